@@ -1,0 +1,80 @@
+// Frame costs: one logic tick of a house view, one software-rendered frame of it, and
+// program start to the first rendered frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/offscreen.h"
+#include "harness/game_harness.h"
+
+namespace {
+
+escape::shell::GameConfig benchConfig() {
+    escape::shell::GameConfig c;
+    c.assets = ESCAPE_ASSET_DIR;
+    c.storePath = (std::filesystem::temp_directory_path() / "house-escape-bench.db").string();
+    return c;
+}
+
+// A harness standing in view "f3", past the splash, title and instructions.
+std::unique_ptr<escape::harness::GameHarness> inAView() {
+    std::filesystem::remove(benchConfig().storePath);
+    auto h = std::make_unique<escape::harness::GameHarness>(benchConfig());
+    std::string error;
+    if (!h->boot(error)) return nullptr;
+    h->wait(15000);
+    if (!h->press("play_btn", error) || !h->release("play_btn", error)) return nullptr;
+    if (!h->press("next_btns", error) || !h->release("next_btns", error)) return nullptr;
+    for (const char* arrow : {"Right_btn", "Up_btn"}) {
+        if (!h->press(arrow, error) || !h->release(arrow, error)) return nullptr;
+    }
+    h->wait(2000);
+    return h;
+}
+
+void BM_ViewFrameTick(benchmark::State& state) {
+    auto h = inAView();
+    if (!h) {
+        state.SkipWithError("could not reach a view");
+        return;
+    }
+    for (auto _ : state) h->game().advance(1000000 / 30);
+}
+BENCHMARK(BM_ViewFrameTick)->Unit(benchmark::kMicrosecond);
+
+void BM_ViewFrameSoftwareRender(benchmark::State& state) {
+    auto h = inAView();
+    escape::app::OffscreenCanvas canvas(escape::app::fontFilesIn(ESCAPE_ASSET_DIR));
+    if (!h || !canvas.ok()) {
+        state.SkipWithError("could not set up");
+        return;
+    }
+    escape::platform::DrawList list;
+    for (auto _ : state) {
+        h->game().collect(list);
+        canvas.render(list);
+    }
+}
+BENCHMARK(BM_ViewFrameSoftwareRender)->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        escape::harness::GameHarness h(benchConfig());
+        std::string error;
+        if (!h.boot(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        escape::app::OffscreenCanvas canvas(escape::app::fontFilesIn(ESCAPE_ASSET_DIR));
+        escape::platform::DrawList list;
+        h.game().collect(list);
+        canvas.render(list);
+        benchmark::DoNotOptimize(canvas.pixel(400, 240));
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

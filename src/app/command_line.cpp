@@ -1,0 +1,88 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace escape::app {
+
+std::string usageText() {
+    return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none]\n"
+           "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
+           "                    [--network up|down]\n"
+           "\n"
+           "  --headless        play FILE against the game without a window, on a virtual clock\n"
+           "  --script FILE     the script to play (see tests/scripts for examples)\n"
+           "  --store PATH      the saved-game database (default: the per-user data folder)\n"
+           "  --ads house|none  the built-in house-ad service, or no ad and rating services\n"
+           "  --network up|down starting state of the simulated network (headless only)\n"
+           "  --size WxH        window size in pixels (default 800x480)\n"
+           "  --assets DIR      the art library folder\n";
+}
+
+std::optional<Options> parseCommandLine(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view flag) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--script") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            o.script = v;
+        } else if (a == "--store") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            o.store = v;
+        } else if (a == "--assets") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            o.assets = v;
+        } else if (a == "--ads") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            o.ads = v;
+            if (o.ads != "house" && o.ads != "none") {
+                error = "--ads takes house or none, not \"" + o.ads + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--network") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            std::string_view n = v;
+            if (n != "up" && n != "down") {
+                error = "--network takes up or down, not \"" + std::string(n) + "\"";
+                return std::nullopt;
+            }
+            o.networkUp = n == "up";
+        } else if (a == "--size") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            int w = 0, h = 0;
+            if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 80 || h < 48 || w > 8192 || h > 8192) {
+                error = "--size takes WIDTHxHEIGHT, for example 1280x768";
+                return std::nullopt;
+            }
+            o.width = w;
+            o.height = h;
+        } else {
+            error = "unknown option \"" + std::string(a) + "\"";
+            return std::nullopt;
+        }
+    }
+    if (o.headless && o.script.empty() && !o.help) {
+        error = "--headless needs --script FILE";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace escape::app

@@ -1,0 +1,25 @@
+// The command line of house-escape.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace escape::app {
+
+struct Options {
+    bool headless = false;
+    std::string script;      // --script FILE (headless)
+    std::string store;       // --store PATH; empty: the per-user data folder
+    std::string ads = "house";  // --ads house|none
+    bool networkUp = true;   // --network up|down (headless)
+    int width = 800;         // --size WxH (window)
+    int height = 480;
+    std::string assets;      // --assets DIR; empty: the folder the game was built with
+    bool help = false;
+};
+
+// Parses argv; on a mistake returns nothing and puts the message in `error`.
+std::optional<Options> parseCommandLine(int argc, char** argv, std::string& error);
+std::string usageText();
+
+}  // namespace escape::app

@@ -1,0 +1,51 @@
+#include "app/headless.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/offscreen.h"
+#include "harness/game_harness.h"
+#include "harness/script_runner.h"
+#include "platform/log.h"
+
+namespace escape::app {
+
+int runHeadless(const Options& options) {
+    shell::GameConfig config;
+    config.assets = options.assets.empty() ? std::string(ESCAPE_ASSET_DIR) : options.assets;
+    config.storePath = options.store.empty() ? platform::userDataFolder() + "/tavrenkeep.db" : options.store;
+    config.adsEnabled = options.ads != "none";
+    config.networkUp = options.networkUp;
+
+    harness::GameHarness harness(config);
+    std::string error;
+    if (!harness.boot(error)) {
+        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
+        return 2;
+    }
+    // The canvas is made on the first screenshot only: most scripts never render.
+    std::unique_ptr<OffscreenCanvas> canvas;
+    std::string fontDir = config.assets;
+    harness.setScreenshot([&canvas, fontDir](const platform::DrawList& list, const std::string& path,
+                                             std::string& why) {
+        if (!canvas) canvas = std::make_unique<OffscreenCanvas>(fontFilesIn(fontDir));
+        if (!canvas->ok()) {
+            why = "screenshot: " + canvas->error();
+            return false;
+        }
+        if (!canvas->render(list) || !canvas->savePng(path)) {
+            why = "screenshot: could not write " + path;
+            return false;
+        }
+        return true;
+    });
+    harness::ScriptResult result = harness::runScriptFile(harness, options.script);
+    if (!result.ok) {
+        std::fprintf(stderr, "%s\n", result.message.c_str());
+        return 1;
+    }
+    std::printf("%s: %d lines held\n", options.script.c_str(), result.linesRun);
+    return 0;
+}
+
+}  // namespace escape::app

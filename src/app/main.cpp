@@ -1,0 +1,58 @@
+#include <cstdio>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/headless.h"
+#include "app/window.h"
+#include "platform/log.h"
+#include "shell/game.h"
+
+namespace {
+
+// The device as a desktop window sees it: the window keeps the screen awake while it
+// is in front, and there is no sound yet to stop.
+class DesktopDevice : public escape::shell::Device {
+public:
+    void keepAwake(bool) override {}
+    void stopAllSound() override {}
+};
+
+int runWindowed(const escape::app::Options& options) {
+    escape::platform::DebugLog log;
+    std::string data = escape::platform::userDataFolder();
+    if (!log.openFile(data + "/house-escape.log")) {
+        std::fprintf(stderr, "house-escape: cannot write the log in %s; going on without it\n", data.c_str());
+    }
+    escape::shell::GameConfig config;
+    config.assets = options.assets.empty() ? std::string(ESCAPE_ASSET_DIR) : options.assets;
+    config.storePath = options.store.empty() ? data + "/tavrenkeep.db" : options.store;
+    config.adsEnabled = options.ads != "none";
+    DesktopDevice device;
+    std::string error;
+    auto game = escape::shell::Game::create(config, log, device, error);
+    if (!game) {
+        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
+        return 2;
+    }
+    game->start();
+    escape::app::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    return escape::app::runWindow(*game, window, [&log](std::string_view line) { log.write(line); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = escape::app::parseCommandLine(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "house-escape: %s\n%s", error.c_str(), escape::app::usageText().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(escape::app::usageText().c_str(), stdout);
+        return 0;
+    }
+    return options->headless ? escape::app::runHeadless(*options) : runWindowed(*options);
+}

@@ -1,0 +1,142 @@
+// Draws a DrawList with an SDL_Renderer: the 800 x 480 stage stretched to the output
+// on each axis separately, anchored top-left, never letterboxed.
+//
+// Every filled or outlined shape goes through one scanline rasteriser (non-zero
+// winding) that emits horizontal spans, so concave polygons fill correctly, outlines
+// and thick lines never blend a pixel twice, and the software renderer (headless runs,
+// tests) needs no temporary surfaces. Text goes through SDL_ttf into cached textures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/art.h"
+#include "platform/draw_list.h"
+
+namespace escape::app {
+
+using LogFunction = std::function<void(std::string_view)>;
+
+struct FontFiles {
+    std::string regular;  // TrueType file for plain text
+    std::string bold;     // TrueType file for bold text; the regular one made bold if it fails
+};
+
+// The fonts that ship in `assetDir`/fonts.
+FontFiles fontFilesIn(const std::string& assetDir);
+// The fonts of the asset folder the game was built with.
+FontFiles defaultFontFiles();
+
+class Renderer {
+  public:
+    // Draws into `target`, which the caller owns and keeps alive longer than this.
+    Renderer(SDL_Renderer* target, FontFiles fonts, LogFunction log = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the output to `background` and draws the list, bottom first.
+    void draw(const platform::DrawList& list, platform::Color background = {0, 0, 0, 255});
+    // Writes what has been drawn so far (call before presenting) as an RGB PNG.
+    bool savePng(const std::string& path) const;
+
+    // Cached text textures; a steady frame neither adds nor creates any.
+    std::size_t textCacheSize() const { return textCache_.size(); }
+    // Text textures made since construction (a cache miss each).
+    std::uint64_t textTexturesCreated() const { return texturesCreated_; }
+    std::size_t openFonts() const { return fonts_.size(); }
+
+  private:
+    struct TextKey {
+        std::string text;
+        int pixelSize = 0;  // font size in output pixels
+        bool bold = false;
+        platform::TextAlign align = platform::TextAlign::Left;  // matters for multi-line text
+    };
+    struct TextKeyView {
+        std::string_view text;
+        int pixelSize = 0;
+        bool bold = false;
+        platform::TextAlign align = platform::TextAlign::Left;
+    };
+    struct TextKeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;  // white glyphs; colour and alpha are applied per draw
+        int width = 0, height = 0;       // texture size in output pixels
+        std::uint64_t lastUsed = 0;      // frame number of its last draw
+    };
+    struct FontKey {
+        int pixelSize = 0;
+        bool bold = false;
+        bool operator<(const FontKey& o) const {
+            return pixelSize != o.pixelSize ? pixelSize < o.pixelSize : bold < o.bold;
+        }
+    };
+    // A crossing of a scanline with an outline edge.
+    struct Crossing {
+        float x = 0;
+        int winding = 0;  // +1 edge going down, -1 going up
+    };
+    struct Edge {
+        float x0, y0, x1, y1;  // output pixels, y0 < y1
+        int winding;
+    };
+
+    void setColor(platform::Color c);
+    void fillRect(float x0, float y0, float x1, float y1);
+    void drawRect(const platform::DrawCommand& cmd);
+    void drawRoundRect(const platform::DrawCommand& cmd);
+    void drawEllipse(const platform::DrawCommand& cmd);
+    void drawPolygon(const platform::DrawCommand& cmd, const platform::DrawList& list);
+    void drawLine(const platform::DrawCommand& cmd, const platform::DrawList& list);
+    void drawText(const platform::DrawCommand& cmd);
+
+    // Outline building, in output pixels. Each contour is closed implicitly.
+    void beginPath();
+    void addContourPoint(float x, float y);
+    void closeContour();
+    void addRoundRectContour(float x0, float y0, float x1, float y1, float rx, float ry,
+                             bool reverse);
+    void addEllipseContour(float cx, float cy, float rx, float ry, bool reverse);
+    void addThickSegment(float ax, float ay, float bx, float by, float halfWidth);
+    // Fills everything added since beginPath() with the current colour.
+    void fillPath();
+
+    TTF_Font* font(int pixelSize, bool bold);
+    void evictText();
+
+    SDL_Renderer* target_;
+    FontFiles fontFiles_;
+    LogFunction log_;
+    float scaleX_ = 1, scaleY_ = 1;  // output pixels per stage pixel
+    int outWidth_ = 0, outHeight_ = 0;
+    std::uint64_t frame_ = 0;
+    std::uint64_t texturesCreated_ = 0;
+    bool fontFailureLogged_ = false;
+    int blendMode_ = -1;  // the target's current draw blend mode, -1 before the first set
+
+    std::map<FontKey, TTF_Font*> fonts_;
+    std::map<TextKey, TextEntry, TextKeyLess> textCache_;
+
+    // Scratch buffers kept between frames so a steady frame allocates nothing.
+    std::vector<Edge> edges_;
+    std::vector<Crossing> crossings_;
+    std::vector<int> active_;      // indices into edges_ crossing the current scanline
+    std::vector<SDL_Rect> spans_;  // one-pixel-high runs handed to SDL_RenderFillRects
+    std::vector<platform::Point> contour_;
+    std::vector<platform::Point> linePoints_;
+};
+
+}  // namespace escape::app

@@ -1,0 +1,49 @@
+// The game in a window: SDL events become the GamePort's pointer, key and lifecycle
+// calls, real time drives the game clock, and every frame the stage is drawn stretched
+// to the window.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/renderer.h"
+#include "platform/art.h"
+#include "platform/frontend_port.h"
+
+namespace escape::app {
+
+struct WindowOptions {
+    int width = 800, height = 480;  // initial window size in screen pixels
+    bool resizable = true;
+    std::string title = "House Escape";
+    // Key (as named for GamePort::key) that writes house-escape-<n>.png into the current
+    // folder, n the first number not taken yet; empty: no screenshot key. The key still
+    // reaches the game.
+    std::string screenshotOnKey = "f12";
+    FontFiles fonts = defaultFontFiles();
+    bool vsync = true;  // ask for a vsynced renderer; without one the loop sleeps to ~60 Hz
+    // For smoke tests of the window: > 0 leaves the loop after that many frames (the game
+    // is not told to quit), and a non-empty path saves the last frame there as a PNG.
+    int exitAfterFrames = 0;
+    std::string screenshotAtExit;
+};
+
+// Runs until the game finishes or the player closes the window. Returns 0, or 2 when no
+// window can be opened (the reason goes to standard error with how to run headless).
+int runWindow(platform::GamePort& game, const WindowOptions& options,
+              std::function<void(std::string_view)> log);
+
+// Asks the running window to save its next frame to `path`; callable from any thread
+// and before the window opens.
+void requestScreenshot(std::string path);
+
+// The GamePort name of a key: "back" for Escape and the Android back key, "f1" ... "f12",
+// "enter", "space", "left" ..., letters and digits as themselves; empty for keys the
+// game has no name for (modifiers).
+std::string keyName(SDL_Keycode key);
+
+// A window position (screen pixels of a window of that size) in stage coordinates.
+platform::Point toStage(float x, float y, int windowWidth, int windowHeight);
+
+}  // namespace escape::app

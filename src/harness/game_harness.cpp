@@ -1,0 +1,240 @@
+#include "harness/game_harness.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/local_store.h"
+#include "state/my_var.h"
+
+namespace escape::harness {
+
+using platform::Clip;
+
+GameHarness::GameHarness(shell::GameConfig config) : config_(std::move(config)) {}
+
+GameHarness::~GameHarness() = default;
+
+bool GameHarness::boot(std::string& error) {
+    game_ = shell::Game::create(config_, log_, device_, error);
+    if (!game_) return false;
+    game_->start();
+    return true;
+}
+
+void GameHarness::wait(int ms) { game_->advance(std::int64_t{ms} * 1000); }
+
+bool GameHarness::idle(std::string& error) {
+    platform::Stage& s = stage();
+    // Step a frame at a time so a clip that reached a stop is seen at once.
+    constexpr int kStepUs = 1000000 / platform::Stage::kFrameRate;
+    for (std::int64_t spent = 0; spent <= std::int64_t{kIdleLimitMs} * 1000; spent += kStepUs) {
+        bool busy = ads().inputLocked() || s.tweens().running() || s.timers().oneShotPending() ||
+                    s.anyClipPlaying();
+        if (!busy) return true;
+        game_->advance(kStepUs);
+    }
+    std::ostringstream why;
+    why << "idle: still busy after " << kIdleLimitMs / 1000 << " s of game time (input locked "
+        << (ads().inputLocked() ? "yes" : "no") << ", tweens " << (s.tweens().running() ? "yes" : "no")
+        << ", one-shot timers " << (s.timers().oneShotPending() ? "yes" : "no") << ", clips playing "
+        << (s.anyClipPlaying() ? "yes" : "no") << ")";
+    error = why.str();
+    return false;
+}
+
+bool GameHarness::pointAt(const std::string& path, platform::Point& at, std::string& error) const {
+    Clip* c = game_->stage().find(path);
+    if (!c) {
+        error = "no clip at " + path;
+        return false;
+    }
+    if (!c->onScreen()) {
+        error = path + " is not on screen (hidden or outside the display tree)";
+        return false;
+    }
+    platform::Rect b = c->globalBounds();
+    if (b.empty()) {
+        error = path + " has nothing drawn to point at";
+        return false;
+    }
+    at = {b.x + b.w / 2, b.y + b.h / 2};
+    return true;
+}
+
+bool GameHarness::press(const std::string& path, std::string& error) {
+    platform::Point p;
+    if (!pointAt(path, p, error)) return false;
+    game_->pointerMove(p.x, p.y);
+    game_->pointerDown(p.x, p.y);
+    return true;
+}
+
+bool GameHarness::release(const std::string& path, std::string& error) {
+    platform::Point p;
+    if (!pointAt(path, p, error)) return false;
+    game_->pointerMove(p.x, p.y);
+    game_->pointerUp(p.x, p.y);
+    return true;
+}
+
+bool GameHarness::click(const std::string& path, int times, std::string& error) {
+    for (int i = 0; i < times; ++i) {
+        platform::Point p;
+        if (!pointAt(path, p, error)) return false;
+        game_->pointerMove(p.x, p.y);
+        game_->pointerDown(p.x, p.y);
+        game_->pointerUp(p.x, p.y);
+    }
+    return true;
+}
+
+bool GameHarness::move(const std::string& path, std::string& error) {
+    platform::Point p;
+    if (!pointAt(path, p, error)) return false;
+    game_->pointerMove(p.x, p.y);
+    return true;
+}
+
+bool GameHarness::drag(int item, const std::string& path, std::string& error) {
+    std::string icon = "pannals.content.md" + std::to_string(item);
+    if (!game_->stage().find(icon)) {
+        error = "drag: no inventory icon " + icon + " (the inventory bar is not part of this build yet)";
+        return false;
+    }
+    if (!press(icon, error)) return false;
+    if (!move(path, error)) return false;
+    return release(path, error);
+}
+
+namespace {
+std::string numberText(double v) {
+    if (std::abs(v - std::round(v)) < 1e-6) return std::to_string(static_cast<long long>(std::llround(v)));
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+std::string storeText(const platform::StoreValue& v) {
+    switch (platform::kindOf(v)) {
+        case platform::StoreKind::None: return "none";
+        case platform::StoreKind::Flag: return std::get<bool>(v) ? "true" : "false";
+        case platform::StoreKind::Number: return numberText(std::get<double>(v));
+        case platform::StoreKind::Text: return std::get<std::string>(v);
+        case platform::StoreKind::List: {
+            std::string s = "[";
+            const auto& l = std::get<std::vector<int>>(v);
+            for (std::size_t i = 0; i < l.size(); ++i) s += (i ? "," : "") + std::to_string(l[i]);
+            return s + "]";
+        }
+        case platform::StoreKind::Clip: return platform::describe(v);
+    }
+    return "";
+}
+}  // namespace
+
+std::optional<std::string> GameHarness::value(const std::string& name, std::string& error) const {
+    auto dot = name.find('.');
+    std::string head = name.substr(0, dot);
+    std::string rest = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (head == "MyVar") {
+        const auto* f = state::MyVar::find(rest);
+        if (!f) {
+            error = "MyVar has no field \"" + rest + "\"";
+            return std::nullopt;
+        }
+        if (f->type == state::MyVar::FieldType::Flag) return std::string(f->get() ? "true" : "false");
+        return std::to_string(f->get());
+    }
+    if (head == "Ads") {
+        auto v = game_->controller()->inspect(rest);
+        if (!v) error = "Ads has no value \"" + rest + "\"";
+        return v;
+    }
+    if (head == "store") {
+        const auto* v = game_->store().find(rest);
+        if (!v) return std::string("absent");
+        return storeText(*v);
+    }
+    // PATH.property
+    auto last = name.rfind('.');
+    if (last == std::string::npos) {
+        error = "expect needs NAME.property, not \"" + name + "\"";
+        return std::nullopt;
+    }
+    std::string path = name.substr(0, last);
+    std::string prop = name.substr(last + 1);
+    Clip* c = game_->stage().find(path);
+    if (!c) return std::string("absent");
+    if (prop == "frame") return std::to_string(c->currentFrame());
+    if (prop == "label") {
+        std::string l = c->currentLabel();
+        return l.empty() ? std::string("none") : l;
+    }
+    if (prop == "visible") return std::string(c->visible() ? "true" : "false");
+    if (prop == "x") return numberText(c->x());
+    if (prop == "y") return numberText(c->y());
+    if (prop == "alpha") return numberText(c->alpha());
+    if (prop == "text") return c->text();
+    error = "unknown property \"" + prop + "\" (frame, label, visible, x, y, alpha, text)";
+    return std::nullopt;
+}
+
+bool valuesMatch(const std::string& expected, const std::string& found) {
+    if (expected == found) return true;
+    char* e1 = nullptr;
+    char* e2 = nullptr;
+    double a = std::strtod(expected.c_str(), &e1);
+    double b = std::strtod(found.c_str(), &e2);
+    if (!expected.empty() && !found.empty() && *e1 == '\0' && *e2 == '\0') return std::abs(a - b) < 0.01;
+    // Lists may be written with spaces.
+    auto squeeze = [](std::string s) {
+        std::erase(s, ' ');
+        return s;
+    };
+    return squeeze(expected) == squeeze(found);
+}
+
+void GameHarness::background() { game_->lifecycle(platform::Lifecycle::Deactivated); }
+
+void GameHarness::foreground() {
+    game_->lifecycle(platform::Lifecycle::Activated);
+    game_->lifecycle(platform::Lifecycle::Resumed);
+}
+
+bool GameHarness::offline(std::string& error) {
+    error = "offline: the connectivity gate is not part of this build yet";
+    return false;
+}
+
+bool GameHarness::online(std::string& error) {
+    error = "online: the connectivity gate is not part of this build yet";
+    return false;
+}
+
+void GameHarness::key(const std::string& name) { game_->key(name); }
+
+void GameHarness::quit() { game_->quit(); }
+
+bool GameHarness::restart(std::string& error) {
+    game_.reset();
+    log_.write("---- restart ----");
+    return boot(error);
+}
+
+bool GameHarness::service(const std::string& event, std::string& error) {
+    error = "service " + event + ": the ad services are not part of this build yet";
+    return false;
+}
+
+bool GameHarness::screenshot(const std::string& path, std::string& error) {
+    if (!screenshot_) {
+        error = "screenshot: this runner cannot render";
+        return false;
+    }
+    platform::DrawList list;
+    game_->collect(list);
+    return screenshot_(list, path, error);
+}
+
+}  // namespace escape::harness

@@ -1,0 +1,68 @@
+// Drives a game the way a player does, on the virtual clock: the headless runner's script
+// commands and the C++ scenario tests both go through here, so both exercise one path.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/log.h"
+#include "shell/device.h"
+#include "shell/game.h"
+
+namespace escape::harness {
+
+// Draws the current screen into a PNG; given by a front end that can render.
+using ScreenshotFn = std::function<bool(const platform::DrawList&, const std::string& path, std::string& error)>;
+
+class GameHarness {
+public:
+    static constexpr int kIdleLimitMs = 60000;
+
+    explicit GameHarness(shell::GameConfig config);
+    ~GameHarness();
+
+    // Program start. False with the reason when the game cannot start.
+    bool boot(std::string& error);
+    shell::Game& game() { return *game_; }
+    shell::Ads& ads() { return *game_->controller(); }
+    platform::Stage& stage() { return game_->stage(); }
+    platform::DebugLog& log() { return log_; }
+    shell::RecordingDevice& device() { return device_; }
+
+    void wait(int ms);
+    // Runs until input is unlocked and nothing animates or waits; false after 60 s.
+    bool idle(std::string& error);
+    bool press(const std::string& path, std::string& error);
+    bool release(const std::string& path, std::string& error);
+    bool click(const std::string& path, int times, std::string& error);
+    bool move(const std::string& path, std::string& error);
+    bool drag(int item, const std::string& path, std::string& error);
+    // The value of NAME as a script writes it, or nothing with the reason.
+    std::optional<std::string> value(const std::string& name, std::string& error) const;
+    void background();
+    void foreground();
+    bool offline(std::string& error);
+    bool online(std::string& error);
+    void key(const std::string& name);
+    void quit();
+    bool restart(std::string& error);
+    bool service(const std::string& event, std::string& error);
+    bool screenshot(const std::string& path, std::string& error);
+    void setScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
+
+private:
+    bool pointAt(const std::string& path, platform::Point& at, std::string& error) const;
+
+    shell::GameConfig config_;
+    platform::DebugLog log_;
+    shell::RecordingDevice device_;
+    std::unique_ptr<shell::Game> game_;
+    ScreenshotFn screenshot_;
+};
+
+// Does a found value match what the script expects? Numbers compare as numbers.
+bool valuesMatch(const std::string& expected, const std::string& found);
+
+}  // namespace escape::harness

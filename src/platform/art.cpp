@@ -1,0 +1,48 @@
+#include "platform/art.h"
+
+#include <algorithm>
+
+namespace escape::platform {
+
+Rect Rect::united(const Rect& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    float x0 = std::min(x, o.x);
+    float y0 = std::min(y, o.y);
+    float x1 = std::max(x + w, o.x + o.w);
+    float y1 = std::max(y + h, o.y + o.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Symbol::stopsOn(int frame) const { return std::find(stops.begin(), stops.end(), frame) != stops.end(); }
+
+std::optional<int> Symbol::frameOf(const std::string& label) const {
+    auto it = labels.find(label);
+    if (it == labels.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Symbol::labelAt(int frame) const {
+    // Flash-style current label: the closest labelled frame at or before `frame`.
+    const std::string* best = nullptr;
+    int bestFrame = 0;
+    for (const auto& [label, at] : labels) {
+        if (at <= frame && at > bestFrame) {
+            best = &label;
+            bestFrame = at;
+        }
+    }
+    return best ? *best : std::string{};
+}
+
+const Symbol* ArtLibrary::find(const std::string& name) const {
+    auto it = symbols_.find(name);
+    return it == symbols_.end() ? nullptr : &it->second;
+}
+
+void ArtLibrary::add(Symbol symbol) {
+    std::string key = symbol.name;
+    symbols_.insert_or_assign(std::move(key), std::move(symbol));
+}
+
+}  // namespace escape::platform

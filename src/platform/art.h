@@ -1,0 +1,134 @@
+// The art library as data: every symbol's frames, labels, drawing and children.
+// The on-disk form (JSON under assets/) is described in assets/FORMAT.md; the loader
+// in art_loader.cpp turns it into these structures and checks them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace escape::platform {
+
+struct Color {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+struct Point {
+    float x = 0, y = 0;
+};
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool intersects(const Rect& o) const {
+        return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    Rect united(const Rect& o) const;
+};
+
+// An inclusive span of frames, numbered from 1.
+struct FrameSpan {
+    int first = 1;
+    int last = 1;
+    bool holds(int frame) const { return frame >= first && frame <= last; }
+};
+
+enum class ShapeKind { Rect, RoundRect, Ellipse, Polygon, Line, Text };
+enum class TextAlign { Left, Center, Right };
+
+// One placeholder drawing primitive in the symbol's own coordinates.
+struct Shape {
+    ShapeKind kind = ShapeKind::Rect;
+    FrameSpan span;
+    Rect box;                     // Rect, RoundRect, Ellipse, Text: the box it fills
+    float radius = 0;             // RoundRect corner radius
+    std::vector<Point> points;    // Polygon corners or Line points
+    std::optional<Color> fill;    // no fill when absent
+    std::optional<Color> stroke;  // no outline when absent
+    float strokeWidth = 1;
+    std::string text;             // Text only
+    float fontSize = 16;          // Text only, in stage pixels
+    TextAlign align = TextAlign::Left;
+    bool bold = false;
+    bool hitOnly = false;  // invisible, but counts for hit tests and bounds (drop and click areas)
+};
+
+// A property keyframe of a child: between two keyframes the child moves in a straight
+// line, so animations visibly move without code.
+struct ChildKey {
+    int frame = 1;
+    float x = 0, y = 0, scaleX = 1, scaleY = 1, alpha = 1;
+};
+
+// A dynamic text field placed as a named child.
+struct TextFieldSpec {
+    std::string initial;
+    float width = 100, height = 24;
+    float fontSize = 18;
+    Color color{255, 255, 255, 255};
+    TextAlign align = TextAlign::Left;
+    bool bold = false;
+};
+
+// A child instance placed by the art on a span of its parent's frames.
+struct ChildSpec {
+    std::string name;    // instance name; may be empty for decoration
+    std::string symbol;  // symbol to instantiate; empty when this is a text field
+    FrameSpan span;
+    std::vector<ChildKey> keys;  // at least one; keys[0] gives the placement
+    bool visible = true;
+    std::optional<TextFieldSpec> textField;
+};
+
+struct Symbol {
+    std::string name;
+    int frames = 1;
+    std::map<std::string, int> labels;  // label -> frame
+    std::vector<int> stops;             // frames on which the timeline itself stops
+    bool autoplay = true;               // a multi-frame clip plays from frame 1 unless it stops
+    std::vector<Shape> shapes;          // drawn below the children
+    std::vector<ChildSpec> children;    // in drawing order, bottom first
+
+    bool stopsOn(int frame) const;
+    std::optional<int> frameOf(const std::string& label) const;
+    // The label of the frame, or of the closest labelled frame before it; empty if none.
+    std::string labelAt(int frame) const;
+};
+
+class ArtLibrary {
+public:
+    const Symbol* find(const std::string& name) const;
+    void add(Symbol symbol);
+    const std::map<std::string, Symbol>& symbols() const { return symbols_; }
+
+private:
+    std::map<std::string, Symbol> symbols_;
+};
+
+// What the code expects of a symbol; the loader checks these and names what is missing.
+struct SymbolExpectation {
+    std::string symbol;
+    int minFrames = 1;
+    std::vector<std::string> labels;
+    std::vector<std::string> children;  // named children that must exist on some span
+};
+
+struct LoadResult {
+    bool ok = false;
+    std::string error;  // names the file, symbol, frame, label or child at fault
+};
+
+// Loads every *.json file of the folder into the library and checks its internal
+// consistency (children refer to known symbols, spans and labels lie inside the frames).
+LoadResult loadArtLibrary(const std::string& folder, ArtLibrary& out);
+// Loads one JSON document (the text of a file); `source` names it in messages.
+LoadResult loadArtDocument(const std::string& jsonText, const std::string& source, ArtLibrary& out);
+// Checks the expectations of the code against a loaded library.
+LoadResult checkExpectations(const ArtLibrary& library, const std::vector<SymbolExpectation>& expectations);
+
+bool parseColor(const std::string& text, Color& out);
+
+}  // namespace escape::platform

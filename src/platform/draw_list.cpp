@@ -1,0 +1,69 @@
+#include "platform/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clip.h"
+
+namespace escape::platform {
+
+namespace {
+Color fade(Color c, float alpha) {
+    c.a = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * c.a));
+    return c;
+}
+
+void collect(const Clip& clip, const Transform& parent, float parentAlpha, DrawList& out) {
+    if (!clip.visible()) return;
+    float alpha = parentAlpha * clip.alpha();
+    if (alpha <= 0.0f) return;
+    Transform t = parent.then(clip.localTransform());
+    if (const Symbol* sym = clip.symbol()) {
+        for (const Shape& s : sym->shapes) {
+            if (s.hitOnly || !s.span.holds(clip.currentFrame())) continue;
+            DrawCommand cmd;
+            cmd.kind = s.kind;
+            cmd.box = t.apply(s.box);
+            cmd.radius = s.radius * std::min(std::abs(t.sx), std::abs(t.sy));
+            cmd.hasFill = s.fill.has_value();
+            cmd.hasStroke = s.stroke.has_value();
+            if (s.fill) cmd.fill = fade(*s.fill, alpha);
+            if (s.stroke) cmd.stroke = fade(*s.stroke, alpha);
+            cmd.strokeWidth = s.strokeWidth * std::min(std::abs(t.sx), std::abs(t.sy));
+            if (!s.points.empty()) {
+                cmd.firstPoint = static_cast<int>(out.points.size());
+                cmd.pointCount = static_cast<int>(s.points.size());
+                for (const Point& p : s.points) out.points.push_back(t.apply(p));
+            }
+            if (s.kind == ShapeKind::Text) {
+                cmd.text = &s.text;
+                cmd.fontSize = s.fontSize * std::abs(t.sy);
+                cmd.align = s.align;
+                cmd.bold = s.bold;
+                if (!s.fill) {
+                    cmd.hasFill = true;
+                    cmd.fill = fade(Color{255, 255, 255, 255}, alpha);
+                }
+            }
+            out.commands.push_back(cmd);
+        }
+    }
+    if (const TextFieldSpec* tf = clip.textStyle(); tf && !clip.text().empty()) {
+        DrawCommand cmd;
+        cmd.kind = ShapeKind::Text;
+        cmd.box = t.apply(Rect{0, 0, tf->width, tf->height});
+        cmd.text = &clip.text();
+        cmd.fontSize = tf->fontSize * std::abs(t.sy);
+        cmd.align = tf->align;
+        cmd.bold = tf->bold;
+        cmd.hasFill = true;
+        cmd.fill = fade(tf->color, alpha);
+        out.commands.push_back(cmd);
+    }
+    for (const auto& c : clip.children()) collect(*c, t, alpha, out);
+}
+}  // namespace
+
+void collectDrawList(const Clip& root, DrawList& out) { collect(root, Transform{}, 1.0f, out); }
+
+}  // namespace escape::platform

@@ -1,0 +1,43 @@
+// What the front end draws: the display tree flattened into stage-space commands.
+// Collecting reuses the list's storage, so a steady frame allocates nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/art.h"
+
+namespace escape::platform {
+
+class Clip;
+
+struct DrawCommand {
+    ShapeKind kind = ShapeKind::Rect;
+    Rect box;                   // stage coordinates
+    float radius = 0;           // RoundRect, already scaled (uses the smaller axis scale)
+    int firstPoint = 0;         // Polygon and Line: index into DrawList::points
+    int pointCount = 0;
+    bool hasFill = false;
+    bool hasStroke = false;
+    Color fill;                 // alpha already multiplied by the clip's alpha chain
+    Color stroke;
+    float strokeWidth = 1;
+    const std::string* text = nullptr;  // Text: points into the art or a text field
+    float fontSize = 16;        // already scaled by the vertical scale
+    TextAlign align = TextAlign::Left;
+    bool bold = false;
+};
+
+struct DrawList {
+    std::vector<DrawCommand> commands;
+    std::vector<Point> points;
+    void clear() {
+        commands.clear();
+        points.clear();
+    }
+};
+
+// Appends the visible drawing of `root` and everything below it, bottom first.
+void collectDrawList(const Clip& root, DrawList& out);
+
+}  // namespace escape::platform

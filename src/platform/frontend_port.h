@@ -1,0 +1,34 @@
+// The seam between a front end (the SDL window, the headless runner) and the game.
+// The front end turns its own events into these calls; nothing past src/app/ sees SDL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/draw_list.h"
+
+namespace escape::platform {
+
+enum class Lifecycle { Activated, Deactivated, Resumed };
+
+class GamePort {
+public:
+    virtual ~GamePort() = default;
+    // Pointer in stage coordinates (800 x 480), whatever the window size.
+    virtual void pointerMove(float x, float y) = 0;
+    virtual void pointerDown(float x, float y) = 0;
+    virtual void pointerUp(float x, float y) = 0;
+    virtual void lifecycle(Lifecycle event) = 0;
+    virtual void key(const std::string& name) = 0;
+    // The player ends the application (closes the window).
+    virtual void quit() = 0;
+    // Moves the game clock on by `us` microseconds, running frames, timers and tweens.
+    virtual void advance(std::int64_t us) = 0;
+    virtual void collect(DrawList& out) const = 0;
+    virtual bool handCursor() const = 0;
+    virtual bool pointerVisible() const = 0;
+    // The game asked to end (quit, or the offline notice's OK).
+    virtual bool finished() const = 0;
+};
+
+}  // namespace escape::platform

@@ -1,0 +1,100 @@
+// The named local persistent store that keeps the saved game: an in-memory working set of
+// typed values, loaded once at open and written back whole by flush(). Storage is an
+// SQLite database file with one row per key.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace escape::platform {
+
+// Where the store writes its complaints (bad files, failed writes): one line each.
+using LogSink = std::function<void(std::string_view)>;
+
+// A stored reference to a display clip, kept by the name of the clip; the game writes these
+// but never uses what it reads back.
+struct StoredClip {
+    std::string name;
+    bool operator==(const StoredClip&) const = default;
+};
+
+enum class StoreKind { None, Flag, Number, Text, List, Clip };
+
+// The alternatives are in StoreKind order. Numbers are doubles so that a stored 2.5 reads
+// back as 2.5 and a reader can tell it is not a whole number.
+using StoreValue =
+    std::variant<std::monostate, bool, double, std::string, std::vector<int>, StoredClip>;
+
+StoreKind kindOf(const StoreValue& value);
+// "none", "flag", "number", "text", "list", "clip": also the kind column in storage.
+std::string_view kindName(StoreKind kind);
+// A short printable form for log lines, e.g. `text "abc"` or `list [3, 7]`.
+std::string describe(const StoreValue& value);
+
+class LocalStore {
+public:
+    using Value = StoreValue;
+
+    explicit LocalStore(LogSink log = {});
+    ~LocalStore();
+    LocalStore(const LocalStore&) = delete;
+    LocalStore& operator=(const LocalStore&) = delete;
+
+    // Opens (creating if missing) the database at `path` and loads every row. A file that
+    // is not a readable store is logged, moved aside to `<path>.corrupt` and replaced by an
+    // empty one. Returns false only when no database could be had at all; the store then
+    // works in memory and flush() fails.
+    bool open(const std::string& path);
+    bool hasStorage() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+    void set(std::string_view key, Value value);
+    std::optional<Value> get(std::string_view key) const;
+    // The value in place, or null; valid until the next change of the store.
+    const Value* find(std::string_view key) const;
+    bool has(std::string_view key) const { return find(key) != nullptr; }
+    void remove(std::string_view key);
+    std::size_t size() const { return values_.size(); }
+
+    // Typed reads: empty when the key is missing or holds another kind.
+    std::optional<bool> getFlag(std::string_view key) const;
+    std::optional<double> getNumber(std::string_view key) const;
+    std::optional<std::string> getText(std::string_view key) const;
+    std::optional<std::vector<int>> getList(std::string_view key) const;
+
+    // Replaces everything in storage by the working set, in one transaction: a crash at
+    // any moment leaves either the previous or the new contents. False (and logged) if
+    // the write failed; storage then still holds the previous contents.
+    bool flush();
+    // Empties the working set and storage at once.
+    void clear();
+
+private:
+    struct Failure {
+        int code = 0;  // SQLite result code
+        std::string message;
+    };
+    bool openDatabase(const std::string& path, Failure& failure);
+    bool loadRows(Failure& failure);
+    void closeDatabase();
+    void moveAside(const std::string& path);
+    bool exec(const char* sql, std::string& error);
+    void log(const std::string& line) const;
+
+    LogSink log_;
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;  // prepared once, reused by every flush
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace escape::platform

@@ -1,0 +1,121 @@
+// The stage: owns the root clip, the game clock with its frames, timers and tweens, and
+// the pointer (dispatch, dragging, cursor). Everything runs on one thread, one event at
+// a time; clips removed while an event is handled are discarded once it is over.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/art.h"
+#include "platform/clip.h"
+#include "platform/log.h"
+#include "platform/timers.h"
+#include "platform/tweens.h"
+
+namespace escape::platform {
+
+using BehaviourFactory = std::function<std::unique_ptr<Behaviour>(Clip&)>;
+
+class Stage {
+public:
+    static constexpr float kWidth = 800;
+    static constexpr float kHeight = 480;
+    static constexpr int kFrameRate = 30;
+
+    Stage(const ArtLibrary& library, DebugLog& log);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    const ArtLibrary& library() const { return library_; }
+    DebugLog& log() { return log_; }
+    Timers& timers() { return timers_; }
+    Tweens& tweens() { return tweens_; }
+
+    // Behaviour attached to every clip of the symbol when it is created.
+    void registerBehaviour(const std::string& symbol, BehaviourFactory factory);
+    // A clip of the symbol with its behaviour; an unknown symbol gives an empty clip.
+    std::unique_ptr<Clip> create(const std::string& symbol, std::string instanceName);
+    std::unique_ptr<Clip> create(const Symbol* symbol, std::string instanceName);
+
+    // Makes the root clip of `symbol` and runs its frame 1 (and its children's).
+    Clip& start(const std::string& rootSymbol);
+    // Drops the whole tree, every timer and tween (a program restart).
+    void reset();
+    Clip* root() const { return root_.get(); }
+    // Dot path from the root ("dor1.dor.m2"); null when any step is missing.
+    Clip* find(std::string_view path) const;
+
+    // ---- the clock
+    std::int64_t nowUs() const { return nowUs_; }
+    std::int64_t nowMs() const { return nowUs_ / 1000; }
+    // Moves the clock on, running every frame tick, timer and tween that falls inside.
+    void advanceUs(std::int64_t us);
+    void advanceMs(std::int64_t ms) { advanceUs(ms * 1000); }
+    std::uint64_t framesRun() const { return framesRun_; }
+    // True while some clip plays and has not wrapped around (looping clips don't count).
+    bool anyClipPlaying() const;
+
+    // ---- pointer input, in stage coordinates
+    void pointerMove(float x, float y);
+    void pointerDown(float x, float y);
+    void pointerUp(float x, float y);
+    Point pointer() const { return pointer_; }
+    // Listeners on the stage itself: they hear every release, even while the root's
+    // children ignore input.
+    void addStageListener(PointerEvent type, std::string key, Listener fn);
+    void removeStageListener(PointerEvent type, std::string_view key);
+    bool hasStageListener(PointerEvent type, std::string_view key) const;
+    // The clip that would receive a press at (x, y), or null.
+    Clip* hitTarget(float x, float y) const;
+    // Drags `clip` with its origin on the pointer until stopDrag.
+    void startDrag(Clip& clip);
+    void stopDrag();
+    Clip* dragging() const { return drag_.get(); }
+    void setPointerVisible(bool v) { pointerVisible_ = v; }
+    bool pointerVisible() const { return pointerVisible_; }
+    // The pointer is over a control that reacts and asks for the hand cursor.
+    bool handCursor() const;
+
+    // Keeps a removed clip alive until the current event is over.
+    void discardLater(std::unique_ptr<Clip> clip);
+    void flushDiscarded();
+
+private:
+    void runFrameTick();
+    void collectPlaying(Clip& clip, std::vector<ClipRef>& out) const;
+    Clip* hitIn(Clip& clip, Point p, const Transform& parent) const;
+    void bubble(Clip* target, PointerEvent type);
+    void dispatchStage(PointerEvent type);
+    void followDrag();
+
+    const ArtLibrary& library_;
+    DebugLog& log_;
+    std::map<std::string, BehaviourFactory, std::less<>> factories_;
+    std::unique_ptr<Clip> root_;
+    std::vector<std::unique_ptr<Clip>> graveyard_;
+    Timers timers_;
+    Tweens tweens_;
+    struct StageListener {
+        PointerEvent type;
+        std::string key;
+        std::shared_ptr<Listener> fn;
+    };
+    std::vector<StageListener> stageListeners_;
+    std::vector<ClipRef> playingScratch_;  // reused every tick
+    std::int64_t nowUs_ = 0;
+    std::int64_t nextFrameUs_ = 0;
+    std::uint64_t framesRun_ = 0;
+    Point pointer_;
+    ClipRef pressed_;
+    ClipRef drag_;
+    bool pointerVisible_ = true;
+    int eventDepth_ = 0;
+};
+
+}  // namespace escape::platform

@@ -1,0 +1,343 @@
+#include "shell/ads.h"
+
+#include <functional>
+
+#include "platform/local_store.h"
+#include "platform/log.h"
+#include "platform/stage.h"
+#include "shell/device.h"
+#include "shell/play_clock.h"
+#include "shell/saved_game.h"
+#include "state/my_var.h"
+
+namespace escape::shell {
+
+using platform::Clip;
+using platform::PointerEvent;
+using state::MyVar;
+
+Ads* controllerOf(const Clip& clip) {
+    Clip* root = clip.stage().root();
+    return root ? root->behaviourAs<Ads>() : nullptr;
+}
+
+Ads::Ads(GameContext& context) : ctx_(context) {}
+
+Clip* Ads::control(std::string_view name) const { return clip().child(name); }
+
+void Ads::wire(Clip* c, PointerEvent type, const char* key, platform::Listener fn) {
+    if (!c) return;
+    c->setButtonMode(true);
+    c->addListener(type, key, std::move(fn));
+}
+
+void Ads::unwire(Clip* c, PointerEvent type, const char* key) {
+    if (!c) return;
+    c->removeListener(type, key);
+    c->setButtonMode(false);
+}
+
+void Ads::onFrame(int frame) {
+    if (frame == kSplashFrame) {
+        startUp();
+    } else if (frame == kTitleFrame) {
+        titleScreen();
+    } else if (frame == kInstructionsFrame) {
+        instructionsScreen();
+    } else if (frame >= kFirstViewFrame && frame <= kLastViewFrame) {
+        viewFrame(frame);
+    } else if (frame == kEndFrame) {
+        endScreen();
+    }
+}
+
+// ---- screens
+
+void Ads::startUp() {
+    if (Clip* popUp = control("popUp")) popUp->setVisible(false);
+    clip().stop();
+    v_.gametimePause = false;
+    v_.gameStatus = false;
+    v_.timedeactive = false;
+    v_.gametimeStart = false;
+    v_.timeCnt = 0;
+    // Every platform that reports lifecycle events gets the handlers, not only some
+    // processors: a desktop window that closes must save the run as a phone does.
+    lifecycleAttached_ = true;
+    resetvaribl();
+}
+
+void Ads::titleScreen() {
+    clip().stop();
+    wire(control("play_btn"), PointerEvent::Press, "playNow1", [this] { playNow1(); });
+    Clip* load = control("loadbtn");
+    if (load) {
+        load->setVisible(false);
+        if (SavedGame::continueOffered(ctx_.store)) {
+            load->setVisible(true);
+            wire(load, PointerEvent::Click, "loadbtn_fun", [this] { loadbtn_fun(); });
+        }
+    }
+}
+
+void Ads::instructionsScreen() {
+    clip().stop();
+    wire(control("next_btns"), PointerEvent::Press, "nxtpage", [this] { nxtpage(); });
+}
+
+void Ads::viewFrame(int frame) {
+    if (frame == kFirstViewFrame) {
+        if (Clip* offer = control("watch_vid")) offer->setVisible(false);
+        coomonfunscalls();
+    }
+    clip().stop();
+    setArrowsFor(clip().currentLabel());
+    MyVar::lastFrame = frame;
+    SavedGame::writeLastFrame(ctx_.store, frame);
+    coomonfunscalls();
+}
+
+void Ads::endScreen() {
+    clip().stop();
+    v_.gametimeStart = false;
+    v_.gameStatus = true;
+    ctx_.stage.setPointerVisible(true);
+    if (Clip* total = control("total_txt")) total->setText(std::to_string(v_.score));
+    wire(control("again_btn"), PointerEvent::Press, "playNow", [this] { playNow(); });
+}
+
+// ---- screen flow
+
+void Ads::playNow1() {
+    ctx_.store.clear();
+    clip().gotoAndStop("instrcutionpage");
+}
+
+void Ads::nxtpage() {
+    v_.gametimeStart = true;
+    MyVar::monopen = true;
+    clip().gotoAndStop("main");
+}
+
+void Ads::loadbtn_fun() {
+    v_.gametimeStart = true;
+    loadFun();
+    // A second click inside the delay replaces the first timer: one move, not two.
+    ctx_.stage.timers().clear(loadTimer_);
+    loadTimer_ = ctx_.stage.timers().setTimeout(200, [this] {
+        loadTimer_ = 0;
+        int frame = SavedGame::savedLastFrame(ctx_.store);
+        if (frame >= kFirstViewFrame && frame <= kLastViewFrame) clip().gotoAndStop(frame);
+    });
+}
+
+void Ads::allremovedfuns() {
+    ctx_.stage.timers().clear(gid_);
+    gid_ = 0;
+    v_.gid = 0;
+    v_.gameStatus = true;
+    detachControls();
+}
+
+void Ads::detachControls() {
+    unwire(control("Right_btn"), PointerEvent::Press, "Right_btnFun");
+    unwire(control("Left_btn"), PointerEvent::Press, "Left_btnFun");
+    unwire(control("Up_btn"), PointerEvent::Press, "Up_btnFun");
+    unwire(control("pause_btn"), PointerEvent::Press, "pauseGame");
+}
+
+void Ads::playNow() {
+    v_.gametimeStart = false;
+    v_.gameStatus = false;
+    ctx_.store.clear();
+    MyVar::reset_fun();
+    resetvaribl();
+    clip().gotoAndStop("playpage");
+}
+
+void Ads::resetvaribl() {
+    v_.array.clear();
+    v_.timerunss = 0;
+    v_.score = 0;
+    v_.once = false;
+    v_.total = 60;
+}
+
+// ---- lifecycle
+
+void Ads::handleActivate() { ctx_.device.keepAwake(true); }
+
+void Ads::handleDeactivate() {
+    ctx_.device.stopAllSound();
+    if (v_.gametimeStart) v_.timedeactive = true;
+    if (v_.once) saveFun();
+}
+
+void Ads::onResume() { v_.timedeactive = false; }
+
+void Ads::handleKeys(const std::string& key) {
+    (void)key;
+    ctx_.log.write("exit................");
+}
+
+void Ads::handleExit() {
+    if (v_.once) saveFun();
+}
+
+// ---- navigation and input lock
+
+void Ads::setArrowsFor(std::string_view label) {
+    const ViewArrows* v = viewArrows(label);
+    if (!v) return;
+    struct Row {
+        const char* name;
+        const std::optional<bool>& show;
+        const char* key;
+        void (Ads::*fn)();
+    };
+    const Row rows[] = {
+        {"Right_btn", v->showRight, "Right_btnFun", &Ads::Right_btnFun},
+        {"Left_btn", v->showLeft, "Left_btnFun", &Ads::Left_btnFun},
+        {"Up_btn", v->showUp, "Up_btnFun", &Ads::Up_btnFun},
+    };
+    for (const Row& r : rows) {
+        Clip* c = control(r.name);
+        if (!c || !r.show) continue;
+        c->setVisible(*r.show);
+        if (*r.show) wire(c, PointerEvent::Press, r.key, std::bind(r.fn, this));
+    }
+    if (Clip* down = control("Down_btn")) down->setVisible(false);
+}
+
+void Ads::moveByArrow(Arrow arrow) {
+    std::string_view target = arrowTarget(clip().currentLabel(), arrow);
+    if (!target.empty()) clip().gotoAndStop(target);
+}
+
+void Ads::DisabledFunc() {
+    clip().setMouseEnabled(false);
+    clip().setMouseChildren(false);
+}
+
+void Ads::EnabledFunc() {
+    clip().setMouseEnabled(true);
+    clip().setMouseChildren(true);
+}
+
+bool Ads::inputLocked() const { return !clip().mouseChildren(); }
+
+void Ads::pauseGame() {
+    Clip* overlay = control("pauseBg");
+    Clip* button = control("pause_btn");
+    if (!v_.gametimePause) {
+        if (overlay) overlay->setVisible(true);
+        v_.gametimePause = true;
+        if (button) button->gotoAndStop(2);
+    } else {
+        v_.gametimePause = false;
+        if (button) button->gotoAndStop(1);
+        if (overlay) overlay->setVisible(false);
+    }
+}
+
+void Ads::coomonfunscalls() {
+    if (v_.once) return;
+    if (Clip* popUp = control("popUp")) popUp->setVisible(false);
+    if (Clip* black = control("BlackTween")) black->setVisible(false);
+    v_.once = true;
+    Clip* overlay = control("pauseBg");
+    if (overlay) overlay->setVisible(false);
+    startClock();
+    Clip* pause = control("pause_btn");
+    wire(pause, PointerEvent::Press, "pauseGame", [this] { pauseGame(); });
+    wire(control("Right_btn"), PointerEvent::Press, "Right_btnFun", [this] { Right_btnFun(); });
+    wire(control("Left_btn"), PointerEvent::Press, "Left_btnFun", [this] { Left_btnFun(); });
+    wire(control("Up_btn"), PointerEvent::Press, "Up_btnFun", [this] { Up_btnFun(); });
+    // The root's own Down button only swallows presses: leaving a close-up is the view's.
+    if (Clip* down = control("Down_btn")) down->addListener(PointerEvent::Press, "downNothing", [] {});
+    if (overlay) {
+        if (Clip* btn = overlay->child("btn")) wire(btn, PointerEvent::Press, "pauseGame", [this] { pauseGame(); });
+    }
+}
+
+// ---- clock
+
+void Ads::startClock() {
+    if (Clip* t = control("timer_txt")) {
+        t->setVisible(true);
+        t->setText(clockText(v_.timerunss));
+    }
+    ctx_.stage.timers().clear(gid_);
+    gid_ = ctx_.stage.timers().setInterval(1000, [this] { gametimer(); });
+    v_.gid = gid_;
+}
+
+void Ads::gametimer() {
+    ClockConditions c;
+    c.gametimeStart = v_.gametimeStart;
+    c.timedeactive = v_.timedeactive;
+    c.gametimePause = v_.gametimePause;
+    c.monVal = MyVar::monVal;
+    c.hintClicked = MyVar::Hint_clicked;
+    if (Clip* adBreak = control("nMc")) c.adBreakShowing = adBreak->currentLabel() == "adv";
+    if (!countSecond(v_, c)) return;
+    if (Clip* t = control("timer_txt")) t->setText(v_.min + ":" + v_.sec);
+}
+
+// ---- saved game
+
+void Ads::saveFun() {
+    if (!v_.once) return;
+    SavedGame::writeAll(ctx_.store, v_);
+    ctx_.store.flush();
+}
+
+void Ads::loadFun() {
+    SavedGame::readAll(ctx_.store, v_, [this](std::string_view line) { ctx_.log.write(line); });
+    // `once` is never saved: a loaded run always runs its set-up again when its view shows,
+    // even if a damaged store claims otherwise.
+    v_.once = false;
+}
+
+// ---- inspection for scripts and tests
+
+namespace {
+std::string listText(const std::vector<int>& list) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) s += ",";
+        s += std::to_string(list[i]);
+    }
+    return s + "]";
+}
+}  // namespace
+
+std::optional<std::string> Ads::inspect(std::string_view field) const {
+    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+    struct Row {
+        std::string_view name;
+        std::function<std::string(const Ads&)> get;
+    };
+    static const Row rows[] = {
+        {"gametimeStart", [=](const Ads& a) { return flag(a.v_.gametimeStart); }},
+        {"gameStatus", [=](const Ads& a) { return flag(a.v_.gameStatus); }},
+        {"gametimePause", [=](const Ads& a) { return flag(a.v_.gametimePause); }},
+        {"timedeactive", [=](const Ads& a) { return flag(a.v_.timedeactive); }},
+        {"once", [=](const Ads& a) { return flag(a.v_.once); }},
+        {"adStatus", [=](const Ads& a) { return flag(a.v_.adStatus); }},
+        {"timerunss", [](const Ads& a) { return std::to_string(a.v_.timerunss); }},
+        {"score", [](const Ads& a) { return std::to_string(a.v_.score); }},
+        {"min", [](const Ads& a) { return a.v_.min; }},
+        {"sec", [](const Ads& a) { return a.v_.sec; }},
+        {"timeCnt", [](const Ads& a) { return std::to_string(a.v_.timeCnt); }},
+        {"total", [](const Ads& a) { return std::to_string(a.v_.total); }},
+        {"array", [](const Ads& a) { return listText(a.v_.array); }},
+        {"inputLocked", [=](const Ads& a) { return flag(a.inputLocked()); }},
+    };
+    for (const Row& r : rows) {
+        if (r.name == field) return r.get(*this);
+    }
+    return std::nullopt;
+}
+
+}  // namespace escape::shell

@@ -1,0 +1,114 @@
+// The game controller: the root timeline's behaviour. It runs the script of each of the
+// ten screens, moves between the views, holds the input lock, the pause, the clock and
+// the saved game, and exposes the operations the clips call by name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/clip.h"
+#include "platform/timers.h"
+#include "shell/navigation.h"
+#include "shell/run_values.h"
+
+namespace escape::platform {
+class Stage;
+class LocalStore;
+class DebugLog;
+}  // namespace escape::platform
+
+namespace escape::shell {
+
+class Device;
+
+// What the controller works with, owned by the game.
+struct GameContext {
+    platform::Stage& stage;
+    platform::LocalStore& store;
+    platform::DebugLog& log;
+    Device& device;
+};
+
+// Root frames and their labels.
+enum RootFrame : int {
+    kSplashFrame = 1,
+    kTitleFrame = 2,
+    kInstructionsFrame = 3,
+    kFirstViewFrame = 4,  // "main"
+    kLastViewFrame = 9,   // "f5"
+    kEndFrame = 10,
+};
+
+class Ads : public platform::Behaviour {
+public:
+    explicit Ads(GameContext& context);
+
+    void onFrame(int frame) override;
+
+    // ---- screen flow
+    void playNow1();     // Play on the title
+    void nxtpage();      // Next on the instructions
+    void loadbtn_fun();  // Continue on the title
+    void allremovedfuns();
+    void playNow();      // play again on the end screen
+    void resetvaribl();
+
+    // ---- lifecycle; the game forwards these once start-up has attached them
+    void handleActivate();
+    void handleDeactivate();
+    void onResume();
+    void handleKeys(const std::string& key);
+    // The player ends the application: the run is saved first, as when it goes away.
+    void handleExit();
+    bool lifecycleAttached() const { return lifecycleAttached_; }
+
+    // ---- navigation and input lock
+    void Right_btnFun() { moveByArrow(Arrow::Right); }
+    void Left_btnFun() { moveByArrow(Arrow::Left); }
+    void Up_btnFun() { moveByArrow(Arrow::Up); }
+    void DisabledFunc();
+    void EnabledFunc();
+    bool inputLocked() const;
+    void pauseGame();
+    void coomonfunscalls();
+
+    // ---- clock and saved game
+    void gametimer();
+    void saveFun();
+    void loadFun();
+
+    RunValues& values() { return v_; }
+    const RunValues& values() const { return v_; }
+    platform::TimerHandle gid() const { return gid_; }
+    // A per-run value by name, formatted as scripts write it ("true", "12", "[3,7]").
+    std::optional<std::string> inspect(std::string_view field) const;
+
+    GameContext& context() { return ctx_; }
+
+private:
+    void startUp();
+    void titleScreen();
+    void instructionsScreen();
+    void viewFrame(int frame);
+    void endScreen();
+    void setArrowsFor(std::string_view label);
+    void moveByArrow(Arrow arrow);
+    void detachControls();
+    platform::Clip* control(std::string_view name) const;
+    // Wires a press or click handler and the hand cursor; wiring twice changes nothing.
+    void wire(platform::Clip* c, platform::PointerEvent type, const char* key, platform::Listener fn);
+    void unwire(platform::Clip* c, platform::PointerEvent type, const char* key);
+    void startClock();
+
+    GameContext& ctx_;
+    RunValues v_;
+    platform::TimerHandle gid_ = 0;       // the clock's repeating timer
+    platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
+    bool lifecycleAttached_ = false;
+};
+
+// The controller of the running game, found through the root of the display tree.
+Ads* controllerOf(const platform::Clip& clip);
+
+}  // namespace escape::shell

@@ -1,0 +1,77 @@
+#include "shell/game.h"
+
+#include "shell/art_expectations.h"
+#include "shell/splash.h"
+#include "state/my_var.h"
+
+namespace escape::shell {
+
+Game::Game(const GameConfig& config, platform::DebugLog& log, Device& device)
+    : config_(config), log_(log), device_(device), store_([&log](std::string_view line) { log.write(line); }) {}
+
+Game::~Game() {
+    if (state::MyVar::so == &store_) state::MyVar::so = nullptr;
+}
+
+std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog& log, Device& device,
+                                   std::string& error) {
+    std::unique_ptr<Game> game(new Game(config, log, device));
+    platform::LoadResult loaded = platform::loadArtLibrary(config.assets, game->library_);
+    if (loaded.ok) loaded = platform::checkExpectations(game->library_, shellArtExpectations());
+    if (!loaded.ok) {
+        error = "the art library in " + config.assets + " is broken: " + loaded.error;
+        return nullptr;
+    }
+    game->stage_ = std::make_unique<platform::Stage>(game->library_, log);
+    game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->store_, log, device});
+    game->registerBehaviours();
+    return game;
+}
+
+void Game::registerBehaviours() {
+    GameContext& ctx = *context_;
+    stage_->registerBehaviour("Root", [&ctx](platform::Clip&) { return std::make_unique<Ads>(ctx); });
+    stage_->registerBehaviour("Splash", [](platform::Clip&) { return std::make_unique<Splash>(); });
+}
+
+void Game::start() {
+    // A new program: the world record starts from its initial values.
+    state::MyVar::reset_fun();
+    state::MyVar::lastFrame = 0;
+    if (!store_.open(config_.storePath)) log_.write("saved game: no storage at " + config_.storePath);
+    state::MyVar::so = &store_;
+    stage_->start("Root");
+}
+
+Ads* Game::controller() const {
+    platform::Clip* root = stage_->root();
+    return root ? root->behaviourAs<Ads>() : nullptr;
+}
+
+void Game::lifecycle(platform::Lifecycle event) {
+    Ads* ads = controller();
+    if (!ads || !ads->lifecycleAttached()) return;
+    switch (event) {
+        case platform::Lifecycle::Activated: ads->handleActivate(); break;
+        case platform::Lifecycle::Deactivated: ads->handleDeactivate(); break;
+        case platform::Lifecycle::Resumed: ads->onResume(); break;
+    }
+    stage_->flushDiscarded();
+}
+
+void Game::key(const std::string& name) {
+    if (Ads* ads = controller(); ads && ads->lifecycleAttached()) ads->handleKeys(name);
+}
+
+void Game::quit() {
+    if (finished_) return;
+    if (Ads* ads = controller()) ads->handleExit();
+    finished_ = true;
+}
+
+void Game::collect(platform::DrawList& out) const {
+    out.clear();
+    if (platform::Clip* root = stage_->root()) platform::collectDrawList(*root, out);
+}
+
+}  // namespace escape::shell

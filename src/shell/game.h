@@ -1,0 +1,66 @@
+// One running game: the art library, the stage with the controller on its root, the
+// saved-game store and the log, behind the port the front ends drive.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/art.h"
+#include "platform/frontend_port.h"
+#include "platform/local_store.h"
+#include "platform/log.h"
+#include "platform/stage.h"
+#include "shell/ads.h"
+#include "shell/device.h"
+
+namespace escape::shell {
+
+struct GameConfig {
+    std::string assets;     // art library folder
+    std::string storePath;  // saved-game database file
+    bool adsEnabled = true;
+    bool networkUp = true;
+};
+
+class Game : public platform::GamePort {
+public:
+    // Loads and checks the art library; `error` names what is wrong when it fails.
+    static std::unique_ptr<Game> create(const GameConfig& config, platform::DebugLog& log, Device& device,
+                                        std::string& error);
+    ~Game() override;
+
+    // Program start: opens the store and runs the root's frame 1.
+    void start();
+
+    void pointerMove(float x, float y) override { stage_->pointerMove(x, y); }
+    void pointerDown(float x, float y) override { stage_->pointerDown(x, y); }
+    void pointerUp(float x, float y) override { stage_->pointerUp(x, y); }
+    void lifecycle(platform::Lifecycle event) override;
+    void key(const std::string& name) override;
+    void quit() override;
+    void advance(std::int64_t us) override { stage_->advanceUs(us); }
+    void collect(platform::DrawList& out) const override;
+    bool handCursor() const override { return stage_->handCursor(); }
+    bool pointerVisible() const override { return stage_->pointerVisible(); }
+    bool finished() const override { return finished_; }
+
+    platform::Stage& stage() { return *stage_; }
+    platform::LocalStore& store() { return store_; }
+    Ads* controller() const;
+    const GameConfig& config() const { return config_; }
+
+private:
+    Game(const GameConfig& config, platform::DebugLog& log, Device& device);
+    void registerBehaviours();
+
+    GameConfig config_;
+    platform::DebugLog& log_;
+    Device& device_;
+    platform::ArtLibrary library_;
+    platform::LocalStore store_;
+    std::unique_ptr<platform::Stage> stage_;
+    std::unique_ptr<GameContext> context_;
+    bool finished_ = false;
+};
+
+}  // namespace escape::shell

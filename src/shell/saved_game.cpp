@@ -1,0 +1,351 @@
+#include "shell/saved_game.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "state/my_var.h"
+
+namespace escape::shell {
+
+namespace {
+
+using platform::StoredClip;
+using platform::LocalStore;
+using platform::LogSink;
+using platform::StoreValue;
+using state::MyVar;
+
+constexpr int kFirstView = 4;  // root frames of the six house views
+constexpr int kLastView = 9;
+constexpr int kMaxItemId = 60;
+constexpr int kAdBreakPeriod = 600;  // seconds between ad breaks
+constexpr double kIntMax = std::numeric_limits<int>::max();
+constexpr double kUnsignedMax = std::numeric_limits<unsigned>::max();
+
+// The drag token's instance name.
+constexpr std::string_view kDragTokenName = "called";
+
+// Reads keys of one store, checking each value; complaints go to the log sink (if any).
+class Reader {
+public:
+    Reader(const LocalStore& store, const LogSink* log) : store_(store), log_(log) {}
+
+    std::optional<double> whole(std::string_view key, double min, double max) const {
+        const StoreValue* value = store_.find(key);
+        if (!value) return std::nullopt;
+        const double* number = std::get_if<double>(value);
+        if (!number || !std::isfinite(*number) || std::floor(*number) != *number ||
+            *number < min || *number > max) {
+            reject(key, *value, "a whole number from " + format(min) + " to " + format(max));
+            return std::nullopt;
+        }
+        return *number;
+    }
+
+    std::optional<int> wholeInt(std::string_view key, int min, int max) const {
+        if (auto v = whole(key, min, max)) return static_cast<int>(*v);
+        return std::nullopt;
+    }
+
+    std::optional<bool> flag(std::string_view key) const {
+        const StoreValue* value = store_.find(key);
+        if (!value) return std::nullopt;
+        if (const bool* v = std::get_if<bool>(value)) return *v;
+        reject(key, *value, "a flag");
+        return std::nullopt;
+    }
+
+    // The clock's parts: one or more decimal digits.
+    std::optional<std::string> digits(std::string_view key) const {
+        const StoreValue* value = store_.find(key);
+        if (!value) return std::nullopt;
+        const std::string* text = std::get_if<std::string>(value);
+        if (!text || text->empty() || text->size() > 9 ||
+            !std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            reject(key, *value, "a text of decimal digits");
+            return std::nullopt;
+        }
+        return *text;
+    }
+
+    std::optional<std::vector<int>> list(std::string_view key) const {
+        const StoreValue* value = store_.find(key);
+        if (!value) return std::nullopt;
+        if (const auto* v = std::get_if<std::vector<int>>(value)) return *v;
+        reject(key, *value, "a list of numbers");
+        return std::nullopt;
+    }
+
+    // The inventory bar's order list: item ids 1..60, each at most once.
+    std::optional<std::vector<int>> itemIds(std::string_view key) const {
+        const StoreValue* value = store_.find(key);
+        if (!value) return std::nullopt;
+        const auto* ids = std::get_if<std::vector<int>>(value);
+        bool ok = ids != nullptr;
+        std::array<bool, kMaxItemId + 1> seen{};
+        for (std::size_t i = 0; ok && i < ids->size(); ++i) {
+            const int id = (*ids)[i];
+            ok = id >= 1 && id <= kMaxItemId && !seen[static_cast<std::size_t>(id)];
+            if (ok) seen[static_cast<std::size_t>(id)] = true;
+        }
+        if (!ok) {
+            reject(key, *value, "a list of distinct item ids from 1 to 60");
+            return std::nullopt;
+        }
+        return *ids;
+    }
+
+    // A clip reference by name; nothing stands for "no clip".
+    std::optional<std::string> clipName(std::string_view key) const {
+        const StoreValue* value = store_.find(key);
+        if (!value) return std::nullopt;
+        if (const StoredClip* clip = std::get_if<StoredClip>(value)) return clip->name;
+        if (std::holds_alternative<std::monostate>(*value)) return std::string();
+        reject(key, *value, "a clip reference or nothing");
+        return std::nullopt;
+    }
+
+private:
+    static std::string format(double v) {
+        return std::to_string(static_cast<long long>(v));
+    }
+
+    void reject(std::string_view key, const StoreValue& found, const std::string& expected) const {
+        if (!log_ || !*log_) return;
+        (*log_)("saved game: key '" + std::string(key) + "' holds " + platform::describe(found) +
+                ", expected " + expected + "; using the initial value");
+    }
+
+    const LocalStore& store_;
+    const LogSink* log_;
+};
+
+void setNumber(LocalStore& store, std::string_view key, double value) { store.set(key, value); }
+
+void setList(LocalStore& store, std::string_view key, const std::vector<int>& list) {
+    store.set(key, list);
+}
+
+// One key of the controller: how a full save writes it and how a load reads it back.
+struct ControllerKey {
+    std::string_view name;
+    void (*write)(LocalStore&, const RunValues&);
+    void (*read)(const Reader&, RunValues&, const RunValues& initial);
+};
+
+void noRead(const Reader&, RunValues&, const RunValues&) {}
+
+const ControllerKey kControllerKeys[] = {
+    {"timeCnt", [](LocalStore& s, const RunValues& r) { setNumber(s, "timeCnt", r.timeCnt); },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         r.timeCnt = in.wholeInt("timeCnt", 0, kAdBreakPeriod).value_or(init.timeCnt);
+     }},
+    {"lastFrame",
+     [](LocalStore& s, const RunValues&) { setNumber(s, "lastFrame", MyVar::lastFrame); },
+     [](const Reader& in, RunValues&, const RunValues&) {
+         MyVar::lastFrame = in.wholeInt("lastFrame", kFirstView, kLastView)
+                                .value_or(MyVar::find("lastFrame")->initial);
+     }},
+    {"bgSndObj", [](LocalStore& s, const RunValues&) { s.set("bgSndObj", StoreValue{}); },
+     noRead},
+    {"gid", [](LocalStore& s, const RunValues& r) { setNumber(s, "gid", r.gid); },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         r.gid = static_cast<unsigned>(in.whole("gid", 0, kUnsignedMax).value_or(init.gid));
+     }},
+    {"cleartimer",
+     [](LocalStore& s, const RunValues& r) { setNumber(s, "cleartimer", r.cleartimer); },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         r.cleartimer = static_cast<unsigned>(
+             in.whole("cleartimer", 0, kUnsignedMax).value_or(init.cleartimer));
+     }},
+    {"backArray", [](LocalStore& s, const RunValues&) { setList(s, "backArray", {}); }, noRead},
+    {"sizingMc", [](LocalStore& s, const RunValues&) { s.set("sizingMc", StoreValue{}); },
+     noRead},
+    // The drag token is made again at the next press of an icon; a token restored from
+    // the store would name a clip that this run has not made.
+    {"dummymovieclip",
+     [](LocalStore& s, const RunValues& r) {
+         if (r.dragTokenMade) {
+             s.set("dummymovieclip", StoredClip{std::string(kDragTokenName)});
+         } else {
+             s.set("dummymovieclip", StoreValue{});
+         }
+     },
+     noRead},
+    {"min", [](LocalStore& s, const RunValues& r) { s.set("min", r.min); },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         r.min = in.digits("min").value_or(init.min);
+     }},
+    {"sec", [](LocalStore& s, const RunValues& r) { s.set("sec", r.sec); },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         r.sec = in.digits("sec").value_or(init.sec);
+     }},
+    {"ksk", [](LocalStore& s, const RunValues&) { setNumber(s, "ksk", 0); }, noRead},
+    {"objectTaken", [](LocalStore& s, const RunValues&) { setNumber(s, "objectTaken", 0); },
+     noRead},
+    {"timerunss",
+     [](LocalStore& s, const RunValues& r) { setNumber(s, "timerunss", r.timerunss); },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         r.timerunss = in.wholeInt("timerunss", 0, static_cast<int>(kIntMax)).value_or(init.timerunss);
+     }},
+    {"subSoundObj", [](LocalStore& s, const RunValues&) { s.set("subSoundObj", StoreValue{}); },
+     noRead},
+    {"score", [](LocalStore& s, const RunValues& r) { setNumber(s, "score", r.score); },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         r.score = in.wholeInt("score", 0, static_cast<int>(kIntMax)).value_or(init.score);
+     }},
+    {"anothermov",
+     [](LocalStore& s, const RunValues& r) {
+         if (r.anothermov.empty()) {
+             s.set("anothermov", StoreValue{});
+         } else {
+             s.set("anothermov", StoredClip{r.anothermov});
+         }
+     },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         r.anothermov = in.clipName("anothermov").value_or(init.anothermov);
+     }},
+    {"ans", [](LocalStore& s, const RunValues& r) { setNumber(s, "ans", r.ans); },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         r.ans = in.wholeInt("ans", 0, kMaxItemId).value_or(init.ans);
+     }},
+    // Meant to hold a text, but never given one.
+    {"pFrame", [](LocalStore& s, const RunValues&) { s.set("pFrame", StoreValue{}); }, noRead},
+    {"gesec", [](LocalStore& s, const RunValues&) { setNumber(s, "gesec", 0); }, noRead},
+    {"puzzlearry", [](LocalStore& s, const RunValues&) { setList(s, "puzzlearry", {}); },
+     noRead},
+    // Written twice as the game always has: the second write is the one that stays.
+    {"arr",
+     [](LocalStore& s, const RunValues& r) {
+         setList(s, "arr", r.arr);
+         setList(s, "arr", r.dummyarry);
+     },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         const auto arr = in.list("arr");
+         r.arr = arr.value_or(init.arr);
+         r.dummyarry = arr.value_or(init.dummyarry);
+     }},
+    {"sub", [](LocalStore& s, const RunValues&) { setNumber(s, "sub", 0); }, noRead},
+    {"mm", [](LocalStore& s, const RunValues&) { setNumber(s, "mm", 0); }, noRead},
+    {"array", [](LocalStore& s, const RunValues& r) { setList(s, "array", r.array); },
+     [](const Reader& in, RunValues& r, const RunValues& init) {
+         r.array = in.itemIds("array").value_or(init.array);
+     }},
+};
+static_assert(std::size(kControllerKeys) == SavedGame::kControllerKeyCount);
+
+// The record's keys start with these, in this order; the rest of its saved fields follow
+// in declaration order.
+constexpr std::string_view kRecordHead[] = {
+    "TopCount", "HitClip",    "cframe",     "round1",     "round3",    "round4",
+    "round2",   "symbol1",    "symbol2",    "symbol3",    "stick1",    "stick2",
+    "stick3",   "stick4",     "nail1",      "nail2",      "nail3",     "nail4",
+    "RoundCount", "SymbolCount", "StickCount", "NailCount", "obj56Num"};
+
+// Ranges of the record's numbers where play bounds them; other numbers take any whole
+// value.
+struct NumberRange {
+    std::string_view name;
+    int min;
+    int max;
+};
+constexpr NumberRange kRecordRanges[] = {
+    {"TopCount", 0, 6},    {"RoundCount", 0, 3}, {"SymbolCount", 0, 3}, {"StickCount", 0, 3},
+    {"NailCount", 0, 3},   {"round1", 0, 1},     {"round2", 0, 1},      {"round3", 0, 1},
+    {"round4", 0, 1},      {"symbol1", 0, 1},    {"symbol2", 0, 1},     {"symbol3", 0, 1},
+    {"stick1", 0, 1},      {"stick2", 0, 1},     {"stick3", 0, 1},      {"stick4", 0, 1},
+    {"nail1", 0, 1},       {"nail2", 0, 1},      {"nail3", 0, 1},       {"nail4", 0, 1},
+    {"obj56Num", 0, 1},
+};
+
+NumberRange rangeOf(std::string_view name) {
+    for (const NumberRange& range : kRecordRanges) {
+        if (range.name == name) return range;
+    }
+    return {name, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+}
+
+bool isControllerKey(std::string_view name) {
+    return std::any_of(std::begin(kControllerKeys), std::end(kControllerKeys),
+                       [&](const ControllerKey& key) { return key.name == name; });
+}
+
+const std::vector<const MyVar::Field*>& recordKeys() {
+    static const auto keys = [] {
+        std::vector<const MyVar::Field*> out;
+        for (std::string_view name : kRecordHead) out.push_back(MyVar::find(name));
+        for (const MyVar::Field& field : MyVar::fields()) {
+            if (!field.saved || isControllerKey(field.name)) continue;
+            if (std::find(std::begin(kRecordHead), std::end(kRecordHead), field.name) !=
+                std::end(kRecordHead)) {
+                continue;
+            }
+            out.push_back(&field);
+        }
+        return out;
+    }();
+    return keys;
+}
+
+}  // namespace
+
+std::span<const std::string_view> SavedGame::savedKeyOrder() {
+    static const auto order = [] {
+        std::vector<std::string_view> names;
+        for (const ControllerKey& key : kControllerKeys) names.push_back(key.name);
+        for (const MyVar::Field* field : recordKeys()) names.push_back(field->name);
+        return names;
+    }();
+    return order;
+}
+
+void SavedGame::writeAll(LocalStore& store, const RunValues& run) {
+    for (const ControllerKey& key : kControllerKeys) key.write(store, run);
+    for (const MyVar::Field* field : recordKeys()) {
+        if (field->type == MyVar::FieldType::Flag) {
+            store.set(field->name, field->get() != 0);
+        } else {
+            store.set(field->name, static_cast<double>(field->get()));
+        }
+    }
+}
+
+void SavedGame::readAll(const LocalStore& store, RunValues& run, const LogSink& log) {
+    const Reader in(store, &log);
+    const RunValues initial{};
+    for (const ControllerKey& key : kControllerKeys) key.read(in, run, initial);
+    run.once = in.flag("once").value_or(initial.once);
+
+    for (const MyVar::Field* field : recordKeys()) {
+        std::optional<int> value;
+        if (field->type == MyVar::FieldType::Flag) {
+            if (auto flag = in.flag(field->name)) value = *flag ? 1 : 0;
+        } else {
+            const NumberRange range = rangeOf(field->name);
+            value = in.wholeInt(field->name, range.min, range.max);
+        }
+        field->set(value.value_or(field->initial));
+    }
+}
+
+int SavedGame::savedLastFrame(const LocalStore& store) {
+    return Reader(store, nullptr).wholeInt("lastFrame", kFirstView, kLastView).value_or(0);
+}
+
+bool SavedGame::continueOffered(const LocalStore& store) {
+    return store.size() > 0 && savedLastFrame(store) != 0;
+}
+
+void SavedGame::writeOrderList(LocalStore& store, const std::vector<int>& array) {
+    setList(store, "array", array);
+}
+
+void SavedGame::writeLastFrame(LocalStore& store, int lastFrame) {
+    setNumber(store, "lastFrame", lastFrame);
+}
+
+}  // namespace escape::shell

@@ -1,0 +1,48 @@
+// The saved game: the 189 keys of the store "tavrenkeep", 24 from the controller's per-run
+// values and 165 from the world record, written in a fixed order and read back with
+// every value checked before it reaches the game.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/local_store.h"
+#include "shell/run_values.h"
+
+namespace escape::shell {
+
+class SavedGame {
+public:
+    SavedGame() = delete;
+
+    // The store's name; the file is this name in the per-user data folder.
+    static constexpr std::string_view kStoreName = "tavrenkeep";
+    static constexpr std::size_t kControllerKeyCount = 24;
+    static constexpr std::size_t kRecordKeyCount = 165;
+
+    // Every key of a full save, in writing order (controller keys first, then the
+    // record's). `arr` is listed once though it is written twice.
+    static std::span<const std::string_view> savedKeyOrder();
+
+    // Writes every key from `run` and MyVar into the working set; the caller flushes.
+    static void writeAll(platform::LocalStore& store, const RunValues& run);
+
+    // Reads every key back into MyVar and `run`, and `once` as well. A key that is
+    // missing, of the wrong kind or out of range leaves its field at the field's initial
+    // value; the last two are logged. Values the game never uses again (timer handles'
+    // placeholders, the drag token) are not restored beyond what `run` keeps.
+    static void readAll(const platform::LocalStore& store, RunValues& run,
+                        const platform::LogSink& log);
+
+    // The view frame (4..9) kept in the store's `lastFrame`, or 0 if missing or invalid.
+    static int savedLastFrame(const platform::LocalStore& store);
+    // Continue is offered: the store holds something and a `lastFrame` that can be shown.
+    static bool continueOffered(const platform::LocalStore& store);
+
+    // The single-key writes between full saves (no flush).
+    static void writeOrderList(platform::LocalStore& store, const std::vector<int>& array);
+    static void writeLastFrame(platform::LocalStore& store, int lastFrame);
+};
+
+}  // namespace escape::shell

@@ -1,0 +1,20 @@
+#include "shell/splash.h"
+
+#include "platform/stage.h"
+
+namespace escape::shell {
+
+void Splash::onFrame(int frame) {
+    platform::Clip& self = clip();
+    if (frame == 1) {
+        self.stop();
+        // Owned by the splash: if the splash is gone before the hold ends, nothing plays.
+        hold_ = self.stage().timers().setTimeout(
+            kHoldMs, [&self] { self.gotoAndPlay(2); }, self.ref());
+    } else if (frame == kLastFrame) {
+        self.stop();
+        if (platform::Clip* root = self.stage().root()) root->gotoAndStop("playpage");
+    }
+}
+
+}  // namespace escape::shell

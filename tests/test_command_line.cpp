@@ -1,0 +1,51 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::optional<escape::app::Options> parse(std::vector<std::string> args, std::string& error) {
+    std::vector<char*> argv;
+    static std::string name = "house-escape";
+    argv.push_back(name.data());
+    for (auto& a : args) argv.push_back(a.data());
+    return escape::app::parseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    auto o = parse({"--headless", "--script", "s.txt", "--store", "/tmp/x.db", "--ads", "none", "--network",
+                    "down"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->script, "s.txt");
+    EXPECT_EQ(o->store, "/tmp/x.db");
+    EXPECT_EQ(o->ads, "none");
+    EXPECT_FALSE(o->networkUp);
+}
+
+TEST(CommandLine, RefusesMistakesWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--headless"}, "--script"},
+        {{"--ads", "banner"}, "--ads"},
+        {{"--network", "sideways"}, "--network"},
+        {{"--size", "big"}, "--size"},
+        {{"--store"}, "--store"},
+        {{"--frobnicate"}, "--frobnicate"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, error)) << c.mentions;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << "message \"" << error << "\"";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/local_store.h"
+#include "state/my_var.h"
+
+namespace {
+
+using escape::state::MyVar;
+using FieldType = MyVar::FieldType;
+
+// Leaves the record as at program start for whoever runs next.
+class MyVarTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        MyVar::reset_fun();
+        MyVar::lastFrame = 0;
+        MyVar::so = nullptr;
+    }
+};
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+TEST_F(MyVarTest, TableHoldsEveryFieldOnceWithItsFamily) {
+    const auto fields = MyVar::fields();
+    std::set<std::string_view> names;
+    int saved = 0, taken = 0, used = 0, hints = 0, clicks = 0;
+    std::vector<std::string_view> unsaved, kept;
+    for (const auto& f : fields) {
+        EXPECT_TRUE(names.insert(f.name).second) << "declared twice: " << f.name;
+        EXPECT_EQ((f.flag != nullptr), (f.type == FieldType::Flag)) << f.name;
+        EXPECT_EQ((f.number != nullptr), (f.type == FieldType::Number)) << f.name;
+        if (f.saved) ++saved; else unsaved.push_back(f.name);
+        if (f.keptByReset) kept.push_back(f.name);
+        if (endsWith(f.name, "_taken")) ++taken;
+        if (endsWith(f.name, "_hit")) ++used;
+        if (f.name.starts_with("hint")) ++hints;
+        if (f.name.starts_with("click")) ++clicks;
+    }
+    // 165 keys of the record's part of the saved game, plus lastFrame, which the saved
+    // game writes among the controller's keys.
+    EXPECT_EQ(saved, 166);
+    EXPECT_EQ(unsaved, (std::vector<std::string_view>{"monVal", "monopen", "Hint_clicked",
+                                                       "yes_Clicked", "no_Clicked",
+                                                       "screenDismiss"}));
+    EXPECT_EQ(kept, std::vector<std::string_view>{"lastFrame"});
+    EXPECT_EQ(taken, 51);
+    EXPECT_EQ(used, 50);
+    EXPECT_EQ(hints, 11);
+    EXPECT_EQ(clicks, 14);
+    EXPECT_EQ(fields.size(), 172u);
+    EXPECT_EQ(fields.front().name, "lastFrame");
+    EXPECT_EQ(fields.back().name, "click14");
+}
+
+TEST_F(MyVarTest, FindReachesTheStaticFields) {
+    struct Case {
+        std::string_view name;
+        FieldType type;
+        int initial;
+    };
+    const Case cases[] = {
+        {"sissor_taken", FieldType::Flag, 0}, {"bobble1_hit", FieldType::Flag, 0},
+        {"Hint_clicked", FieldType::Flag, 0}, {"cframe", FieldType::Number, 1},
+        {"obj56Num", FieldType::Number, 0},   {"num2496", FieldType::Flag, 0},
+        {"click14", FieldType::Flag, 0},      {"lastFrame", FieldType::Number, 0},
+    };
+    for (const Case& c : cases) {
+        const MyVar::Field* f = MyVar::find(c.name);
+        ASSERT_NE(f, nullptr) << c.name;
+        EXPECT_EQ(f->name, c.name);
+        EXPECT_EQ(f->type, c.type) << c.name;
+        EXPECT_EQ(f->initial, c.initial) << c.name;
+    }
+    for (std::string_view unknown : {"", "so", "Sissor_taken", "scissor_taken", "hint12",
+                                     "click0", "lastframe"}) {
+        EXPECT_EQ(MyVar::find(unknown), nullptr) << unknown;
+    }
+
+    // The rows point at the members themselves.
+    MyVar::find("sissor_taken")->set(1);
+    EXPECT_TRUE(MyVar::sissor_taken);
+    MyVar::TopCount = 3;
+    EXPECT_EQ(MyVar::find("TopCount")->get(), 3);
+    MyVar::find("hint4")->set(7);
+    EXPECT_TRUE(MyVar::hint4);
+    EXPECT_EQ(MyVar::find("hint4")->get(), 1);
+}
+
+TEST_F(MyVarTest, ResetRestoresEveryFieldButLastFrameAndTheStore) {
+    for (const auto& f : MyVar::fields()) {
+        f.set(f.type == FieldType::Flag ? 1 - f.initial : f.initial + 7);
+    }
+    escape::platform::LocalStore store;
+    MyVar::so = &store;
+
+    MyVar::reset_fun();
+
+    for (const auto& f : MyVar::fields()) {
+        if (f.name == "lastFrame") continue;
+        EXPECT_EQ(f.get(), f.initial) << f.name << " not reset";
+    }
+    EXPECT_EQ(MyVar::lastFrame, 7);
+    EXPECT_EQ(MyVar::cframe, 1);
+    EXPECT_FALSE(MyVar::monVal);
+    EXPECT_FALSE(MyVar::screenDismiss);
+    EXPECT_EQ(MyVar::so, &store);
+}
+
+}  // namespace

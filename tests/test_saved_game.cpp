@@ -1,0 +1,457 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/local_store.h"
+#include "shell/run_values.h"
+#include "shell/saved_game.h"
+#include "state/my_var.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using escape::platform::kindOf;
+using escape::platform::LocalStore;
+using escape::platform::StoreKind;
+using escape::platform::StoredClip;
+using escape::platform::StoreValue;
+using escape::shell::RunValues;
+using escape::shell::SavedGame;
+using escape::state::MyVar;
+
+// What play can put in a record number.
+std::pair<int, int> playRange(std::string_view name) {
+    if (name == "lastFrame") return {4, 9};
+    if (name == "TopCount") return {0, 6};
+    if (name.ends_with("Count")) return {0, 3};
+    if (name == "cframe") return {-3, 3};
+    return {0, 1};
+}
+
+// A random state that play could reach: the record's saved fields and the run values.
+void randomState(std::mt19937& random, RunValues& run) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (const auto& f : MyVar::fields()) {
+        if (!f.saved) continue;
+        if (f.type == MyVar::FieldType::Flag) {
+            f.set(pick(0, 1));
+        } else {
+            const auto [lo, hi] = playRange(f.name);
+            f.set(pick(lo, hi));
+        }
+    }
+    run.timeCnt = pick(0, 600);
+    run.timerunss = pick(0, 200000);
+    run.score = 7 * run.timerunss;
+    run.min = std::to_string(run.timerunss / 60);
+    run.sec = std::to_string(run.timerunss % 60);
+    if (run.min.size() < 2) run.min = "0" + run.min;
+    if (run.sec.size() < 2) run.sec = "0" + run.sec;
+    run.gid = static_cast<unsigned>(random());
+    run.cleartimer = static_cast<unsigned>(random());
+    run.ans = pick(0, 60);
+    run.dragTokenMade = pick(0, 1) == 1;
+    run.anothermov = pick(0, 1) ? "md" + std::to_string(pick(1, 60)) : "";
+    run.arr.assign(static_cast<std::size_t>(pick(0, 3)), pick(-5, 5));
+    run.dummyarry.assign(static_cast<std::size_t>(pick(0, 3)), pick(-5, 5));
+    std::vector<int> ids(60);
+    std::iota(ids.begin(), ids.end(), 1);
+    std::shuffle(ids.begin(), ids.end(), random);
+    ids.resize(static_cast<std::size_t>(pick(0, 60)));
+    run.array = ids;
+}
+
+std::vector<int> recordSnapshot() {
+    std::vector<int> values;
+    for (const auto& f : MyVar::fields()) values.push_back(f.get());
+    return values;
+}
+
+class SavedGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("escape-saved-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "tavrenkeep.db").string();
+        resetRecord();
+    }
+    void TearDown() override {
+        resetRecord();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    static void resetRecord() {
+        MyVar::reset_fun();
+        MyVar::lastFrame = 0;
+    }
+
+    std::function<void(std::string_view)> sink() {
+        return [this](std::string_view line) { log_.emplace_back(line); };
+    }
+
+    fs::path dir_;
+    std::string path_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(SavedGameTest, KeysComeInTheirSavingOrder) {
+    const auto order = SavedGame::savedKeyOrder();
+    ASSERT_EQ(order.size(), 189u);
+    const std::vector<std::string_view> controller(order.begin(), order.begin() + 24);
+    EXPECT_EQ(controller, (std::vector<std::string_view>{
+                              "timeCnt", "lastFrame", "bgSndObj", "gid", "cleartimer",
+                              "backArray", "sizingMc", "dummymovieclip", "min", "sec", "ksk",
+                              "objectTaken", "timerunss", "subSoundObj", "score", "anothermov",
+                              "ans", "pFrame", "gesec", "puzzlearry", "arr", "sub", "mm",
+                              "array"}));
+    EXPECT_EQ(std::set<std::string_view>(order.begin(), order.end()).size(), 189u)
+        << "a key is listed twice";
+
+    // Every saved field of the record is there; lastFrame among the controller's keys.
+    std::set<std::string_view> recordPart(order.begin() + 24, order.end());
+    for (const auto& f : MyVar::fields()) {
+        if (f.name == "lastFrame") continue;
+        EXPECT_EQ(recordPart.count(f.name), f.saved ? 1u : 0u) << f.name;
+    }
+
+    // The groups of the record's keys start and end where they should.
+    const std::pair<std::size_t, std::string_view> marks[] = {
+        {24, "TopCount"},    {26, "cframe"},        {27, "round1"},       {28, "round3"},
+        {29, "round4"},      {30, "round2"},        {41, "nail4"},        {42, "RoundCount"},
+        {46, "obj56Num"},    {47, "paper_taken"},   {97, "board_taken"},  {98, "cloves1_hit"},
+        {147, "finalkey1_hit"}, {148, "colordone"}, {163, "movedone"},    {164, "hint1"},
+        {174, "hint11"},     {175, "click1"},       {188, "click14"},
+    };
+    for (const auto& [index, name] : marks) EXPECT_EQ(order[index], name) << "at " << index;
+
+    // From the taken flags on, the keys follow the record's declaration order.
+    std::vector<std::string_view> declared;
+    bool from = false;
+    for (const auto& f : MyVar::fields()) {
+        from = from || f.name == "paper_taken";
+        if (from) declared.push_back(f.name);
+    }
+    EXPECT_EQ(std::vector<std::string_view>(order.begin() + 47, order.end()), declared);
+}
+
+TEST_F(SavedGameTest, FullSaveWritesEveryKeyWithItsKind) {
+    RunValues run;
+    run.dragTokenMade = true;
+    run.anothermov = "md12";
+    run.arr = {1, 2};
+    run.dummyarry = {8};
+    run.array = {12, 3};
+    MyVar::lastFrame = 6;
+    MyVar::TopCount = 2;
+    MyVar::hint4 = true;
+    LocalStore store;
+    SavedGame::writeAll(store, run);
+
+    EXPECT_EQ(store.size(), 189u);
+    for (std::string_view key : SavedGame::savedKeyOrder()) {
+        ASSERT_TRUE(store.has(key)) << key;
+        if (const auto* f = MyVar::find(key)) {
+            const StoreKind want =
+                f->type == MyVar::FieldType::Flag ? StoreKind::Flag : StoreKind::Number;
+            EXPECT_EQ(kindOf(*store.find(key)), want) << key;
+        }
+    }
+    for (const char* key : {"bgSndObj", "sizingMc", "subSoundObj", "pFrame"}) {
+        EXPECT_EQ(kindOf(*store.find(key)), StoreKind::None) << key;
+    }
+    EXPECT_EQ(store.get("dummymovieclip"), StoreValue{StoredClip{"called"}});
+    EXPECT_EQ(store.get("anothermov"), StoreValue{StoredClip{"md12"}});
+    EXPECT_EQ(store.getList("arr"), std::vector<int>{8}) << "the second write of arr stays";
+    EXPECT_EQ(store.getList("backArray"), std::vector<int>{});
+    EXPECT_EQ(store.getList("array"), (std::vector<int>{12, 3}));
+    EXPECT_EQ(store.getNumber("lastFrame"), 6.0);
+    EXPECT_EQ(store.getNumber("TopCount"), 2.0);
+    EXPECT_EQ(store.getFlag("hint4"), true);
+    EXPECT_EQ(store.getText("min"), "0");
+
+    run.dragTokenMade = false;
+    run.anothermov.clear();
+    SavedGame::writeAll(store, run);
+    EXPECT_EQ(kindOf(*store.find("dummymovieclip")), StoreKind::None);
+    EXPECT_EQ(kindOf(*store.find("anothermov")), StoreKind::None);
+}
+
+TEST_F(SavedGameTest, RandomStatesSurviveSaveAndReopen) {
+    std::mt19937 random(20240611);
+    for (int iteration = 0; iteration < 50; ++iteration) {
+        SCOPED_TRACE("iteration " + std::to_string(iteration));
+        RunValues saved;
+        randomState(random, saved);
+        const std::vector<int> record = recordSnapshot();
+        {
+            LocalStore store(sink());
+            ASSERT_TRUE(store.open(path_));
+            store.clear();
+            SavedGame::writeAll(store, saved);
+            ASSERT_TRUE(store.flush());
+        }
+
+        // Scribble over the record so that nothing passes by staying put; the service
+        // flags are not part of the saved game and must come through untouched.
+        RunValues scratch;
+        randomState(random, scratch);
+        for (const auto& f : MyVar::fields()) {
+            if (!f.saved) f.set(iteration % 2);
+        }
+
+        LocalStore store(sink());
+        ASSERT_TRUE(store.open(path_));
+        RunValues loaded;
+        loaded.once = true;
+        SavedGame::readAll(store, loaded, sink());
+
+        const std::vector<int> now = recordSnapshot();
+        const auto fields = MyVar::fields();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const int want = fields[i].saved ? record[i] : iteration % 2;
+            EXPECT_EQ(now[i], want) << fields[i].name;
+        }
+        EXPECT_EQ(loaded.timeCnt, saved.timeCnt);
+        EXPECT_EQ(loaded.timerunss, saved.timerunss);
+        EXPECT_EQ(loaded.score, saved.score);
+        EXPECT_EQ(loaded.min, saved.min);
+        EXPECT_EQ(loaded.sec, saved.sec);
+        EXPECT_EQ(loaded.gid, saved.gid);
+        EXPECT_EQ(loaded.cleartimer, saved.cleartimer);
+        EXPECT_EQ(loaded.ans, saved.ans);
+        EXPECT_EQ(loaded.anothermov, saved.anothermov);
+        EXPECT_EQ(loaded.array, saved.array);
+        EXPECT_EQ(loaded.arr, saved.dummyarry);
+        EXPECT_EQ(loaded.dummyarry, saved.dummyarry);
+        EXPECT_FALSE(loaded.once) << "once is never saved";
+        EXPECT_FALSE(loaded.dragTokenMade) << "the drag token is made afresh";
+        EXPECT_TRUE(SavedGame::continueOffered(store));
+        EXPECT_EQ(SavedGame::savedLastFrame(store), MyVar::lastFrame);
+    }
+    EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+}
+
+TEST_F(SavedGameTest, MissingKeysLeaveInitialValues) {
+    // What a take flush leaves when the game ends without going to the background.
+    LocalStore store;
+    store.set("array", std::vector<int>{7, 19});
+    store.set("lastFrame", 5.0);
+
+    RunValues run;
+    std::mt19937 random(3);
+    randomState(random, run);
+    run.timeCnt = 17;
+    run.min = "12";
+    SavedGame::readAll(store, run, sink());
+
+    const RunValues initial;
+    EXPECT_EQ(run.array, (std::vector<int>{7, 19}));
+    EXPECT_EQ(MyVar::lastFrame, 5);
+    EXPECT_EQ(run.timeCnt, initial.timeCnt);
+    EXPECT_EQ(run.min, initial.min);
+    EXPECT_EQ(run.score, initial.score);
+    for (const auto& f : MyVar::fields()) {
+        if (f.saved && f.name != "lastFrame") {
+            EXPECT_EQ(f.get(), f.initial) << f.name;
+        }
+    }
+    EXPECT_TRUE(log_.empty());
+    EXPECT_TRUE(SavedGame::continueOffered(store));
+}
+
+TEST_F(SavedGameTest, ImpossibleValuesAreLoggedAndIgnored) {
+    struct Case {
+        const char* key;
+        StoreValue value;
+        std::function<bool(const RunValues&)> atInitial;
+    };
+    const RunValues init;
+    auto field = [](const char* name) {
+        return [name](const RunValues&) {
+            const auto* f = MyVar::find(name);
+            return f->get() == f->initial;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"lastFrame", std::string("5"), field("lastFrame")},
+        {"lastFrame", 12.0, field("lastFrame")},
+        {"lastFrame", 3.0, field("lastFrame")},
+        {"lastFrame", 4.5, field("lastFrame")},
+        {"array", std::vector<int>{5, 0}, [&](const RunValues& r) { return r.array == init.array; }},
+        {"array", std::vector<int>{61}, [&](const RunValues& r) { return r.array == init.array; }},
+        {"array", std::vector<int>{3, 9, 3}, [&](const RunValues& r) { return r.array == init.array; }},
+        {"array", std::string("3,9"), [&](const RunValues& r) { return r.array == init.array; }},
+        {"TopCount", 7.0, field("TopCount")},
+        {"RoundCount", -1.0, field("RoundCount")},
+        {"round2", 2.0, field("round2")},
+        {"HitClip", 1.0, field("HitClip")},
+        {"paper_taken", std::string("true"), field("paper_taken")},
+        {"click14", StoreValue{}, field("click14")},
+        {"obj56Num", true, field("obj56Num")},
+        {"timeCnt", 601.0, [&](const RunValues& r) { return r.timeCnt == init.timeCnt; }},
+        {"score", -7.0, [&](const RunValues& r) { return r.score == init.score; }},
+        {"timerunss", 1e12, [&](const RunValues& r) { return r.timerunss == init.timerunss; }},
+        {"min", std::string("1a"), [&](const RunValues& r) { return r.min == init.min; }},
+        {"sec", 5.0, [&](const RunValues& r) { return r.sec == init.sec; }},
+        {"ans", 61.0, [&](const RunValues& r) { return r.ans == init.ans; }},
+        {"anothermov", 3.0, [&](const RunValues& r) { return r.anothermov == init.anothermov; }},
+        {"arr", std::string("x"), [&](const RunValues& r) { return r.arr == init.arr; }},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + escape::platform::describe(c.value));
+        // A good saved game with every field away from its initial value, then one bad key.
+        RunValues saved;
+        randomState(random, saved);
+        for (const auto& f : MyVar::fields()) {
+            if (f.saved) f.set(f.initial == 0 ? 1 : 0);
+        }
+        MyVar::lastFrame = 6;
+        saved.timeCnt = 100;
+        saved.score = 70;
+        saved.timerunss = 10;
+        saved.min = "00";
+        saved.sec = "10";
+        saved.ans = 4;
+        saved.anothermov = "md4";
+        saved.arr = {1};
+        saved.dummyarry = {1};
+        saved.array = {4, 8};
+        LocalStore store;
+        SavedGame::writeAll(store, saved);
+        store.set(c.key, c.value);
+
+        log_.clear();
+        RunValues loaded;
+        SavedGame::readAll(store, loaded, sink());
+        EXPECT_TRUE(c.atInitial(loaded)) << "the bad value reached the game";
+        ASSERT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
+        EXPECT_NE(log_[0].find(std::string("'") + c.key + "'"), std::string::npos) << log_[0];
+        EXPECT_NE(log_[0].find("expected"), std::string::npos) << log_[0];
+        // The other keys still came through.
+        EXPECT_TRUE(MyVar::board_taken);
+        if (std::string_view(c.key) != "array") {
+            EXPECT_EQ(loaded.array, (std::vector<int>{4, 8}));
+        }
+    }
+}
+
+TEST_F(SavedGameTest, ContinueNeedsAViewToReturnTo) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, StoreValue>> keys;
+        int lastFrame;
+    };
+    const Case cases[] = {
+        {"empty store", {}, 0},
+        {"first view", {{"lastFrame", 4.0}}, 4},
+        {"last view", {{"lastFrame", 9.0}, {"array", std::vector<int>{2}}}, 9},
+        {"title frame", {{"lastFrame", 2.0}}, 0},
+        {"end screen", {{"lastFrame", 10.0}}, 0},
+        {"never entered a view", {{"lastFrame", 0.0}, {"array", std::vector<int>{2}}}, 0},
+        {"no lastFrame", {{"array", std::vector<int>{2}}}, 0},
+        {"lastFrame as text", {{"lastFrame", std::string("5")}}, 0},
+        {"fractional", {{"lastFrame", 5.5}}, 0},
+    };
+    for (const Case& c : cases) {
+        LocalStore store;
+        for (const auto& [key, value] : c.keys) store.set(key, value);
+        EXPECT_EQ(SavedGame::savedLastFrame(store), c.lastFrame) << c.what;
+        EXPECT_EQ(SavedGame::continueOffered(store), c.lastFrame != 0) << c.what;
+    }
+}
+
+// --- crash safety -----------------------------------------------------------------------
+
+// Generation g of a full saved game: every key's value follows from g, and `timerunss`
+// holds g itself so a reader can tell which generation it sees.
+void writeGeneration(LocalStore& store, int g) {
+    std::mt19937 random(static_cast<unsigned>(g));
+    RunValues run;
+    randomState(random, run);
+    run.timerunss = g;
+    SavedGame::writeAll(store, run);
+}
+
+// Child: save generation after generation until killed.
+[[noreturn]] void saveForever(const std::string& path) {
+    LocalStore store;
+    if (!store.open(path)) ::_exit(3);
+    const auto g = store.getNumber("timerunss");
+    if (!g) ::_exit(4);
+    for (int next = static_cast<int>(*g) + 1; next < *g + 1000000; ++next) {
+        writeGeneration(store, next);
+        if (!store.flush()) ::_exit(5);
+    }
+    ::_exit(0);
+}
+
+TEST_F(SavedGameTest, KilledWhileSavingLeavesOneWholeGeneration) {
+    {
+        LocalStore store;
+        ASSERT_TRUE(store.open(path_));
+        writeGeneration(store, 1);
+        ASSERT_TRUE(store.flush());
+    }
+    constexpr int kKills = 300;
+    std::mt19937 random(99);
+    std::uniform_int_distribution<long> delayMicros(0, 12000);
+    int lastGeneration = 1;
+    int advanced = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) saveForever(path_);
+
+        const long micros = delayMicros(random);
+        timespec pause{0, micros * 1000};
+        ::nanosleep(&pause, nullptr);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child gave up with code "
+                                         << WEXITSTATUS(status);
+
+        log_.clear();
+        LocalStore store(sink());
+        ASSERT_TRUE(store.open(path_));
+        ASSERT_TRUE(log_.empty()) << "after kill " << kill << ": " << ::testing::PrintToString(log_);
+        const auto g = store.getNumber("timerunss");
+        ASSERT_TRUE(g.has_value()) << "after kill " << kill;
+        const int generation = static_cast<int>(*g);
+        ASSERT_GE(generation, lastGeneration) << "a finished save was lost, kill " << kill;
+        if (generation > lastGeneration) ++advanced;
+        lastGeneration = generation;
+
+        LocalStore expected;
+        writeGeneration(expected, generation);
+        ASSERT_EQ(store.size(), expected.size()) << "after kill " << kill;
+        for (std::string_view key : SavedGame::savedKeyOrder()) {
+            ASSERT_EQ(store.get(key), expected.get(key))
+                << "key " << key << " is not from generation " << generation << ", kill " << kill;
+        }
+    }
+    EXPECT_GT(advanced, 0) << "no save ever finished before a kill";
+    RecordProperty("generations", lastGeneration);
+    RecordProperty("killsAfterProgress", advanced);
+    std::printf("[          ] %d kills, %d generations written, %d kills after progress\n",
+                kKills, lastGeneration, advanced);
+}
+
+}  // namespace
