@@ -311,17 +311,16 @@ int runWindow(platform::GamePort& game, const WindowOptions& options,
     while (running && !game.finished()) {
         std::uint32_t frameStart = SDL_GetTicks();
         SDL_Event event;
-        std::string keyPressed;
-        bool waited = pump.minimised() && SDL_WaitEventTimeout(&event, kHiddenPollMs) == 1;
-        if (waited) running = pump.handle(event, keyPressed);
-        while (running && SDL_PollEvent(&event)) {
+        auto handle = [&] {
+            std::string keyPressed;
             running = pump.handle(event, keyPressed);
             if (!options.screenshotOnKey.empty() && keyPressed == options.screenshotOnKey) {
                 std::lock_guard lock(screenshotMutex);
                 if (pendingScreenshot.empty()) pendingScreenshot = nextScreenshotName();
             }
-            keyPressed.clear();
-        }
+        };
+        if (pump.minimised() && SDL_WaitEventTimeout(&event, kHiddenPollMs) == 1) handle();
+        while (running && SDL_PollEvent(&event)) handle();
         if (!running || game.finished()) break;
 
         std::uint64_t now = SDL_GetPerformanceCounter();

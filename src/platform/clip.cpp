@@ -252,7 +252,6 @@ Transform Clip::globalTransform() const {
     return t;
 }
 
-namespace {
 Rect shapeBounds(const Shape& s) {
     if (s.kind == ShapeKind::Polygon || s.kind == ShapeKind::Line) {
         if (s.points.empty()) return {};
@@ -268,7 +267,6 @@ Rect shapeBounds(const Shape& s) {
     }
     return s.box;
 }
-}  // namespace
 
 Rect Clip::localBounds() const {
     Rect r;

@@ -53,6 +53,9 @@ private:
 
 using Listener = std::function<void()>;
 
+// The box a shape covers in its symbol's coordinates (a line's includes its width).
+Rect shapeBounds(const Shape& shape);
+
 struct Transform {
     float x = 0, y = 0, sx = 1, sy = 1;
     Point apply(Point p) const { return {x + p.x * sx, y + p.y * sy}; }

@@ -144,21 +144,8 @@ Clip* receiverOf(Clip* hit) {
 }
 
 bool shapeHit(const Shape& s, const Transform& t, Point p) {
-    Rect r;
-    if (s.kind == ShapeKind::Polygon || s.kind == ShapeKind::Line) {
-        if (s.points.empty()) return false;
-        float x0 = s.points[0].x, y0 = s.points[0].y, x1 = x0, y1 = y0;
-        for (const auto& q : s.points) {
-            x0 = std::min(x0, q.x);
-            y0 = std::min(y0, q.y);
-            x1 = std::max(x1, q.x);
-            y1 = std::max(y1, q.y);
-        }
-        r = {x0, y0, std::max(x1 - x0, 1.0f), std::max(y1 - y0, 1.0f)};
-    } else {
-        r = s.box;
-    }
-    return t.apply(r).contains(p.x, p.y);
+    Rect r = shapeBounds(s);
+    return !r.empty() && t.apply(r).contains(p.x, p.y);
 }
 }  // namespace
 

@@ -260,6 +260,13 @@ void Ads::coomonfunscalls() {
     }
 }
 
+// ---- the inventory
+
+void Ads::subtakeInv(int id) {
+    v_.array.insert(v_.array.begin(), id);
+    saveFun();
+}
+
 // ---- clock
 
 void Ads::startClock() {

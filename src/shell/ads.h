@@ -73,6 +73,11 @@ public:
     void pauseGame();
     void coomonfunscalls();
 
+    // ---- the inventory
+    // Puts the item at the front of the bar and saves the whole run at once, so storage
+    // never holds an order list without the taken flags that go with it.
+    void subtakeInv(int id);
+
     // ---- clock and saved game
     void gametimer();
     void saveFun();

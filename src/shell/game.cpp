@@ -1,5 +1,7 @@
 #include "shell/game.h"
 
+#include "scenes/view_content.h"
+#include "scenes/view_tables.h"
 #include "shell/art_expectations.h"
 #include "shell/splash.h"
 #include "state/my_var.h"
@@ -32,6 +34,12 @@ void Game::registerBehaviours() {
     GameContext& ctx = *context_;
     stage_->registerBehaviour("Root", [&ctx](platform::Clip&) { return std::make_unique<Ads>(ctx); });
     stage_->registerBehaviour("Splash", [](platform::Clip&) { return std::make_unique<Splash>(); });
+    for (const scenes::ViewRow& row : scenes::viewTable()) {
+        stage_->registerBehaviour(std::string(row.wrapperSymbol),
+                                  [&row](platform::Clip&) { return std::make_unique<scenes::ViewWrapper>(row); });
+        stage_->registerBehaviour(std::string(row.contentSymbol),
+                                  [&row](platform::Clip&) { return std::make_unique<scenes::ViewContent>(row); });
+    }
 }
 
 void Game::start() {
