@@ -222,3 +222,45 @@ TEST(ArtLoader, ParsesColours) {
         }
     }
 }
+
+namespace {
+
+TEST(ArtLoaderExtensions, AnExtensionAddsChildrenAboveTheSymbolsOwn) {
+    escape::platform::ArtLibrary lib;
+    auto r = escape::platform::loadArtDocument(R"({
+      "symbols": [
+        {"name": "Dot", "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 4, "h": 4, "fill": "#ff0000"}]},
+        {"name": "Zone", "frames": 2, "children": [{"name": "first", "symbol": "Dot"}]}
+      ],
+      "extends": [{"symbol": "Zone", "children": [{"name": "box", "symbol": "Dot", "span": 2}]}]
+    })", "ext.json", lib);
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto* zone = lib.find("Zone");
+    ASSERT_EQ(zone->children.size(), 2u);
+    EXPECT_EQ(zone->children[1].name, "box");
+    EXPECT_EQ(zone->children[1].span.first, 2);
+}
+
+TEST(ArtLoaderExtensions, BrokenExtensionsAreRefusedByName) {
+    struct Case {
+        const char* doc;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({"symbols": [], "extends": [{"symbol": "Nowhere", "children": []}]})", "Nowhere"},
+        {R"({"symbols": [{"name": "Z", "frames": 2}], "extends": [{"symbol": "Z", "children": [{"name": "c", "symbol": "Missing"}]}]})",
+         "Missing"},
+        {R"({"symbols": [{"name": "D", "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 4, "h": 4, "fill": "#ff0000"}]},
+                         {"name": "Z", "frames": 2}],
+             "extends": [{"symbol": "Z", "children": [{"name": "c", "symbol": "D", "span": [1, 5]}]}]})",
+         "outside"},
+    };
+    for (const Case& c : cases) {
+        escape::platform::ArtLibrary lib;
+        auto r = escape::platform::loadArtDocument(c.doc, "bad.json", lib);
+        EXPECT_FALSE(r.ok) << c.doc;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace

@@ -68,11 +68,20 @@ public:
 
     const std::string& error() const { return error_; }
 
-    bool parseDocument(const json& doc, std::vector<Symbol>& out) {
+    bool parseDocument(const json& doc, std::vector<Symbol>& out, std::vector<json>* extends = nullptr) {
         if (!doc.is_object()) return fail("the document must be an object with a \"symbols\" list");
-        if (!onlyKeys(doc, {"symbols", "note"})) return false;
+        if (!onlyKeys(doc, {"symbols", "extends", "note"})) return false;
+        if (auto ext = doc.find("extends"); ext != doc.end()) {
+            if (!ext->is_array()) return fail("\"extends\" must be a list of additions to symbols");
+            for (const json& e : *ext) {
+                if (extends) extends->push_back(e);
+            }
+        }
         auto it = doc.find("symbols");
-        if (it == doc.end()) return fail("missing required field \"symbols\"");
+        if (it == doc.end()) {
+            if (doc.contains("extends")) return true;
+            return fail("missing required field \"symbols\"");
+        }
         if (!it->is_array()) return fail("\"symbols\" must be a list of symbols");
         int index = 0;
         for (const json& js : *it) {
@@ -82,6 +91,42 @@ public:
             out.push_back(std::move(s));
         }
         return true;
+    }
+
+    // An addition to a symbol defined elsewhere: more shapes and children on its frames,
+    // drawn above its own. Lets each part of the game keep its art in a file of its own.
+    bool parseExtension(const json& js, int index, std::map<std::string, Symbol*>& targets) {
+        at_.symbol.clear();
+        at_.part = "extension #" + std::to_string(index);
+        if (!js.is_object()) return fail("an extension must be an object");
+        std::string name;
+        if (!getString(js, "symbol", name, true)) return false;
+        if (!onlyKeys(js, {"symbol", "shapes", "children", "note"})) return false;
+        auto target = targets.find(name);
+        if (target == targets.end()) return fail("extends unknown symbol " + inQuotes(name));
+        Symbol& s = *target->second;
+        at_.symbol = name;
+        at_.part.clear();
+        if (auto it = js.find("shapes"); it != js.end()) {
+            if (!it->is_array()) return fail("\"shapes\" must be a list");
+            int n = static_cast<int>(s.shapes.size());
+            for (const json& jshape : *it) {
+                Shape shape;
+                if (!parseShape(jshape, ++n, s.frames, shape)) return false;
+                s.shapes.push_back(std::move(shape));
+            }
+        }
+        if (auto it = js.find("children"); it != js.end()) {
+            if (!it->is_array()) return fail("\"children\" must be a list");
+            int n = static_cast<int>(s.children.size());
+            for (const json& jchild : *it) {
+                ChildSpec child;
+                if (!parseChild(jchild, ++n, s.frames, child)) return false;
+                s.children.push_back(std::move(child));
+            }
+        }
+        at_.part.clear();
+        return checkChildNames(s);
     }
 
 private:
@@ -458,6 +503,7 @@ private:
 struct Staging {
     std::vector<std::pair<Symbol, std::string>> symbols;
     std::map<std::string, std::string> sourceOf;
+    std::vector<std::pair<json, std::string>> extensions;  // applied once every file is read
 };
 
 LoadResult failed(std::string message) { return LoadResult{false, std::move(message)}; }
@@ -472,7 +518,9 @@ LoadResult parseInto(const std::string& text, const std::string& source, const A
     }
     DocumentParser parser(source);
     std::vector<Symbol> symbols;
-    if (!parser.parseDocument(doc, symbols)) return failed(parser.error());
+    std::vector<json> extensions;
+    if (!parser.parseDocument(doc, symbols, &extensions)) return failed(parser.error());
+    for (json& e : extensions) staging.extensions.emplace_back(std::move(e), source);
     for (Symbol& s : symbols) {
         if (existing.find(s.name)) {
             return failed(source + ": symbol " + inQuotes(s.name) + " is already in the library");
@@ -487,9 +535,22 @@ LoadResult parseInto(const std::string& text, const std::string& source, const A
     return LoadResult{true, {}};
 }
 
+LoadResult applyExtensions(Staging& staging) {
+    std::map<std::string, Symbol*> targets;
+    for (auto& [sym, source] : staging.symbols) targets[sym.name] = &sym;
+    int index = 0;
+    for (const auto& [ext, source] : staging.extensions) {
+        DocumentParser parser(source);
+        if (!parser.parseExtension(ext, ++index, targets)) return failed(parser.error());
+    }
+    staging.extensions.clear();
+    return LoadResult{true, {}};
+}
+
 // Every child must name a known symbol, and no symbol may contain itself: instancing
 // it would never end.
-LoadResult resolve(const Staging& staging, const ArtLibrary& existing) {
+LoadResult resolve(Staging& staging, const ArtLibrary& existing) {
+    if (LoadResult r = applyExtensions(staging); !r.ok) return r;
     std::map<std::string, const Symbol*> all;
     for (const auto& [name, sym] : existing.symbols()) all[name] = &sym;
     for (const auto& [sym, source] : staging.symbols) all[sym.name] = &sym;
