@@ -21,7 +21,13 @@ Ads* controllerOf(const Clip& clip) {
     return root ? root->behaviourAs<Ads>() : nullptr;
 }
 
-Ads::Ads(GameContext& context) : ctx_(context) {}
+Ads::Ads(GameContext& context)
+    : ctx_(context),
+      inventory_(std::make_unique<inventory::Inventory>(
+          context.stage, v_, [this](std::string_view line) { ctx_.log.write(line); }, [this] { DisabledFunc(); },
+          [this] { EnabledFunc(); }, [this] { saveFun(); })) {}
+
+Ads::~Ads() = default;
 
 Clip* Ads::control(std::string_view name) const { return clip().child(name); }
 
@@ -88,6 +94,7 @@ void Ads::instructionsScreen() {
 void Ads::viewFrame(int frame) {
     if (frame == kFirstViewFrame) {
         if (Clip* offer = control("watch_vid")) offer->setVisible(false);
+        inventory_->drag().DragClip = false;
         coomonfunscalls();
     }
     clip().stop();
@@ -137,6 +144,7 @@ void Ads::allremovedfuns() {
     v_.gid = 0;
     v_.gameStatus = true;
     detachControls();
+    inventory_->freeze();
 }
 
 void Ads::detachControls() {
@@ -258,13 +266,20 @@ void Ads::coomonfunscalls() {
     if (overlay) {
         if (Clip* btn = overlay->child("btn")) wire(btn, PointerEvent::Press, "pauseGame", [this] { pauseGame(); });
     }
+    inventory_->writeCounterTexts();
+    inventory_->restoreLayout();
+    inventory_->combinedItemCheck();
+    inventory_->inventrys();
 }
 
 // ---- the inventory
 
-void Ads::subtakeInv(int id) {
-    v_.array.insert(v_.array.begin(), id);
-    saveFun();
+void Ads::subtakeInv(int id) { inventory_->subtakeInv(id); }
+
+bool Ads::consume(std::string_view operation) {
+    if (inventory_->consume(operation)) return true;
+    ctx_.log.write("consume " + std::string(operation) + ": no such operation");
+    return false;
 }
 
 // ---- clock

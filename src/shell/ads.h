@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
+#include "inventory/inventory.h"
 #include "platform/clip.h"
 #include "platform/timers.h"
 #include "shell/navigation.h"
@@ -43,6 +46,7 @@ enum RootFrame : int {
 class Ads : public platform::Behaviour {
 public:
     explicit Ads(GameContext& context);
+    ~Ads() override;
 
     void onFrame(int frame) override;
 
@@ -74,9 +78,13 @@ public:
     void coomonfunscalls();
 
     // ---- the inventory
+    inventory::Inventory& inventory() { return *inventory_; }
     // Puts the item at the front of the bar and saves the whole run at once, so storage
     // never holds an order list without the taken flags that go with it.
     void subtakeInv(int id);
+    // Runs a consume operation by the name the clips use ("boxfun", "RoundTakeFun", ...);
+    // false for a name the inventory does not know.
+    bool consume(std::string_view operation);
 
     // ---- clock and saved game
     void gametimer();
@@ -108,6 +116,7 @@ private:
 
     GameContext& ctx_;
     RunValues v_;
+    std::unique_ptr<inventory::Inventory> inventory_;
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;

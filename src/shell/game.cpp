@@ -1,5 +1,6 @@
 #include "shell/game.h"
 
+#include "inventory/inventory_art.h"
 #include "scenes/view_content.h"
 #include "scenes/view_tables.h"
 #include "shell/art_expectations.h"
@@ -19,7 +20,11 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
                                    std::string& error) {
     std::unique_ptr<Game> game(new Game(config, log, device));
     platform::LoadResult loaded = platform::loadArtLibrary(config.assets, game->library_);
-    if (loaded.ok) loaded = platform::checkExpectations(game->library_, shellArtExpectations());
+    if (loaded.ok) {
+        auto expectations = shellArtExpectations();
+        for (auto& e : inventory::inventoryArtExpectations()) expectations.push_back(std::move(e));
+        loaded = platform::checkExpectations(game->library_, expectations);
+    }
     if (!loaded.ok) {
         error = "the art library in " + config.assets + " is broken: " + loaded.error;
         return nullptr;

@@ -1,0 +1,35 @@
+// The four stacked items (rounds 9, symbols 10, sticks 21, nails 48): one slot in the
+// bar each, with the number of pieces held written on the icon's `gtxt`.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+namespace escape::inventory {
+
+class InventoryBar;
+
+struct Stack {
+    int item;                       // item id of the stack's icon
+    std::string_view family;        // "Round", "Symbol", "Stick", "Nail": the operations' prefix
+    int* counter;                   // pieces held now, never below 0
+    std::array<bool*, 3> fitted;    // the three use flags that spend the stack for good
+};
+
+std::span<const Stack> stacks();
+// The stack of item `id`, or null if it is not a counted item.
+const Stack* stackFor(int id);
+
+// RoundtextFun and siblings: the icon text shows the counter.
+void writeText(const Stack& s, InventoryBar& bar);
+// RoundCountFun1 and siblings: one piece fewer, then the text.
+void countDown(const Stack& s, InventoryBar& bar);
+// RoundCountFun2 and siblings: one piece more, then the text.
+void countUp(const Stack& s, InventoryBar& bar);
+// Whether RoundTakeFun and siblings take the icon off: nothing held, or all three fitted.
+bool spent(const Stack& s);
+// RoundTakeFun and siblings: a spent stack leaves the bar.
+void takeOff(const Stack& s, InventoryBar& bar);
+
+}  // namespace escape::inventory

@@ -1,0 +1,337 @@
+#include "inventory/drop_rules.h"
+
+#include <algorithm>
+
+#include "inventory/counted.h"
+#include "inventory/inventory_bar.h"
+#include "platform/stage.h"
+#include "shell/run_values.h"
+#include "state/my_var.h"
+
+namespace escape::inventory {
+
+using platform::Clip;
+using platform::PointerEvent;
+using state::MyVar;
+
+namespace {
+
+constexpr const char* kReleaseKey = "hitfunscheck";
+
+constexpr ClipState onFrame(std::string_view path, int frame) { return {path, frame, {}}; }
+constexpr ClipState onLabel(std::string_view path, std::string_view label) { return {path, 0, label}; }
+constexpr Action show(std::string_view path) { return {Verb::Show, {path, 0, {}}}; }
+constexpr Action playFrom(std::string_view path, int frame) { return {Verb::PlayFrom, {path, frame, {}}}; }
+constexpr Action playFrom(std::string_view path, std::string_view label) { return {Verb::PlayFrom, {path, 0, label}}; }
+constexpr Action goTo(std::string_view path, int frame) { return {Verb::GoTo, {path, frame, {}}}; }
+
+constexpr DropKind C = DropKind::Consume;
+constexpr DropKind H = DropKind::HandOver;
+constexpr DropKind N = DropKind::Counted;
+constexpr bool kUnlock = true;
+
+// A rule on a zone's close-up in a view of the house; its drop area is always box.hit.
+constexpr DropRule viewRule(int number, int item, std::string_view view, int zone, ClipState state, Action action,
+                            bool* flag, DropKind kind, bool unlock = false, BothTest both = {}) {
+    return {number, item, view, zone, 0, nullptr, {state, {}}, "box.hit", action, flag, kind, unlock, both};
+}
+
+// A rule on the examine panel showing frame `panel`.
+constexpr DropRule panelRule(int number, int item, int panel, ClipState state, Action action, bool* flag,
+                             DropKind kind, bool unlock = false, BothTest both = {}) {
+    return {number, item, {}, 0, panel, nullptr, {state, {}}, "box.hit", action, flag, kind, unlock, both};
+}
+
+// A counted piece fitted on the panel: it holds only while its own flag is clear.
+constexpr DropRule pieceRule(int number, int item, int panel, ClipState state, Action action, bool* flag) {
+    return {number, item, {}, 0, panel, flag, {state, {}}, "box.hit", action, flag, N, false, {}};
+}
+
+// One of the three bubbles of panel 4: the close-up's stage and the bubble's own.
+constexpr DropRule bubbleRule(int number, int boxFrame, std::string_view bubble, int bubbleFrame,
+                              std::string_view hit, bool* flag) {
+    return {number, 15, {}, 0, 4, nullptr, {onFrame("box", boxFrame), onFrame(bubble, bubbleFrame)},
+            hit, playFrom(bubble, 2), flag, H, false, {}};
+}
+
+constexpr BothTest kBothCloves{&MyVar::cloves1_hit, &MyVar::cloves2_hit, &MyVar::cloves_hit, goTo("box", 2)};
+constexpr BothTest kBothCell{&MyVar::pin_hit, &MyVar::battery_hit, nullptr, playFrom("box", 2)};
+constexpr BothTest kBothRemote{&MyVar::remote1_hit, &MyVar::tab_hit, nullptr, playFrom("box", "a4")};
+
+// clang-format off
+constexpr std::array<DropRule, 48> kRules = {{
+    // "main" m2: the cloves in either order, then the bottle
+    viewRule(1, 13, "main", 2, onFrame("box", 1), show("box.d1"), &MyVar::cloves1_hit, C, kUnlock, kBothCloves),
+    viewRule(2, 14, "main", 2, onFrame("box", 1), show("box.d2"), &MyVar::cloves2_hit, C, kUnlock, kBothCloves),
+    viewRule(3, 7, "main", 2, onFrame("box", 2), playFrom("box", 3), &MyVar::handwash_hit, C),
+    // "f1" m4: the three balls, once the close-up rests at "a3"
+    viewRule(4, 24, "f1", 4, onLabel("box", "a3"), goTo("", 3), &MyVar::redball_hit, H),
+    viewRule(5, 23, "f1", 4, onLabel("box", "a3"), goTo("", 4), &MyVar::blueball_hit, H),
+    viewRule(6, 25, "f1", 4, onLabel("box", "a3"), goTo("", 5), &MyVar::yellowball_hit, H),
+    viewRule(7, 36, "f1", 5, onFrame("box", 1), playFrom("box", 2), &MyVar::finalkey_hit, C),
+    viewRule(8, 52, "f2", 3, onFrame("box", 1), playFrom("box", 2), &MyVar::remote_hit, C),
+    // "f3" m2: plate, brush, paper by close-up state
+    viewRule(9, 12, "f3", 2, onFrame("box", 1), playFrom("box", 2), &MyVar::plate_hit, C, kUnlock),
+    viewRule(10, 30, "f3", 2, onFrame("box", 2), playFrom("box", 3), &MyVar::brush_hit, C),
+    viewRule(11, 1, "f3", 2, onLabel("box", "a3"), playFrom("box", "a4"), &MyVar::paper_hit, C),
+    viewRule(12, 18, "f3", 3, onFrame("box", 1), playFrom("box", 2), &MyVar::cutter_hit, C),
+    viewRule(13, 49, "f3", 3, onLabel("box", "a4"), playFrom("box", "a5"), &MyVar::key_hit, C),
+    viewRule(14, 8, "f4", 1, onFrame("box", 1), playFrom("box", 2), &MyVar::net_hit, C),
+    viewRule(15, 27, "f5", 2, onFrame("box", 1), playFrom("box", 2), &MyVar::handle_hit, C),
+    viewRule(16, 28, "f5", 2, onLabel("box", "a3"), playFrom("box", "a4"), &MyVar::cloth1_hit, C),
+    viewRule(17, 37, "f5", 3, onFrame("box", 1), playFrom("box", 2), &MyVar::cone_hit, C),
+    // examine panel views
+    panelRule(18, 31, 2, onFrame("box", 1), playFrom("box", 2), &MyVar::knife1_hit, H),
+    bubbleRule(19, 1, "box.d1", 2, "box.d1.hit", &MyVar::bobble1_hit),
+    bubbleRule(20, 2, "box.d2", 1, "box.d2.hit", &MyVar::bobble2_hit),
+    bubbleRule(21, 3, "box.d3", 1, "box.d3.hit", &MyVar::bobble3_hit),
+    panelRule(22, 31, 6, onFrame("box", 1), playFrom("box", 2), &MyVar::knife2_hit, H),
+    panelRule(23, 31, 7, onFrame("box", 1), playFrom("box", 2), &MyVar::knife3_hit, H),
+    panelRule(24, 33, 9, onFrame("box", 1), playFrom("box", 2), &MyVar::keypiece_hit, C),
+    panelRule(25, 22, 10, onFrame("box", 2), playFrom("box", 3), &MyVar::fingerprint_hit, C),
+    // the bowl: the bottle first, then the three nails by label
+    panelRule(26, 50, 12, onFrame("box", 1), playFrom("box", 2), &MyVar::bottle1_hit, C),
+    pieceRule(27, 48, 12, onLabel("box", "a3"), playFrom("box", "a4"), &MyVar::sheet1_hit),
+    pieceRule(28, 48, 12, onLabel("box", "a6"), playFrom("box", "a7"), &MyVar::sheet2_hit),
+    pieceRule(29, 48, 12, onLabel("box", "a9"), playFrom("box", "a10"), &MyVar::sheet3_hit),
+    // the assembly view: stick, symbol, round three times over, then the tape, then the wire
+    pieceRule(30, 21, 13, onFrame("box", 1), goTo("box", 2), &MyVar::wood1_hit),
+    pieceRule(31, 10, 13, onFrame("box", 2), goTo("box", 3), &MyVar::silver1_hit),
+    pieceRule(32, 9, 13, onFrame("box", 3), goTo("box", 4), &MyVar::blade1_hit),
+    pieceRule(33, 21, 13, onFrame("box", 4), goTo("box", 5), &MyVar::wood2_hit),
+    pieceRule(34, 10, 13, onFrame("box", 5), goTo("box", 6), &MyVar::silver2_hit),
+    pieceRule(35, 9, 13, onFrame("box", 6), goTo("box", 7), &MyVar::blade2_hit),
+    pieceRule(36, 21, 13, onFrame("box", 7), goTo("box", 8), &MyVar::wood3_hit),
+    pieceRule(37, 10, 13, onFrame("box", 8), goTo("box", 9), &MyVar::silver3_hit),
+    pieceRule(38, 9, 13, onFrame("box", 9), goTo("box", 10), &MyVar::blade3_hit),
+    panelRule(39, 54, 13, onFrame("box", 10), playFrom("box", 11), &MyVar::tape_hit, C, kUnlock),
+    panelRule(40, 4, 13, onFrame("box", 11), playFrom("box", 12), &MyVar::wire_hit, C, kUnlock),
+    // the cell: charger pin and battery in either order
+    panelRule(41, 46, 14, onFrame("box", 1), show("box.pin"), &MyVar::pin_hit, C, kUnlock, kBothCell),
+    panelRule(42, 51, 14, onFrame("box", 1), show("box.battery"), &MyVar::battery_hit, C, kUnlock, kBothCell),
+    panelRule(43, 34, 16, onFrame("box", 1), playFrom("box", 2), &MyVar::combus_hit, C),
+    // the remote: battery and tab in either order
+    panelRule(44, 17, 17, onLabel("box", "a3"), show("box.remote1"), &MyVar::remote1_hit, C, kUnlock, kBothRemote),
+    panelRule(45, 53, 17, onLabel("box", "a3"), show("box.tab"), &MyVar::tab_hit, C, kUnlock, kBothRemote),
+    panelRule(46, 6, 18, onFrame("box", 1), playFrom("box", 2), &MyVar::sissor1_hit, H),
+    panelRule(47, 6, 19, onFrame("box", 1), playFrom("box", 2), &MyVar::sissor2_hit, H),
+    panelRule(48, 47, 22, onFrame("box", 2), show("box.mm"), &MyVar::cut_hit, C, kUnlock),
+}};
+// clang-format on
+
+// The view clip of each root label: "main" is dor1 ... "f5" is dor6.
+constexpr std::array<std::string_view, 6> kViews = {"main", "f1", "f2", "f3", "f4", "f5"};
+
+Clip* below(Clip& place, std::string_view path) { return path.empty() ? &place : place.find(path); }
+
+bool inState(const Clip& c, const ClipState& s) {
+    return s.frame != 0 ? c.currentFrame() == s.frame : c.currentLabel() == s.label;
+}
+
+}  // namespace
+
+std::span<const DropRule> dropRules() { return kRules; }
+
+std::string placePath(const DropRule& rule) {
+    if (rule.view.empty()) return "panel";
+    auto it = std::find(kViews.begin(), kViews.end(), rule.view);
+    const auto index = static_cast<int>(it - kViews.begin()) + 1;
+    return "dor" + std::to_string(index) + ".dor.m" + std::to_string(rule.zone);
+}
+
+DragAndDrop::DragAndDrop(platform::Stage& stage, shell::RunValues& values, InventoryBar& bar,
+                         const InventoryHooks& hooks)
+    : stage_(stage), values_(values), bar_(bar), hooks_(hooks) {}
+
+void DragAndDrop::log(const std::string& line) const {
+    if (hooks_.log) hooks_.log(line);
+}
+
+void DragAndDrop::lock() const {
+    if (hooks_.disableInput) hooks_.disableInput();
+}
+
+void DragAndDrop::unlock() const {
+    if (hooks_.enableInput) hooks_.enableInput();
+}
+
+// ---- the drag
+
+void DragAndDrop::startDrag() {
+    Clip* icon = drag_.anothermov.get();
+    if (const Stack* s = stackFor(drag_.item)) {
+        if (*s->counter >= 1) {
+            countDown(*s, bar_);
+            if (icon) icon->setVisible(*s->counter > 0);
+        }
+    } else if (icon) {
+        icon->setVisible(false);
+    }
+    stage_.setPointerVisible(false);
+    Clip* token = bar_.token();
+    if (token) token->setAlpha(1);
+    lock();
+    if (token) stage_.startDrag(*token);
+    stage_.addStageListener(PointerEvent::Release, kReleaseKey, [this] { hitfunscheck(); });
+}
+
+bool DragAndDrop::listening() const { return stage_.hasStageListener(PointerEvent::Release, kReleaseKey); }
+
+void DragAndDrop::stopListening() { stage_.removeStageListener(PointerEvent::Release, kReleaseKey); }
+
+// ---- the drop test
+
+bool DragAndDrop::holds(const DropRule& rule) const {
+    if (rule.item != drag_.item) return false;
+    if (rule.mustBeClear && *rule.mustBeClear) return false;
+    Clip* place = stage_.find(placePath(rule));
+    if (!place) return false;
+    if (!rule.view.empty()) {
+        Clip* root = stage_.root();
+        if (!root || root->currentLabel() != rule.view || place->currentFrame() != 2 || drag_.DragClip) return false;
+    } else if (place->currentFrame() != rule.panelFrame) {
+        return false;
+    }
+    for (const ClipState& s : rule.state) {
+        if (!s.used()) continue;
+        Clip* c = below(*place, s.path);
+        if (!c || !inState(*c, s)) return false;
+    }
+    Clip* hit = place->find(rule.hit);
+    Clip* token = bar_.token();
+    return hit && token && token->hitTestObject(*hit);
+}
+
+const DropRule* DragAndDrop::matchingRule() const {
+    for (const DropRule& r : kRules) {
+        if (holds(r)) return &r;
+    }
+    return nullptr;
+}
+
+void DragAndDrop::hitfunscheck() {
+    if (drag_.abcdefgh) return;
+    if (const DropRule* rule = matchingRule()) {
+        log("drop: rule " + std::to_string(rule->number) + " holds for item " + std::to_string(drag_.item));
+        apply(*rule);
+    } else {
+        fallback();
+    }
+}
+
+void DragAndDrop::runAction(const DropRule& rule, const Action& action) {
+    if (action.verb == Verb::None) return;
+    const std::string where = placePath(rule);
+    Clip* place = stage_.find(where);
+    Clip* target = place ? below(*place, action.target.path) : nullptr;
+    if (!target) {
+        std::string path = where;
+        if (!action.target.path.empty()) path += "." + std::string(action.target.path);
+        log("drop rule " + std::to_string(rule.number) + ": no clip " + path + "; its flags are set all the same");
+        return;
+    }
+    const ClipState& t = action.target;
+    switch (action.verb) {
+        case Verb::Show: target->setVisible(true); break;
+        case Verb::PlayFrom:
+            if (t.frame != 0) target->gotoAndPlay(t.frame);
+            else target->gotoAndPlay(t.label);
+            break;
+        case Verb::GoTo:
+            if (t.frame != 0) target->gotoAndStop(t.frame);
+            else target->gotoAndStop(t.label);
+            break;
+        case Verb::None: break;
+    }
+}
+
+void DragAndDrop::apply(const DropRule& rule) {
+    switch (rule.kind) {
+        case DropKind::Consume:
+            *rule.flag = true;
+            runAction(rule, rule.action);
+            if (rule.unlock) unlock();
+            drag_.abcdefgh = true;
+            coomonremo();
+            if (rule.both.first && *rule.both.first && *rule.both.second) {
+                if (rule.both.also) *rule.both.also = true;
+                runAction(rule, rule.both.action);
+            }
+            armGuard(kGuardMs);
+            break;
+        case DropKind::HandOver: {
+            lock();
+            runAction(rule, rule.action);
+            *rule.flag = true;
+            stage_.setPointerVisible(true);
+            drag_.abcdefgh = true;
+            stage_.stopDrag();
+            if (Clip* token = bar_.token()) token->setAlpha(0);
+            stopListening();
+            armGuard(kLongGuardMs);
+            break;
+        }
+        case DropKind::Counted:
+            lock();
+            stage_.setPointerVisible(true);
+            *rule.flag = true;
+            runAction(rule, rule.action);
+            drag_.abcdefgh = true;
+            allhidefun();
+            if (const Stack* s = stackFor(rule.item)) takeOff(*s, bar_);
+            armGuard(kLongGuardMs);
+            break;
+    }
+}
+
+void DragAndDrop::fallback() {
+    if (const Stack* s = stackFor(drag_.item); s && *s->counter >= 0) countUp(*s, bar_);
+    allhidefun();
+    unlock();
+    drag_.abcdefgh = true;
+    armGuard(kGuardMs);
+}
+
+void DragAndDrop::armGuard(int ms) {
+    values_.cleartimer = stage_.timers().setTimeout(ms, [this] { boolabcdstru(); });
+}
+
+// ---- the two ends of a drag
+
+void DragAndDrop::coomonremo() {
+    stage_.setPointerVisible(true);
+    if (Clip* token = bar_.token()) token->setX(BarLayout::kParkX);
+    stage_.stopDrag();
+    stopListening();
+    drag_.coomonboo = false;
+    Clip* icon = bar_.icon(drag_.item);
+    bar_.remove(drag_.item, BarLayout::kConsumedX, icon ? icon->y() : 0);
+}
+
+void DragAndDrop::allhidefun() {
+    stage_.setPointerVisible(true);
+    Clip* token = bar_.token();
+    if (token) token->setAlpha(0);
+    stage_.stopDrag();
+    lock();
+    stopListening();
+    drag_.coomonboo = false;
+    if (!token) {
+        showobjects();
+        return;
+    }
+    platform::Point home{drag_.valx, drag_.valy};
+    if (Clip* parent = token->parent()) home = parent->globalToLocal(home);
+    stage_.tweens().moveTo(token->ref(), home.x, home.y, kReturnMs, platform::Ease::SineIn, [this] { showobjects(); });
+}
+
+void DragAndDrop::showobjects() {
+    if (Clip* token = bar_.token()) {
+        token->setX(BarLayout::kParkX);
+        token->setAlpha(1);
+    }
+    bar_.showAllIcons();
+    unlock();
+}
+
+}  // namespace escape::inventory

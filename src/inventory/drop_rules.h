@@ -1,0 +1,140 @@
+// Using an item: the drag out of the bar, the drop test against the table of drop
+// rules, the fallback that sends an unused item home, and the guard that keeps one
+// release from being read as two drops.
+//
+// The rules are data: where the item goes, what state the place must be in, what the
+// drop does there and which use flag it sets. One function walks the table. A place
+// is addressed by dot paths, so a rule whose close-up is not on screen simply does not
+// hold, and an action whose clip is missing still sets its flags and logs the path.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/clip.h"
+#include "platform/timers.h"
+
+namespace escape::platform {
+class Stage;
+}
+namespace escape::shell {
+struct RunValues;
+}
+
+namespace escape::inventory {
+
+class InventoryBar;
+struct InventoryHooks;
+
+// C: the item is used up; H: handed over to an animation that ends in the item's
+// conditional consume operation; N: one piece of a stack is fitted.
+enum class DropKind { Consume, HandOver, Counted };
+
+enum class Verb {
+    None,
+    Show,      // make the clip visible
+    PlayFrom,  // go to the frame or label and play on
+    GoTo,      // go to the frame or label and stop
+};
+
+// A clip below the rule's place, by dot path ("" is the place itself), with a frame or
+// a label (frame 0 means the label is meant).
+struct ClipState {
+    std::string_view path;
+    int frame = 0;
+    std::string_view label;
+    bool used() const { return frame != 0 || !label.empty(); }
+};
+
+struct Action {
+    Verb verb = Verb::None;
+    ClipState target;
+};
+
+// The second half of a two-part use: once both flags are set, set `also` (if given)
+// and run the action. Runs after the item has left the bar, in either order of drops.
+struct BothTest {
+    bool* first = nullptr;
+    bool* second = nullptr;
+    bool* also = nullptr;
+    Action action;
+};
+
+struct DropRule {
+    int number;                    // the rule's number, for logs and tests
+    int item;                      // the dragged item
+    std::string_view view;         // root label of a view rule; empty for a panel rule
+    int zone;                      // view rule: zone m<zone>
+    int panelFrame;                // panel rule: the examine panel's frame
+    bool* mustBeClear;             // counted rules: the piece's own flag, not yet set
+    std::array<ClipState, 2> state;  // required states below the place
+    std::string_view hit;          // the drop area below the place
+    Action action;
+    bool* flag;                    // the use flag the drop sets
+    DropKind kind;
+    bool unlock;                   // unlock input at once (kind C)
+    BothTest both;
+};
+
+std::span<const DropRule> dropRules();
+// The clip a rule works in: the zone clip of a view ("dor4.dor.m2") or the panel.
+std::string placePath(const DropRule& rule);
+
+// What a drag is about; shared with the press handler that starts it.
+struct DragState {
+    bool coomonboo = false;  // a press on an icon is in hand: a drag or hand-over is on
+    bool DragClip = false;   // the examine panel shows an item view
+    bool abcdefgh = false;   // drop guard: releases are ignored while set
+    int item = 0;            // id the token carries (`called.id`)
+    platform::ClipRef anothermov;  // the icon pressed last
+    float valx = 0, valy = 0;      // stage point of that press: where an unused item flies back
+};
+
+class DragAndDrop {
+public:
+    static constexpr int kGuardMs = 100;      // after a consumed drop or the fallback
+    static constexpr int kLongGuardMs = 300;  // after a hand-over or a fitted piece
+    static constexpr int kReturnMs = 10;
+
+    DragAndDrop(platform::Stage& stage, shell::RunValues& values, InventoryBar& bar, const InventoryHooks& hooks);
+
+    DragState& state() { return drag_; }
+    const DragState& state() const { return drag_; }
+
+    // The press found no examine view: the token follows the pointer until a release.
+    void startDrag();
+    // hitfunscheck: a release anywhere while a drag is on.
+    void hitfunscheck();
+    // The first rule that holds for the current drag, or null.
+    const DropRule* matchingRule() const;
+    bool holds(const DropRule& rule) const;
+    // coomonremo: the dragged item is used up.
+    void coomonremo();
+    // allhidefun: the dragged item flies back to the bar.
+    void allhidefun();
+    void showobjects();
+    void boolabcdstru() { drag_.abcdefgh = false; }
+    // The end of the game: no more drops.
+    void stopListening();
+    bool listening() const;
+
+private:
+    void apply(const DropRule& rule);
+    void fallback();
+    void runAction(const DropRule& rule, const Action& action);
+    void armGuard(int ms);
+    void lock() const;
+    void unlock() const;
+    void log(const std::string& line) const;
+
+    platform::Stage& stage_;
+    shell::RunValues& values_;
+    InventoryBar& bar_;
+    const InventoryHooks& hooks_;
+    DragState drag_;
+};
+
+}  // namespace escape::inventory

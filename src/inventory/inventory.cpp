@@ -1,0 +1,231 @@
+#include "inventory/inventory.h"
+
+#include <string>
+
+#include "inventory/catalogue.h"
+#include "platform/stage.h"
+#include "shell/run_values.h"
+#include "state/my_var.h"
+
+namespace escape::inventory {
+
+using platform::Clip;
+using platform::PointerEvent;
+using state::MyVar;
+using Gate = ConsumeOp::Gate;
+
+namespace {
+
+// Where the examine panel stands open and closed, and where the token waits while a
+// view of an item is open.
+constexpr platform::Point kPanelOpen{440, 230};
+constexpr platform::Point kPanelClosed{1500, 230};
+constexpr platform::Point kTokenAside{900, 0};
+constexpr int kAssemblyFrame = 13;
+
+constexpr std::array<bool*, 3> kNone{};
+
+// clang-format off
+const std::array<ConsumeOp, 31> kOps = {{
+    {"RoundTakeFun", 9, Gate::Stack, kNone},
+    {"SymbolTakeFun", 10, Gate::Stack, kNone},
+    {"StickTakeFun", 21, Gate::Stack, kNone},
+    {"NailTakeFun", 48, Gate::Stack, kNone},
+    // items handed to an animation: they come back until the animation's puzzle is done
+    {"redfun", 24, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
+    {"bluefun", 23, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
+    {"yellowfun", 25, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
+    {"knifefun", 31, Gate::AllSet, {&MyVar::knife1_hit, &MyVar::knife2_hit, &MyVar::knife3_hit}},
+    {"sissorfun", 6, Gate::AllSet, {&MyVar::sissor1_hit, &MyVar::sissor2_hit, nullptr}},
+    {"stickfun", 15, Gate::AllSet, {&MyVar::num536, nullptr, nullptr}},
+    {"boxfun", 5, Gate::Always, kNone},
+    {"bobblefun", 35, Gate::Always, kNone},
+    {"platefun", 38, Gate::Always, kNone},
+    {"clothfun", 29, Gate::Always, kNone},
+    {"sheetfun", 40, Gate::Always, kNone},
+    {"cupfun", 41, Gate::Always, kNone},
+    {"keyfun", 26, Gate::Always, kNone},
+    {"laptopfun", 32, Gate::Always, kNone},
+    {"h2sfun", 39, Gate::Always, kNone},
+    {"bowlfun", 42, Gate::Always, kNone},
+    {"batteryfun", 56, Gate::Always, kNone},
+    {"cellfun", 11, Gate::Always, kNone},
+    {"mobilefun", 43, Gate::Always, kNone},
+    {"cluefun", 44, Gate::Always, kNone},
+    {"remotefun", 16, Gate::Always, kNone},
+    {"tabletfun", 20, Gate::Always, kNone},
+    {"celofun", 3, Gate::Always, kNone},
+    {"handfun", 2, Gate::Always, kNone},
+    {"clue1fun", 45, Gate::Always, kNone},
+    {"boardfun", 55, Gate::Always, kNone},
+    {"tempfun", 19, Gate::Always, kNone},
+}};
+// clang-format on
+
+}  // namespace
+
+std::span<const ConsumeOp> consumeOps() { return kOps; }
+
+Inventory::Inventory(platform::Stage& stage, shell::RunValues& values, std::function<void(std::string_view)> log,
+                     std::function<void()> disabledFunc, std::function<void()> enabledFunc,
+                     std::function<void()> saveAll)
+    : stage_(stage),
+      values_(values),
+      hooks_{std::move(log), std::move(disabledFunc), std::move(enabledFunc), std::move(saveAll)},
+      bar_(stage, values, hooks_),
+      drops_(stage, values, bar_, hooks_) {}
+
+void Inventory::log(std::string_view line) const {
+    if (hooks_.log) hooks_.log(line);
+}
+
+// ---- set-up of the first view
+
+void Inventory::writeCounterTexts() {
+    NailtextFun();
+    SticktextFun();
+    RoundtextFun();
+    SymboltextFun();
+}
+
+void Inventory::restoreLayout() {
+    if (!values_.array.empty()) bar_.placeAtAnchors();
+}
+
+void Inventory::combinedItemCheck() {
+    const bool started = MyVar::wood1_hit || MyVar::silver1_hit || MyVar::blade1_hit;
+    if (started && MyVar::obj56Num == 0 && !MyVar::battery1_taken) {
+        MyVar::obj56Num = 1;
+        subtakeInv(kCombinedItem);
+    }
+    if (MyVar::obj56Num != 1) return;
+    Clip* icon = bar_.icon(kCombinedItem);
+    if (!icon) return;
+    const std::pair<const char*, bool> layers[] = {{"wood", MyVar::wood1_hit},
+                                                   {"silver", MyVar::silver1_hit},
+                                                   {"blade", MyVar::blade1_hit},
+                                                   {"tape", MyVar::tape_hit},
+                                                   {"wire", MyVar::wire_hit}};
+    for (const auto& [name, on] : layers) {
+        if (Clip* layer = icon->child(name)) layer->setVisible(on);
+    }
+}
+
+void Inventory::inventrys() {
+    bar_.armIcons([this](Clip& icon) { pannalscontentclicks(icon); });
+    if (Clip* close = stage_.find("panel.btn")) {
+        close->setButtonMode(true);
+        close->addListener(PointerEvent::Press, "btncloserfuns", [this] { btncloserfuns(); });
+    }
+    bar_.armScroller();
+}
+
+void Inventory::freeze() {
+    bar_.freezeIcons();
+    drops_.stopListening();
+}
+
+// ---- press and close
+
+void Inventory::pannalscontentclicks(Clip& icon) {
+    DragState& d = drag();
+    if (d.coomonboo) return;
+    d.coomonboo = true;
+    const int id = iconId(icon.name());
+    values_.ans = id;
+    values_.anothermov = icon.name();
+    d.anothermov = icon.ref();
+    d.item = id;
+    Clip* token = bar_.token();
+    if (token) {
+        token->setAlpha(1);
+        token->gotoAndStop(id);
+    }
+    d.valx = stage_.pointer().x;
+    d.valy = stage_.pointer().y;
+
+    Clip* panel = stage_.find("panel");
+    const int frame = panel ? examineFrameFor(id, panel->currentFrame()) : 0;
+    if (frame != 0) {
+        d.DragClip = true;
+        icon.setVisible(true);
+        panel->setPosition(kPanelOpen.x, kPanelOpen.y);
+        if (token) token->setPosition(kTokenAside.x, kTokenAside.y);
+        panel->gotoAndStop(frame);
+        d.coomonboo = false;
+        return;
+    }
+    drops_.startDrag();
+}
+
+void Inventory::btncloserfuns() {
+    Clip* panel = stage_.find("panel");
+    if (panel && panel->currentFrame() == kAssemblyFrame) combinedItemCheck();
+    drag().DragClip = false;
+    if (!panel) return;
+    panel->setPosition(kPanelClosed.x, kPanelClosed.y);
+    panel->gotoAndStop(1);
+}
+
+// ---- consume operations
+
+bool Inventory::consume(std::string_view name) {
+    for (const ConsumeOp& op : kOps) {
+        if (op.name == name) {
+            run(op);
+            return true;
+        }
+    }
+    log("inventory: no consume operation \"" + std::string(name) + "\"");
+    return false;
+}
+
+void Inventory::run(const ConsumeOp& op) {
+    switch (op.gate) {
+        case Gate::Always: bar_.remove(op.item, BarLayout::kParkX, BarLayout::kParkY); break;
+        case Gate::Stack:
+            if (const Stack* s = stackFor(op.item)) takeOff(*s, bar_);
+            break;
+        case Gate::AllSet: {
+            bool all = true;
+            for (const bool* f : op.needs) all = all && (!f || *f);
+            if (!all) {
+                drops_.allhidefun();
+                break;
+            }
+            bar_.remove(op.item, BarLayout::kParkX, BarLayout::kParkY);
+            drag().coomonboo = false;
+            if (hooks_.enableInput) hooks_.enableInput();
+            break;
+        }
+    }
+}
+
+// ---- counted stacks
+
+void Inventory::stackText(int item) {
+    if (const Stack* s = stackFor(item)) writeText(*s, bar_);
+}
+
+void Inventory::stackDown(int item) {
+    if (const Stack* s = stackFor(item)) countDown(*s, bar_);
+}
+
+void Inventory::stackUp(int item) {
+    if (const Stack* s = stackFor(item)) countUp(*s, bar_);
+}
+
+// ---- clips
+
+void addInventoryClips(platform::Stage& stage, Clip& root) {
+    if (!root.child("pannals")) {
+        Clip& bar = root.addChild(stage.create("InventoryBar", "pannals"));
+        bar.setPosition(0, 400);
+    }
+    if (!root.child("called")) {
+        Clip& token = root.addChild(stage.create("DragToken", "called"));
+        token.setPosition(BarLayout::kParkX, 0);
+    }
+}
+
+}  // namespace escape::inventory

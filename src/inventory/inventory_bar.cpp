@@ -1,0 +1,207 @@
+#include "inventory/inventory_bar.h"
+
+#include <algorithm>
+#include <string>
+
+#include "inventory/catalogue.h"
+#include "platform/stage.h"
+#include "shell/run_values.h"
+
+// How many anchors the bar needs: the most items a player can hold at once. Sixteen
+// items lie free from the start; the locks hand out more while most of them take clue
+// items back, and every "replaced by" pair of the catalogue (5/40, 29/47, 26/49, 39/50,
+// 56/51, 11/43, 16/52, 20/53, 3/54) never shares the bar. A hoarder who takes all
+// there is before using anything stays well under 36, and 36 slots of 57.8 units are
+// exactly what the scroller's five pages bring into view, so no slot is unreachable.
+
+namespace escape::inventory {
+
+using platform::Clip;
+using platform::ClipRef;
+using platform::PointerEvent;
+
+InventoryBar::InventoryBar(platform::Stage& stage, shell::RunValues& values, const InventoryHooks& hooks)
+    : stage_(stage), values_(values), hooks_(hooks) {}
+
+void InventoryBar::log(std::string_view line) const {
+    if (hooks_.log) hooks_.log(line);
+}
+
+Clip* InventoryBar::bar() const { return stage_.find("pannals"); }
+
+Clip* InventoryBar::content() const {
+    Clip* b = bar();
+    return b ? b->child("content") : nullptr;
+}
+
+Clip* InventoryBar::icon(int id) const {
+    Clip* c = content();
+    return c ? c->child("md" + std::to_string(id)) : nullptr;
+}
+
+Clip* InventoryBar::anchor(int slot) const {
+    Clip* c = content();
+    return c ? c->child("nn" + std::to_string(slot)) : nullptr;
+}
+
+Clip* InventoryBar::token() const { return stage_.find("called"); }
+
+bool InventoryBar::contains(int id) const {
+    return std::find(values_.array.begin(), values_.array.end(), id) != values_.array.end();
+}
+
+// ---- take
+
+void InventoryBar::subtakeInv(int id) {
+    values_.array.insert(values_.array.begin(), id);
+    if (Clip* i = icon(id)) {
+        i->setY(BarLayout::kTakeEntryY);
+        i->setAlpha(1);
+        i->setVisible(true);
+    } else {
+        log("inventory: no icon md" + std::to_string(id) + " for the take");
+    }
+    Clip* t = token();
+    const platform::Point p = stage_.pointer();
+    if (t) {
+        t->setAlpha(1);
+        t->gotoAndStop(id);
+        t->setPosition(p.x, p.y);
+    }
+    if (hooks_.disableInput) hooks_.disableInput();
+    if (t) t->setPosition(p.x, p.y);
+    // Every take writes the whole saved game at once: a crash right after a pickup
+    // must not lose the item.
+    if (hooks_.onTaken) hooks_.onTaken();
+    if (!t) {
+        log("inventory: no drag token \"called\"; the take lands without its animation");
+        forloop2({});
+        return;
+    }
+    ClipRef ref = t->ref();
+    stage_.tweens().scaleTo(ref, BarLayout::kTakeZoomScale, BarLayout::kTakeZoomScale, BarLayout::kTakeMoveMs);
+    stage_.tweens().moveTo(ref, BarLayout::kTakeZoom.x, BarLayout::kTakeZoom.y, BarLayout::kTakeMoveMs,
+                           platform::Ease::QuadOut, [this, ref] { zoomfun1(ref); });
+}
+
+void InventoryBar::zoomfun1(ClipRef t) {
+    stage_.tweens().scaleTo(t, BarLayout::kTakeRestScale, BarLayout::kTakeRestScale, BarLayout::kTakeShrinkMs,
+                            platform::Ease::QuadOut, [this, t] { zoomfun2(t); });
+}
+
+void InventoryBar::zoomfun2(ClipRef t) {
+    stage_.tweens().moveTo(t, BarLayout::kTakeLanding.x, BarLayout::kTakeLanding.y, BarLayout::kTakeLandMs,
+                           platform::Ease::SineIn, [this, t] { forloop2(t); });
+}
+
+void InventoryBar::forloop2(ClipRef t) {
+    if (Clip* c = t.get()) c->setX(BarLayout::kTokenOffX);
+    if (hooks_.enableInput) hooks_.enableInput();
+    funloop();
+}
+
+// ---- layout
+
+void InventoryBar::funloop() {
+    for (std::size_t k = 0; k < values_.array.size(); ++k) {
+        const int id = values_.array[k];
+        Clip* i = icon(id);
+        Clip* a = anchor(static_cast<int>(k));
+        if (!i || !a) {
+            log("inventory: slot " + std::to_string(k) + " has no " + (i ? "anchor nn" + std::to_string(k) :
+                                                                          "icon md" + std::to_string(id)));
+            continue;
+        }
+        i->setX(a->x());
+        a->gotoAndStop(1);
+        stage_.tweens().changeBy(i->ref(), platform::TweenProp::Y, a->y() - i->y(), BarLayout::kSlideMs);
+    }
+}
+
+void InventoryBar::placeAtAnchors() {
+    for (std::size_t k = 0; k < values_.array.size(); ++k) {
+        Clip* i = icon(values_.array[k]);
+        Clip* a = anchor(static_cast<int>(k));
+        if (i && a) i->setPosition(a->x(), a->y());
+    }
+}
+
+void InventoryBar::remove(int id, float x, float y) {
+    if (Clip* i = icon(id)) i->setPosition(x, y);
+    std::erase(values_.array, id);
+    funloop();
+}
+
+void InventoryBar::armIcons(const std::function<void(Clip& icon)>& onPress) {
+    for (int n = 1; n <= values_.total; ++n) {
+        Clip* i = icon(n);
+        if (!i) continue;
+        ClipRef ref = i->ref();
+        i->setButtonMode(true);
+        i->addListener(PointerEvent::Press, "pannalscontentclicks", [ref, onPress] {
+            if (Clip* c = ref.get()) onPress(*c);
+        });
+    }
+}
+
+void InventoryBar::freezeIcons() {
+    for (int n = 1; n <= kItemCount; ++n) {
+        if (Clip* i = icon(n)) {
+            i->removeListener(PointerEvent::Press, "pannalscontentclicks");
+            i->setButtonMode(false);
+        }
+    }
+}
+
+void InventoryBar::showAllIcons() {
+    for (int n = 1; n <= kItemCount; ++n) {
+        if (Clip* i = icon(n)) {
+            i->setAlpha(1);
+            i->setVisible(true);
+        }
+    }
+}
+
+// ---- scroller
+
+float InventoryBar::scrollOffset() const {
+    Clip* c = content();
+    return c ? c->x() : 0;
+}
+
+void InventoryBar::armScroller() {
+    Clip* b = bar();
+    if (!b) return;
+    if (Clip* up = b->child("Up_Arr"); up && scrollOffset() > BarLayout::kForwardLimit) {
+        up->setButtonMode(true);
+        up->addListener(PointerEvent::Press, "scrollForward", [this] { scrollForward(); });
+    }
+    if (Clip* down = b->child("Down_Arr"); down && scrollOffset() <= 0) {
+        down->setButtonMode(true);
+        down->addListener(PointerEvent::Click, "scrollBack", [this] { scrollBack(); });
+    }
+}
+
+void InventoryBar::scrollForward() {
+    if (scrollOffset() > BarLayout::kForwardLimit) scrollBy(-BarLayout::kPage);
+}
+
+void InventoryBar::scrollBack() {
+    if (scrollOffset() < 0) scrollBy(BarLayout::kPage);
+}
+
+void InventoryBar::scrollBy(float amount) {
+    Clip* c = content();
+    // The input lock keeps a second press out while a page moves; this holds the
+    // bounds even where nothing locks (a page must end on a page).
+    if (!c || (scrollTween_ && stage_.tweens().running(scrollTween_))) return;
+    if (hooks_.disableInput) hooks_.disableInput();
+    scrollTween_ = stage_.tweens().changeBy(c->ref(), platform::TweenProp::X, amount, BarLayout::kScrollMs,
+                                            platform::Ease::QuadOut, [this] {
+                                                scrollTween_ = 0;
+                                                if (hooks_.enableInput) hooks_.enableInput();
+                                                armScroller();
+                                            });
+}
+
+}  // namespace escape::inventory

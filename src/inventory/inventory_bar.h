@@ -1,0 +1,99 @@
+// The inventory bar `pannals`: the order list laid out on slot anchors, the take
+// animation that flies a new item into slot 0, removal, and the page scroller.
+//
+// Clips are looked up by name on every call: the bar and the token are root controls
+// that the timeline may make afresh, so no clip is held across events.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/art.h"
+#include "platform/clip.h"
+#include "platform/tweens.h"
+
+namespace escape::platform {
+class Stage;
+}
+namespace escape::shell {
+struct RunValues;
+}
+
+namespace escape::inventory {
+
+// What the inventory needs from its owner, the controller.
+struct InventoryHooks {
+    std::function<void(std::string_view)> log;  // a line of the debug log
+    std::function<void()> disableInput;          // DisabledFunc: lock the root's input
+    std::function<void()> enableInput;           // EnabledFunc: unlock it
+    std::function<void()> onTaken;               // after a take: write and flush the saved game
+};
+
+// Where the art puts things. The bar runs along the bottom of the stage and its
+// content scrolls sideways; every number the logic uses about the art is here.
+struct BarLayout {
+    static constexpr float kTakeEntryY = 74.2f;          // content y a taken icon starts its slide from
+    static constexpr platform::Point kTakeZoom{450, 217};  // stage point the token grows at
+    static constexpr float kTakeZoomScale = 4;
+    static constexpr float kTakeRestScale = 0.8f;
+    // Stage point of slot 0 with the content unscrolled: where the token lands.
+    static constexpr platform::Point kTakeLanding{69, 440};
+    static constexpr int kTakeMoveMs = 500, kTakeShrinkMs = 300, kTakeLandMs = 300;
+    static constexpr int kSlideMs = 300;  // re-layout slide
+    static constexpr float kParkX = 1500, kParkY = 1500;  // removed by a consume operation
+    static constexpr float kConsumedX = -500;              // consumed by a drop
+    static constexpr float kTokenOffX = -500;              // token after a take
+    // Scroller: content offset along the bar, in pages of 347 from 0 down to -1388.
+    static constexpr float kPage = 347;
+    static constexpr float kScrollLow = -1388;
+    static constexpr float kForwardLimit = -1300;  // the forward arrow works above this
+    static constexpr int kScrollMs = 500;
+    static constexpr int kSlotCount = 36;  // anchors nn0 .. nn35 (see inventory_bar.cpp)
+};
+
+class InventoryBar {
+public:
+    InventoryBar(platform::Stage& stage, shell::RunValues& values, const InventoryHooks& hooks);
+
+    platform::Clip* bar() const;      // `pannals`
+    platform::Clip* content() const;  // `pannals.content`
+    platform::Clip* icon(int id) const;
+    platform::Clip* anchor(int slot) const;
+    platform::Clip* token() const;  // `called`
+
+    // subtakeInv: the item goes to the front of the order list and flies into the bar.
+    void subtakeInv(int id);
+    // funloop: every icon of the order list to its slot (x at once, y slides).
+    void funloop();
+    // Restore at the first view: every icon of the order list straight onto its slot.
+    void placeAtAnchors();
+    // Takes item `id` out of the order list and parks its icon at (x, y); re-lays out.
+    void remove(int id, float x, float y);
+    // Gives each icon its id and connects a press on it to `onPress`.
+    void armIcons(const std::function<void(platform::Clip& icon)>& onPress);
+    // The end of the game: icons lose their press handler and hand cursor.
+    void freezeIcons();
+    // Shows every icon again at full opacity (the end of a drag's return).
+    void showAllIcons();
+    bool contains(int id) const;
+
+    // ---- scroller: the forward arrow `Up_Arr` (press) and the back arrow `Down_Arr` (click)
+    void armScroller();
+    void scrollForward();
+    void scrollBack();
+    float scrollOffset() const;  // the content's offset along the bar
+
+private:
+    void zoomfun1(platform::ClipRef token);
+    void zoomfun2(platform::ClipRef token);
+    void forloop2(platform::ClipRef token);
+    void scrollBy(float amount);
+    void log(std::string_view line) const;
+
+    platform::Stage& stage_;
+    shell::RunValues& values_;
+    const InventoryHooks& hooks_;
+    platform::TweenHandle scrollTween_ = 0;  // the page move under way, if any
+};
+
+}  // namespace escape::inventory

@@ -1,0 +1,351 @@
+// The inventory bar on the shipped art: take, order and re-layout, the consume
+// operations, the scroller and the art's own promises.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "inventory/catalogue.h"
+#include "inventory/inventory.h"
+#include "inventory/inventory_art.h"
+#include "platform/stage.h"
+#include "shell/run_values.h"
+#include "state/my_var.h"
+
+namespace {
+
+using namespace escape;
+using escape::inventory::BarLayout;
+using platform::Clip;
+using state::MyVar;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+platform::ChildSpec placed(std::string name, std::string symbol, float x, float y) {
+    platform::ChildSpec c;
+    c.name = std::move(name);
+    c.symbol = std::move(symbol);
+    c.keys.push_back({1, x, y, 1, 1, 1});
+    return c;
+}
+
+// The shipped inventory art under a one-frame root, with the controller's input lock
+// played by the root's pointer switches as the game does.
+class InventoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MyVar::reset_fun();
+        auto loaded = platform::loadArtDocument(readFile(std::string(ESCAPE_ASSET_DIR) + "/inventory.json"),
+                                                "inventory.json", library);
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        platform::Symbol root{"TestRoot", 1, {}, {1}, false, {}, {}};
+        root.children.push_back(placed("pannals", "InventoryBar", 0, 400));
+        root.children.push_back(placed("called", "DragToken", 1500, 0));
+        library.add(root);
+        stage.start("TestRoot");
+        inv.inventrys();
+    }
+
+    Clip* root() { return stage.root(); }
+    bool locked() { return !root()->mouseChildren(); }
+    Clip& icon(int id) { return *inv.bar().icon(id); }
+    Clip& anchor(int k) { return *inv.bar().anchor(k); }
+    void expectOnSlot(int id, int k) {
+        EXPECT_FLOAT_EQ(icon(id).x(), anchor(k).x()) << "item " << id << " slot " << k;
+        EXPECT_FLOAT_EQ(icon(id).y(), anchor(k).y()) << "item " << id << " slot " << k;
+    }
+    void pressAt(const char* path, bool release = true) {
+        platform::Rect r = stage.find(path)->globalBounds();
+        stage.pointerMove(r.x + r.w / 2, r.y + r.h / 2);
+        stage.pointerDown(r.x + r.w / 2, r.y + r.h / 2);
+        if (release) stage.pointerUp(r.x + r.w / 2, r.y + r.h / 2);
+    }
+    // Takes every item in order and lets the animations finish.
+    void takeAll(std::initializer_list<int> ids) {
+        for (int id : ids) {
+            inv.subtakeInv(id);
+            stage.advanceMs(1500);
+        }
+    }
+
+    platform::ArtLibrary library;
+    platform::DebugLog log;
+    platform::Stage stage{library, log};
+    shell::RunValues values;
+    int saves = 0;
+    inventory::Inventory inv{stage,
+                             values,
+                             [this](std::string_view line) { log.write(line); },
+                             [this] {
+                                 root()->setMouseEnabled(false);
+                                 root()->setMouseChildren(false);
+                             },
+                             [this] {
+                                 root()->setMouseEnabled(true);
+                                 root()->setMouseChildren(true);
+                             },
+                             [this] { ++saves; }};
+};
+
+TEST(InventoryArt, ShippedArtHasEveryPartTheLogicAddresses) {
+    platform::ArtLibrary lib;
+    auto loaded = platform::loadArtDocument(readFile(std::string(ESCAPE_ASSET_DIR) + "/inventory.json"),
+                                            "inventory.json", lib);
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    auto checked = platform::checkExpectations(lib, inventory::inventoryArtExpectations());
+    EXPECT_TRUE(checked.ok) << checked.error;
+}
+
+TEST_F(InventoryTest, EverySlotComesIntoViewOnSomePage) {
+    // The part of the content the bar shows lies between the two arrows.
+    const platform::Rect window = stage.find("pannals.Up_Arr")->globalBounds();
+    const platform::Rect back = stage.find("pannals.Down_Arr")->globalBounds();
+    const float left = back.x + back.w, right = window.x;
+    const float width = icon(1).localBounds().w;
+    for (int k = 0; k < BarLayout::kSlotCount; ++k) {
+        bool seen = false;
+        for (float page = 0; page >= BarLayout::kScrollLow; page -= BarLayout::kPage) {
+            float x = stage.find("pannals.content")->localToGlobal({anchor(k).x() + page, 0}).x;
+            seen = seen || (x - width / 2 >= left && x + width / 2 <= right);
+        }
+        EXPECT_TRUE(seen) << "slot nn" << k << " never shows whole between the arrows";
+    }
+}
+
+TEST_F(InventoryTest, TakeFliesTheTokenInAndLocksInputForItsLength) {
+    stage.pointerMove(300, 200);
+    inv.subtakeInv(7);
+    Clip* token = inv.bar().token();
+    EXPECT_EQ(values.array, std::vector<int>{7});
+    EXPECT_EQ(saves, 1) << "a take writes the saved game at once";
+    EXPECT_TRUE(locked());
+    EXPECT_EQ(token->currentFrame(), 7);
+    EXPECT_FLOAT_EQ(icon(7).y(), BarLayout::kTakeEntryY);
+    EXPECT_FLOAT_EQ(icon(7).x(), -500) << "the take itself leaves x to the re-layout";
+
+    stage.advanceMs(500);
+    EXPECT_FLOAT_EQ(token->x(), 450);
+    EXPECT_FLOAT_EQ(token->y(), 217);
+    EXPECT_FLOAT_EQ(token->scaleX(), 4);
+    stage.advanceMs(599);
+    EXPECT_TRUE(locked()) << "input stays locked for the whole 1.1 s";
+    stage.advanceMs(2);
+    EXPECT_FALSE(locked());
+    EXPECT_FLOAT_EQ(token->x(), -500);
+    EXPECT_FLOAT_EQ(token->scaleX(), 0.8f);
+    EXPECT_FLOAT_EQ(icon(7).x(), anchor(0).x()) << "x snaps to the slot";
+    stage.advanceMs(300);
+    expectOnSlot(7, 0);
+}
+
+TEST_F(InventoryTest, NewestItemTakesSlotZeroAndTheOthersMoveDown) {
+    takeAll({12, 7, 3});
+    inv.subtakeInv(30);
+    stage.advanceMs(1500);
+    EXPECT_EQ(values.array, (std::vector<int>{30, 3, 7, 12}));
+    expectOnSlot(30, 0);
+    expectOnSlot(3, 1);
+    expectOnSlot(7, 2);
+    expectOnSlot(12, 3);
+}
+
+TEST_F(InventoryTest, RemovingTheMiddleItemClosesTheGap) {
+    takeAll({5, 29, 11});  // bar: 11, 29, 5
+    inv.clothfun();        // item 29
+    EXPECT_EQ(values.array, (std::vector<int>{11, 5}));
+    EXPECT_FLOAT_EQ(icon(29).x(), 1500);
+    EXPECT_FLOAT_EQ(icon(29).y(), 1500);
+    stage.advanceMs(300);
+    expectOnSlot(11, 0);
+    expectOnSlot(5, 1);
+}
+
+TEST_F(InventoryTest, ContinueLaysTheSavedOrderOutWithoutAnimation) {
+    values.array = {12, 7, 3};
+    anchor(0).gotoAndStop(1);
+    inv.restoreLayout();
+    expectOnSlot(12, 0);
+    expectOnSlot(7, 1);
+    expectOnSlot(3, 2);
+    EXPECT_FALSE(stage.tweens().running());
+}
+
+TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHolds) {
+    struct Case {
+        const char* op;
+        int item;
+        std::vector<bool*> flags;  // set before the call
+        int* counter;              // counted items: pieces held
+        int held;
+        bool removed;
+        bool handedOver = true;  // called at the end of the item's animation
+    };
+    const Case cases[] = {
+        {"redfun", 24, {}, nullptr, 0, false},
+        {"redfun", 24, {&MyVar::nmz}, nullptr, 0, true},
+        {"bluefun", 23, {&MyVar::nmz}, nullptr, 0, true},
+        {"yellowfun", 25, {}, nullptr, 0, false},
+        {"knifefun", 31, {&MyVar::knife1_hit, &MyVar::knife2_hit}, nullptr, 0, false},
+        {"knifefun", 31, {&MyVar::knife1_hit, &MyVar::knife2_hit, &MyVar::knife3_hit}, nullptr, 0, true},
+        {"sissorfun", 6, {&MyVar::sissor2_hit}, nullptr, 0, false},
+        {"sissorfun", 6, {&MyVar::sissor1_hit, &MyVar::sissor2_hit}, nullptr, 0, true},
+        {"stickfun", 15, {}, nullptr, 0, false},
+        {"stickfun", 15, {&MyVar::num536}, nullptr, 0, true},
+        {"RoundTakeFun", 9, {&MyVar::blade1_hit}, &MyVar::RoundCount, 2, false},
+        {"RoundTakeFun", 9, {&MyVar::blade1_hit, &MyVar::blade2_hit, &MyVar::blade3_hit}, &MyVar::RoundCount, 2, true},
+        {"SymbolTakeFun", 10, {}, &MyVar::SymbolCount, 0, true},
+        {"StickTakeFun", 21, {&MyVar::wood1_hit, &MyVar::wood2_hit}, &MyVar::StickCount, 1, false},
+        {"NailTakeFun", 48, {&MyVar::sheet1_hit, &MyVar::sheet2_hit, &MyVar::sheet3_hit}, &MyVar::NailCount, 1, true},
+        {"boardfun", 55, {}, nullptr, 0, true, false},
+        {"batteryfun", 56, {}, nullptr, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " on item " + std::to_string(c.item));
+        MyVar::reset_fun();
+        for (bool* f : c.flags) *f = true;
+        if (c.counter) *c.counter = c.held;
+        values.array = {1, c.item, 7};
+        inv.restoreLayout();
+        const bool handed = c.handedOver && !c.counter;
+        if (handed) {
+            // Handed over to an animation: out of sight, input locked, press in hand.
+            inv.drag().coomonboo = true;
+            icon(c.item).setVisible(false);
+            root()->setMouseChildren(false);
+        }
+
+        ASSERT_TRUE(inv.consume(c.op));
+        stage.advanceMs(20);
+        const bool inBar = inv.bar().contains(c.item);
+        EXPECT_EQ(inBar, !c.removed);
+        EXPECT_FALSE(inv.drag().coomonboo);
+        EXPECT_FALSE(locked());
+        EXPECT_TRUE(inv.bar().icon(c.item)->visible() || c.removed);
+        if (c.removed) {
+            EXPECT_FLOAT_EQ(icon(c.item).x(), 1500);
+            EXPECT_EQ(values.array, (std::vector<int>{1, 7}));
+        }
+        stage.advanceMs(400);
+    }
+}
+
+TEST_F(InventoryTest, AConsumeOperationForAnItemAlreadyGoneOnlyRelaysTheBar) {
+    MyVar::nmz = true;
+    takeAll({7, 24, 3});
+    inv.redfun();
+    inv.redfun();
+    EXPECT_EQ(values.array, (std::vector<int>{3, 7}));
+    EXPECT_FALSE(inv.consume("nosuchfun"));
+    EXPECT_TRUE(log.contains("nosuchfun"));
+}
+
+TEST_F(InventoryTest, ScrollerMovesByPagesAndStopsAtBothEnds) {
+    const float expected[] = {-347, -694, -1041, -1388, -1388};
+    for (float want : expected) {
+        pressAt("pannals.Up_Arr");
+        stage.advanceMs(600);
+        EXPECT_FLOAT_EQ(inv.bar().scrollOffset(), want);
+    }
+    pressAt("pannals.Up_Arr");
+    EXPECT_FALSE(locked()) << "the forward arrow at the last page does nothing";
+    for (float want : {-1041.0f, -694.0f, -347.0f, 0.0f, 0.0f}) {
+        pressAt("pannals.Down_Arr");
+        stage.advanceMs(600);
+        EXPECT_FLOAT_EQ(inv.bar().scrollOffset(), want);
+    }
+    pressAt("pannals.Down_Arr");
+    EXPECT_FALSE(locked()) << "the back arrow at the first page does nothing";
+}
+
+TEST_F(InventoryTest, ScrollLocksInputWhileThePageMoves) {
+    pressAt("pannals.Up_Arr");
+    EXPECT_TRUE(locked());
+    pressAt("pannals.Up_Arr");  // swallowed by the lock
+    stage.advanceMs(600);
+    EXPECT_FLOAT_EQ(inv.bar().scrollOffset(), -347);
+    EXPECT_FALSE(locked());
+}
+
+TEST_F(InventoryTest, BackArrowNeedsAClickNotJustAPress) {
+    pressAt("pannals.Up_Arr");
+    stage.advanceMs(600);
+    pressAt("pannals.Down_Arr", false);
+    stage.advanceMs(600);
+    EXPECT_FLOAT_EQ(inv.bar().scrollOffset(), -347);
+}
+
+TEST_F(InventoryTest, TakingWhileScrolledKeepsTheScrollAndUsesSlotZero) {
+    takeAll({12, 7});
+    pressAt("pannals.Up_Arr");
+    stage.advanceMs(600);
+    takeAll({3});
+    EXPECT_FLOAT_EQ(inv.bar().scrollOffset(), -347);
+    expectOnSlot(3, 0);
+    expectOnSlot(12, 2);
+}
+
+TEST_F(InventoryTest, CounterTextsShowTheSavedCounts) {
+    MyVar::NailCount = 3;
+    MyVar::StickCount = 1;
+    MyVar::RoundCount = 2;
+    inv.writeCounterTexts();
+    EXPECT_EQ(icon(48).child("gtxt")->text(), "3");
+    EXPECT_EQ(icon(21).child("gtxt")->text(), "1");
+    EXPECT_EQ(icon(9).child("gtxt")->text(), "2");
+    EXPECT_EQ(icon(10).child("gtxt")->text(), "0");
+    inv.RoundCountFun1();
+    inv.RoundCountFun1();
+    inv.RoundCountFun1();
+    EXPECT_EQ(MyVar::RoundCount, 0) << "a counter never goes below 0";
+    inv.SymbolCountFun2();
+    EXPECT_EQ(icon(10).child("gtxt")->text(), "1");
+}
+
+TEST_F(InventoryTest, CombinedItemIsTakenOnceWithTheLayersOfItsParts) {
+    inv.combinedItemCheck();
+    EXPECT_TRUE(values.array.empty()) << "no part placed yet";
+    MyVar::wood1_hit = true;
+    MyVar::tape_hit = true;
+    inv.combinedItemCheck();
+    stage.advanceMs(1500);
+    inv.combinedItemCheck();
+    EXPECT_EQ(values.array, std::vector<int>{56});
+    EXPECT_EQ(MyVar::obj56Num, 1);
+    for (auto [layer, shown] : {std::pair{"wood", true}, {"silver", false}, {"blade", false}, {"tape", true},
+                                {"wire", false}}) {
+        EXPECT_EQ(icon(56).child(layer)->visible(), shown) << layer;
+    }
+}
+
+TEST_F(InventoryTest, AfterTheEndOfTheGameIconsDoNotReact) {
+    takeAll({7});
+    inv.freeze();
+    pressAt("pannals.content.md7");
+    EXPECT_FALSE(inv.drag().coomonboo);
+    EXPECT_FALSE(inv.drops().listening());
+    EXPECT_TRUE(icon(7).visible());
+}
+
+TEST(InventoryCatalogue, ExamineFramesFollowThePanelState) {
+    struct Case {
+        int item, panel, opens;
+    };
+    const Case cases[] = {{32, 1, 10}, {32, 10, 10}, {32, 2, 0}, {22, 1, 0}, {5, 23, 2}, {5, 22, 0},
+                          {19, 22, 23}, {21, 1, 13}, {21, 13, 0}, {56, 13, 13}, {60, 1, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(inventory::examineFrameFor(c.item, c.panel), c.opens) << "item " << c.item << " panel " << c.panel;
+    }
+    EXPECT_EQ(inventory::iconId("md12"), 12);
+    EXPECT_EQ(inventory::iconId("md61"), 0);
+    EXPECT_EQ(inventory::iconId("mdx"), 0);
+    EXPECT_EQ(inventory::item(31)->name, "knife");
+}
+
+}  // namespace
