@@ -24,10 +24,8 @@ std::unique_ptr<escape::harness::GameHarness> inAView() {
     std::string error;
     if (!h->boot(error)) return nullptr;
     h->wait(15000);
-    if (!h->press("play_btn", error) || !h->release("play_btn", error)) return nullptr;
-    if (!h->press("next_btns", error) || !h->release("next_btns", error)) return nullptr;
-    for (const char* arrow : {"Right_btn", "Up_btn"}) {
-        if (!h->press(arrow, error) || !h->release(arrow, error)) return nullptr;
+    for (const char* control : {"play_btn", "next_btns", "Right_btn", "Up_btn"}) {
+        if (!h->click(control, 1, error)) return nullptr;
     }
     h->wait(2000);
     return h;
