@@ -10,21 +10,15 @@
 #include "platform/stage.h"
 #include "shell/run_values.h"
 #include "state/my_var.h"
+#include "harness/art_builders.h"
 
 namespace {
+
+using escape::harness::placed;
 
 using namespace escape;
 using platform::ChildSpec;
 using platform::Symbol;
-
-ChildSpec placed(std::string name, std::string symbol, platform::FrameSpan span, float x = 0, float y = 0) {
-    ChildSpec c;
-    c.name = std::move(name);
-    c.symbol = std::move(symbol);
-    c.span = span;
-    c.keys.push_back({span.first, x, y, 1, 1, 1});
-    return c;
-}
 
 // The shipped bar and token over six views of six zones and an examine panel, every
 // close-up with a drop area: the tree a release searches in play.

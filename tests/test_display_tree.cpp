@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "platform/stage.h"
+#include "harness/art_builders.h"
 
 namespace {
+
+using escape::harness::box;
+using escape::harness::placed;
 
 using namespace escape::platform;
 
@@ -20,24 +24,6 @@ struct Recorder : Behaviour {
     std::vector<std::string>& log_;
     std::function<void(Clip&, int)> onEnter;
 };
-
-Shape box(float x, float y, float w, float h, FrameSpan span = {1, 100}) {
-    Shape s;
-    s.kind = ShapeKind::Rect;
-    s.box = {x, y, w, h};
-    s.span = span;
-    s.fill = Color{200, 0, 0, 255};
-    return s;
-}
-
-ChildSpec placed(std::string name, std::string symbol, FrameSpan span, float x = 0, float y = 0) {
-    ChildSpec c;
-    c.name = std::move(name);
-    c.symbol = std::move(symbol);
-    c.span = span;
-    c.keys.push_back({span.first, x, y, 1, 1, 1});
-    return c;
-}
 
 class DisplayTree : public ::testing::Test {
 protected:

@@ -11,8 +11,12 @@
 #include "platform/stage.h"
 #include "shell/run_values.h"
 #include "state/my_var.h"
+#include "harness/art_builders.h"
 
 namespace {
+
+using escape::harness::placed;
+using escape::harness::readFile;
 
 using namespace escape;
 using platform::Clip;
@@ -20,23 +24,6 @@ using platform::ChildSpec;
 using platform::FrameSpan;
 using platform::Symbol;
 using state::MyVar;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-ChildSpec placed(std::string name, std::string symbol, FrameSpan span, float x = 0, float y = 0, bool visible = true) {
-    ChildSpec c;
-    c.name = std::move(name);
-    c.symbol = std::move(symbol);
-    c.span = span;
-    c.visible = visible;
-    c.keys.push_back({span.first, x, y, 1, 1, 1});
-    return c;
-}
 
 platform::Shape area(float w, float h) {
     platform::Shape s;

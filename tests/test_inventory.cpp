@@ -13,28 +13,20 @@
 #include "platform/stage.h"
 #include "shell/run_values.h"
 #include "state/my_var.h"
+#include "harness/art_builders.h"
 
 namespace {
+
+using escape::harness::readFile;
+
+escape::platform::ChildSpec placed(std::string name, std::string symbol, float x, float y) {
+    return escape::harness::placed(std::move(name), std::move(symbol), {1, 1}, x, y);
+}
 
 using namespace escape;
 using escape::inventory::BarLayout;
 using platform::Clip;
 using state::MyVar;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-platform::ChildSpec placed(std::string name, std::string symbol, float x, float y) {
-    platform::ChildSpec c;
-    c.name = std::move(name);
-    c.symbol = std::move(symbol);
-    c.keys.push_back({1, x, y, 1, 1, 1});
-    return c;
-}
 
 // The shipped inventory art under a one-frame root, with the controller's input lock
 // played by the root's pointer switches as the game does.
