@@ -1,6 +1,7 @@
 #include "shell/game.h"
 
 #include "inventory/inventory_art.h"
+#include "scenes/scene_registry.h"
 #include "scenes/view_content.h"
 #include "scenes/view_tables.h"
 #include "shell/art_expectations.h"
@@ -23,6 +24,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     if (loaded.ok) {
         auto expectations = shellArtExpectations();
         for (auto& e : inventory::inventoryArtExpectations()) expectations.push_back(std::move(e));
+        for (auto& e : scenes::sceneArtExpectations()) expectations.push_back(std::move(e));
         loaded = platform::checkExpectations(game->library_, expectations);
     }
     if (!loaded.ok) {
@@ -45,6 +47,7 @@ void Game::registerBehaviours() {
         stage_->registerBehaviour(std::string(row.contentSymbol),
                                   [&row](platform::Clip&) { return std::make_unique<scenes::ViewContent>(row); });
     }
+    scenes::registerSceneBehaviours(*stage_);
 }
 
 void Game::start() {

@@ -1,0 +1,184 @@
+#include "scenes/puzzles.h"
+
+#include "state/my_var.h"
+
+namespace escape::scenes {
+
+using platform::Clip;
+using state::MyVar;
+
+namespace {
+
+// The rows name only the fields a frame uses and leave the rest to their defaults;
+// GCC 12 warns about that even for designated initializers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+// One-click clips: frame 1 jumps to the rest state once the mark is set, else arms `cc`.
+
+constexpr FrameScript kMarbleRun[] = {
+    {.frame = 1, .when = {"click2"}, .next = toLabel("a3"),
+     .target = {.child = "cc", .handler = "cc_fun1", .mark = "click2", .to = toFrame(2)}},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 14, .step = Step::Unlock},
+    {.frame = 15, .label = "a3", .step = Step::Rest},
+};
+
+constexpr FrameScript kNoticeTab5[] = {
+    {.frame = 1, .when = {"click5"}, .next = toLabel("a3"),
+     .target = {.child = "cc", .handler = "mcclick", .mark = "click5", .to = toFrame(2)}},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 10, .step = Step::Unlock},
+    {.frame = 11, .label = "a3", .step = Step::Rest, .sets = "hint6"},
+};
+
+constexpr FrameScript kNoticeTab6[] = {
+    {.frame = 1, .when = {"click6"}, .next = toLabel("a3"),
+     .target = {.child = "cc", .handler = "mcclick", .mark = "click6", .to = toFrame(2)}},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 5, .step = Step::Unlock},
+    {.frame = 6, .label = "a3", .step = Step::Rest, .sets = "hint7"},
+};
+
+constexpr FrameScript kLever[] = {
+    {.frame = 1, .when = {"click8"}, .next = toLabel("a3"),
+     .target = {.child = "cc", .handler = "mcc", .mark = "click8", .to = toFrame(2)}},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 20, .step = Step::Unlock},
+    {.frame = 21, .label = "a3", .step = Step::Rest},
+};
+
+// Frame 2 waits for the cloth (rule 48), which shows the board's hidden code `mm`.
+constexpr FrameScript kBoard[] = {
+    {.frame = 1, .when = {"click14"}, .next = toFrame(2),
+     .target = {.child = "cc", .handler = "mcc", .mark = "click14", .to = toFrame(2), .play = false}},
+    {.frame = 2, .marks = {{{"mm", "cut_hit"}}}},
+};
+
+// The three bubbles of item 35's close-up, one per close-up frame. Their place in the
+// sequence is the close-up's frame, so only the first one tests its mark.
+constexpr FrameScript kBubble1[] = {
+    {.frame = 1, .when = {"click4"}, .next = toFrame(2),
+     .target = {.child = "cc", .handler = "mcclick", .mark = "click4", .to = toFrame(2), .play = false}},
+    {.frame = 2},
+    {.frame = 3, .step = Step::Lock},
+    {.frame = 117, .step = Step::Unlock, .call = "stickfun"},
+    {.frame = 118, .step = Step::Rest, .parentTo = 2},
+};
+constexpr FrameScript kBubble2[] = {
+    {.frame = 1},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 77, .step = Step::Unlock, .call = "stickfun"},
+    {.frame = 78, .step = Step::Rest, .parentTo = 3},
+};
+constexpr FrameScript kBubble3[] = {
+    {.frame = 1},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 117, .step = Step::Unlock, .call = "stickfun"},
+    {.frame = 118, .step = Step::Rest},
+};
+
+// Item-triggered clips: a drop rule sets the flag and plays them on from frame 2 (3).
+
+constexpr FrameScript kCone[] = {
+    {.frame = 1, .when = {"cone_hit"}, .next = toLabel("a3")},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 34, .step = Step::Unlock},
+    {.frame = 35, .label = "a3", .step = Step::Rest},
+};
+
+constexpr FrameScript kCombus[] = {
+    {.frame = 1, .when = {"combus_hit"}, .next = toLabel("a3")},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 10, .step = Step::Unlock},
+    {.frame = 11, .label = "a3", .step = Step::Rest},
+};
+
+// The laptop opens with a click (no mark: the next showing is closed again) and then
+// takes the fingerprint on frame 2.
+constexpr FrameScript kLaptop[] = {
+    {.frame = 1, .when = {"fingerprint_hit"}, .next = toLabel("a3"),
+     .target = {.child = "cc", .handler = "mcc", .to = toFrame(2), .play = false}},
+    {.frame = 2, .when = {"fingerprint_hit"}, .next = toLabel("a3")},
+    {.frame = 3, .step = Step::Lock},
+    {.frame = 18, .step = Step::Unlock},
+    {.frame = 19, .label = "a3", .step = Step::Rest},
+};
+
+constexpr FrameScript kFinalDoor[] = {
+    {.frame = 1, .when = {"finalkey_hit"}, .next = toLabel("a3")},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 4, .step = Step::Call, .ending = Ending::StopGame},
+    {.frame = 96, .step = Step::Unlock},
+    {.frame = 97, .label = "a3", .step = Step::Rest, .ending = Ending::EndScreen},
+};
+
+// A ball rolls down the marble run; the ball goes back to the bar until the plate lock
+// has opened, and the zone shows the run again.
+constexpr FrameScript kRedBall[] = {
+    {.frame = 1, .step = Step::PlayOn},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 28, .step = Step::Unlock, .call = "redfun"},
+    {.frame = 29, .step = Step::Rest, .parentTo = 2},
+};
+constexpr FrameScript kBlueBall[] = {
+    {.frame = 1, .step = Step::PlayOn},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 31, .step = Step::Unlock, .call = "bluefun"},
+    {.frame = 32, .step = Step::Rest, .parentTo = 2},
+};
+constexpr FrameScript kYellowBall[] = {
+    {.frame = 1, .step = Step::PlayOn},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 29, .step = Step::Unlock, .call = "yellowfun"},
+    {.frame = 30, .step = Step::Rest, .parentTo = 2},
+};
+
+constexpr ScriptedRow kPuzzles[] = {
+    {"BallZoneCloseUp", 15, kMarbleRun, {"hit", "cc"}},
+    {"NoticeTab5Clip", 11, kNoticeTab5, {"cc"}},
+    {"NoticeTab6Clip", 6, kNoticeTab6, {"cc"}},
+    {"LeverClip", 21, kLever, {"cc"}},
+    {"BoardPanelClip", 2, kBoard, {"hit", "cc"}},
+    {"BubbleStep1Clip", 118, kBubble1, {"hit", "cc"}},
+    {"BubbleStep2Clip", 78, kBubble2, {"hit"}},
+    {"BubbleStep3Clip", 118, kBubble3, {"hit"}},
+    {"ConePlacementClip", 35, kCone, {"hit"}},
+    {"CombusPanelClip", 11, kCombus, {"hit"}},
+    {"LaptopPanelClip", 19, kLaptop, {"hit", "cc"}},
+    {"FinalDoor", 97, kFinalDoor, {"hit"}},
+    {"BallDropRed", 29, kRedBall, {}},
+    {"BallDropBlue", 32, kBlueBall, {}},
+    {"BallDropYellow", 30, kYellowBall, {}},
+};
+
+#pragma GCC diagnostic pop
+
+}  // namespace
+
+std::span<const ScriptedRow> puzzleTable() { return kPuzzles; }
+
+// ---- mirroring pictures
+
+void BallZone::onFrame(int frame) {
+    (void)frame;
+    mirror();
+}
+
+void BallZone::mirror() {
+    // The view picture and the close-up each carry their own `mm` (one per span).
+    if (Clip* mm = clip().child("mm")) mm->setVisible(MyVar::click2);
+}
+
+void DresserPicture::onFrame(int frame) {
+    if (frame == 1) mirror();
+}
+
+void DresserPicture::mirror() {
+    Clip* mm = clip().child("mm");
+    if (!mm || !MyVar::click1) return;
+    mm->gotoAndStop(2);
+    if (Clip* sissor = mm->child("sissor"); sissor && MyVar::sissor_taken) sissor->setVisible(false);
+}
+
+}  // namespace escape::scenes

@@ -1,0 +1,31 @@
+// The clips that change the world once: one-click clips, clips started by a dropped
+// item, the ball and bubble step animations, the last door; and the two view pictures
+// that mirror click marks.
+#pragma once
+
+#include <span>
+
+#include "scenes/scripted_clip.h"
+
+namespace escape::scenes {
+
+std::span<const ScriptedRow> puzzleTable();
+
+// Zone m4 of "f1": frame 1 in the view, frame 2 the marble run's close-up, frames 3 to 5
+// a ball rolling down. Its picture `mm` (the plate lock's clue) shows once the run has
+// been set going (`click2`).
+class BallZone : public MirrorPicture {
+public:
+    void onFrame(int frame) override;
+    void mirror() override;
+};
+
+// Zone m3 of "main" as drawn in the view: its drawer `mm` stands open once the
+// close-up's drawer was opened (`click1`), with the scissors gone once taken.
+class DresserPicture : public MirrorPicture {
+public:
+    void onFrame(int frame) override;
+    void mirror() override;
+};
+
+}  // namespace escape::scenes

@@ -1,0 +1,162 @@
+#include "scenes/scripted_clip.h"
+
+#include <string>
+
+#include "platform/stage.h"
+#include "shell/ads.h"
+#include "state/my_var.h"
+
+namespace escape::scenes {
+
+using platform::Clip;
+using platform::ClipRef;
+using platform::PointerEvent;
+using state::MyVar;
+
+bool flagSet(std::string_view flag) {
+    const MyVar::Field* f = flag.empty() ? nullptr : MyVar::find(flag);
+    return f && f->get() != 0;
+}
+
+void setFlag(std::string_view flag) {
+    if (const MyVar::Field* f = flag.empty() ? nullptr : MyVar::find(flag)) f->set(1);
+}
+
+const FrameScript* scriptFor(const ScriptedRow& row, int frame) {
+    for (const FrameScript& s : row.script) {
+        if (s.frame == frame) return &s;
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool allSet(const std::array<std::string_view, 2>& flags) {
+    bool any = false;
+    for (std::string_view f : flags) {
+        if (f.empty()) continue;
+        if (!flagSet(f)) return false;
+        any = true;
+    }
+    return any;
+}
+
+std::string handlerOf(const Handout& h) { return std::string(h.clip) + "Fun"; }
+
+}  // namespace
+
+void ScriptedClip::jump(const Jump& j, bool play) {
+    if (j.empty()) return;
+    if (!j.label.empty()) {
+        play ? clip().gotoAndPlay(j.label) : clip().gotoAndStop(j.label);
+    } else {
+        play ? clip().gotoAndPlay(j.frame) : clip().gotoAndStop(j.frame);
+    }
+}
+
+void ScriptedClip::onFrame(int frame) {
+    const FrameScript* s = scriptFor(row_, frame);
+    if (!s) return;
+    setFlag(s->sets);
+    shell::Ads* ads = shell::controllerOf(clip());
+    switch (s->step) {
+        case Step::Wait: wait(*s); break;
+        case Step::PlayOn: clip().gotoAndPlay(frame + 1); break;
+        case Step::Lock:
+            if (ads) ads->DisabledFunc();
+            break;
+        case Step::Unlock:
+            if (ads) ads->EnabledFunc();
+            if (ads && !s->call.empty()) ads->consume(s->call);
+            break;
+        case Step::Call:
+            if (ads && !s->call.empty()) ads->consume(s->call);
+            if (ads && s->ending == Ending::StopGame) ads->allremovedfuns();
+            break;
+        case Step::Pass: break;
+        case Step::Rest: rest(*s); break;
+    }
+}
+
+void ScriptedClip::wait(const FrameScript& s) {
+    clip().stop();
+    if (allSet(s.when)) {
+        jump(s.next, false);
+        return;
+    }
+    for (const Mark& m : s.marks) {
+        if (Clip* c = m.child.empty() ? nullptr : clip().child(m.child)) c->setVisible(flagSet(m.flag));
+    }
+    if (!s.target.child.empty()) arm(s.target);
+}
+
+void ScriptedClip::arm(const ClickTarget& t) {
+    Clip* c = clip().child(t.child);
+    if (!c) return;
+    c->setButtonMode(true);
+    c->addListener(PointerEvent::Click, std::string(t.handler), [this, &t] { clicked(t); });
+}
+
+void ScriptedClip::clicked(const ClickTarget& t) {
+    setFlag(t.mark);
+    ClipRef self = clip().ref();
+    if (Clip* parent = clip().parent()) {
+        if (auto* picture = parent->behaviourAs<MirrorPicture>()) picture->mirror();
+    }
+    if (self) jump(t.to, t.play);
+}
+
+bool ScriptedClip::allTaken(const FrameScript& s) const {
+    bool any = false;
+    for (const Handout& h : s.items) {
+        if (h.clip.empty()) continue;
+        if (!flagSet(h.taken)) return false;
+        any = true;
+    }
+    return any;
+}
+
+void ScriptedClip::rest(const FrameScript& s) {
+    clip().stop();
+    for (const Handout& h : s.items) {
+        Clip* c = h.clip.empty() ? nullptr : clip().child(h.clip);
+        if (!c) continue;
+        if (flagSet(h.taken)) {
+            c->setVisible(false);
+            c->setButtonMode(false);
+            continue;
+        }
+        c->setVisible(true);
+        c->setButtonMode(true);
+        c->addListener(PointerEvent::Click, handlerOf(h), [this, &s, &h] { take(s, h); });
+    }
+    ClipRef self = clip().ref();
+    if (Clip* root = clip().stage().root(); root && s.ending == Ending::EndScreen) root->gotoAndStop("finalpages");
+    if (!self) return;
+    if (s.parentTo > 0) {
+        if (Clip* parent = clip().parent()) parent->gotoAndStop(s.parentTo);
+        return;
+    }
+    if (!s.afterTaken.empty() && allTaken(s)) jump(s.afterTaken, false);
+}
+
+void ScriptedClip::take(const FrameScript& s, const Handout& h) {
+    shell::Ads* ads = shell::controllerOf(clip());
+    ClipRef self = clip().ref();
+    setFlag(h.taken);
+    if (Clip* c = clip().child(h.clip)) {
+        c->setButtonMode(false);
+        c->setVisible(false);
+        c->removeListener(PointerEvent::Click, handlerOf(h));
+    }
+    if (!h.alsoHide.empty()) {
+        if (Clip* part = clip().child(h.alsoHide)) part->setVisible(false);
+    }
+    // The item used up leaves the bar before the new one arrives at its front.
+    if (ads && !h.consume.empty()) ads->consume(h.consume);
+    if (ads) ads->subtakeInv(h.item);
+    if (!self) return;
+    if (!s.afterTaken.empty() && allTaken(s)) jump(s.afterTaken, false);
+}
+
+}  // namespace escape::scenes

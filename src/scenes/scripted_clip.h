@@ -1,0 +1,122 @@
+// Close-up clips whose frame scripts are data: the pickups, the one-click and
+// item-triggered puzzle clips, the step animations and the clue clips. Each is rebuilt
+// every time it is shown, so its frame 1 reads the world record and jumps to the state
+// the flags describe; a row of frame scripts per symbol says what every frame does, and
+// one behaviour walks it.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "platform/clip.h"
+
+namespace escape::scenes {
+
+// Where a script sends its clip: a frame number, or a label when `label` is set.
+struct Jump {
+    int frame = 0;
+    std::string_view label;
+    bool empty() const { return frame == 0 && label.empty(); }
+};
+constexpr Jump toFrame(int frame) { return {frame, {}}; }
+constexpr Jump toLabel(std::string_view label) { return {0, label}; }
+
+enum class Step {
+    Wait,    // stay; skip on to `next` when every flag of `when` is set, else show marks, arm target
+    PlayOn,  // play on at once from the frame after this one (a clip that starts by itself)
+    Lock,    // the whole game screen stops taking pointer input; the clip plays on
+    Unlock,  // input comes back, then `call` runs; the clip plays on
+    Call,    // runs `call` or `ending` and plays on (the last door stops the game mid-animation)
+    Pass,    // plays on; only `sets` applies
+    Rest,    // stay; hand out the items; the end of an animation
+};
+
+// A child shown exactly when a flag is set (an item already fitted into the close-up).
+struct Mark {
+    std::string_view child;
+    std::string_view flag;
+};
+
+// A click area armed on a waiting frame. Its click sets `mark` (if any) and sends the
+// clip on; the target keeps its handler, since the next frame's art no longer holds it.
+struct ClickTarget {
+    std::string_view child;    // instance name, e.g. "cc"
+    std::string_view handler;  // the handler's name, also its listener key ("cc_fun1", "mcc")
+    std::string_view mark;     // click mark set by the click; may be empty
+    Jump to;
+    bool play = true;          // play on from `to`, or stop there
+};
+
+// An item lying ready in a resting state: one click takes it into the bar.
+struct Handout {
+    std::string_view clip;      // instance name, also the handler's stem (`sissor` -> `sissorFun`)
+    int item = 0;               // inventory item id
+    std::string_view taken;     // its MyVar taken flag
+    std::string_view consume;   // consume operation that first removes the item used up; may be empty
+    std::string_view alsoHide;  // a part hidden with the item by the click; may be empty
+};
+
+// What a script calls on the controller besides the input lock.
+enum class Ending {
+    None,
+    StopGame,   // allremovedfuns: the clock, the countdown and every game control stop
+    EndScreen,  // the root goes to the end screen
+};
+
+struct FrameScript {
+    int frame = 1;
+    std::string_view label;  // the art's label of this frame; the jumps use it
+    Step step = Step::Wait;
+    std::array<std::string_view, 2> when{};  // Wait: all set -> jump to `next`
+    Jump next{};
+    std::array<Mark, 2> marks{};
+    ClickTarget target{};
+    std::string_view call{};                 // Unlock/Call: consume operation run after
+    Ending ending = Ending::None;            // Call/Rest: controller operation
+    std::array<Handout, 2> items{};          // Rest
+    Jump afterTaken{};                       // Rest: where to go once every item is taken
+    std::string_view sets{};                 // a flag set on entering the frame (hint marks)
+    int parentTo = 0;                        // Rest: the parent goes to this frame and stops
+};
+
+struct ScriptedRow {
+    std::string_view symbol;
+    int frames = 1;             // the art's frame count
+    std::span<const FrameScript> script;
+    std::array<std::string_view, 3> parts{};  // further children the game addresses (`hit`, `mm`)
+};
+
+// A picture that shows a click mark of one of its close-ups; a click target of a child
+// close-up tells it at once when the mark changes.
+class MirrorPicture : public platform::Behaviour {
+public:
+    virtual void mirror() = 0;
+};
+
+class ScriptedClip : public platform::Behaviour {
+public:
+    explicit ScriptedClip(const ScriptedRow& row) : row_(row) {}
+    void onFrame(int frame) override;
+
+    const ScriptedRow& row() const { return row_; }
+
+private:
+    void wait(const FrameScript& s);
+    void rest(const FrameScript& s);
+    void arm(const ClickTarget& t);
+    void clicked(const ClickTarget& t);
+    void take(const FrameScript& s, const Handout& h);
+    bool allTaken(const FrameScript& s) const;
+    void jump(const Jump& j, bool play);
+
+    const ScriptedRow& row_;
+};
+
+// The script of `frame` in `row`, or null for a frame that only plays on.
+const FrameScript* scriptFor(const ScriptedRow& row, int frame);
+// True when the world record holds `flag` set (a number counts when it is not 0).
+bool flagSet(std::string_view flag);
+void setFlag(std::string_view flag);
+
+}  // namespace escape::scenes

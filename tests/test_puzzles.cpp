@@ -1,0 +1,109 @@
+// One-click clips, clue clips and the last door, played as a player plays them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scene_fixture.h"
+#include "state/my_var.h"
+
+namespace {
+
+using escape::state::MyVar;
+using scene_test::SceneFixture;
+
+class Puzzles : public SceneFixture {};
+
+TEST_F(Puzzles, OneClickClipsSetTheirMarksAndShowTheDoneStateOnTheNextVisit) {
+    struct Case {
+        const char* view;
+        const char* wrapper;
+        const char* zone;
+        const char* clip;
+        const char* mark;
+        const char* alsoSet;  // a hint mark the last frame sets, or empty
+    };
+    const Case cases[] = {
+        {"f2", "dor3", "dor3.dor.m5", "dor3.dor.m5.click5", "click5", "hint6"},
+        {"f2", "dor3", "dor3.dor.m5", "dor3.dor.m5.click6", "click6", "hint7"},
+        {"f1", "dor2", "dor2.dor.m3", "dor2.dor.m3.lever", "click8", ""},
+        {"f1", "dor2", "dor2.dor.m4", "dor2.dor.m4.box", "click2", ""},
+    };
+    for (const Case& c : cases) {
+        open(c.view, c.zone);
+        EXPECT_EQ(value(c.clip + std::string(".frame")), "1") << c.clip;
+        click(c.clip + std::string(".cc"));
+        EXPECT_EQ(value(std::string("MyVar.") + c.mark), "true") << c.clip;
+        h->wait(40);
+        EXPECT_EQ(value("Ads.inputLocked"), "true") << c.clip << " animates with input off";
+        idle();
+        EXPECT_EQ(value(c.clip + std::string(".label")), "a3") << c.clip;
+        if (*c.alsoSet) {
+            EXPECT_EQ(value(std::string("MyVar.") + c.alsoSet), "true") << c.clip;
+        }
+        click(std::string(c.wrapper) + ".Down_btn");
+        idle();
+        open(c.view, c.zone);
+        EXPECT_EQ(value(c.clip + std::string(".label")), "a3") << c.clip << " on the next visit";
+        EXPECT_EQ(value("Ads.inputLocked"), "false");
+        click(std::string(c.wrapper) + ".Down_btn");
+        idle();
+    }
+    // The marble run's zone shows the plate lock's clue once the run was set going.
+    open("f1", "dor2.dor.m4");
+    EXPECT_EQ(value("dor2.dor.m4.mm.visible"), "true");
+}
+
+TEST_F(Puzzles, ClueClipsSetTheirHintMarksWhenShown) {
+    struct Case {
+        const char* view;
+        const char* zone;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"main", "dor1.dor.m1", "hint1"}, {"f2", "dor3.dor.m5", "hint5"}, {"f3", "dor4.dor.m4", "hint8"},
+        {"f4", "dor5.dor.m4", "hint11"},  {"f5", "dor6.dor.m1", "hint9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(value(std::string("MyVar.") + c.hint), "false") << c.hint;
+        open(c.view, c.zone);
+        h->wait(100);  // the clues that come up on their frame 2 have played on by now
+        EXPECT_EQ(value(std::string("MyVar.") + c.hint), "true") << c.zone << ".clue";
+        EXPECT_EQ(value(std::string(c.zone) + ".clue.visible"), "true");
+        std::string zone = c.zone;
+        click(zone.substr(0, zone.find('.')) + ".Down_btn");
+        idle();
+    }
+    EXPECT_EQ(value("MyVar.hint4"), "false");
+}
+
+TEST_F(Puzzles, FinalDoorEndsTheGameOnTheEndScreenWithTheScore) {
+    open("f1", "dor2.dor.m5");
+    // What the drop of the last key does: set the flag and play the door on.
+    MyVar::finalkey_hit = true;
+    h->stage().find("dor2.dor.m5.box")->gotoAndPlay(2);
+    h->wait(200);
+    EXPECT_EQ(value("Ads.inputLocked"), "true");
+    EXPECT_EQ(value("Ads.gameStatus"), "true") << "the game has stopped";
+    EXPECT_EQ(value("root.label"), "f1") << "the door is still opening";
+    idle();
+    EXPECT_EQ(value("root.label"), "finalpages");
+    EXPECT_EQ(value("total_txt.text"), value("Ads.score"));
+}
+
+TEST_F(Puzzles, BallRollsDownAndTheRunIsReadyForTheNext) {
+    MyVar::click2 = true;
+    open("f1", "dor2.dor.m4");
+    EXPECT_EQ(value("dor2.dor.m4.box.label"), "a3");
+    h->ads().DisabledFunc();
+    MyVar::redball_hit = true;
+    h->stage().find("dor2.dor.m4")->gotoAndStop(3);
+    h->wait(100);
+    EXPECT_EQ(value("dor2.dor.m4.frame"), "3");
+    EXPECT_EQ(value("Ads.inputLocked"), "true");
+    idle();
+    EXPECT_EQ(value("dor2.dor.m4.frame"), "2");
+    EXPECT_EQ(value("dor2.dor.m4.box.label"), "a3");
+    EXPECT_EQ(value("Ads.inputLocked"), "false");
+}
+
+}  // namespace
