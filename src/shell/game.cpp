@@ -1,6 +1,8 @@
 #include "shell/game.h"
 
 #include "inventory/inventory_art.h"
+#include "inventory/panel_registry.h"
+#include "scenes/lock_registry.h"
 #include "scenes/scene_registry.h"
 #include "scenes/view_content.h"
 #include "scenes/view_tables.h"
@@ -25,6 +27,8 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         auto expectations = shellArtExpectations();
         for (auto& e : inventory::inventoryArtExpectations()) expectations.push_back(std::move(e));
         for (auto& e : scenes::sceneArtExpectations()) expectations.push_back(std::move(e));
+        for (auto& e : scenes::lockArtExpectations()) expectations.push_back(std::move(e));
+        for (auto& e : inventory::panelArtExpectations()) expectations.push_back(std::move(e));
         loaded = platform::checkExpectations(game->library_, expectations);
     }
     if (!loaded.ok) {
@@ -48,6 +52,8 @@ void Game::registerBehaviours() {
                                   [&row](platform::Clip&) { return std::make_unique<scenes::ViewContent>(row); });
     }
     scenes::registerSceneBehaviours(*stage_);
+    scenes::registerLockBehaviours(*stage_);
+    inventory::registerPanelBehaviours(*stage_);
 }
 
 void Game::start() {

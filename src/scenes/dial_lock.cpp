@@ -1,0 +1,158 @@
+#include "scenes/dial_lock.h"
+
+#include "platform/stage.h"
+#include "shell/ads.h"
+#include "state/my_var.h"
+
+namespace escape::scenes {
+
+using platform::Clip;
+using platform::PointerEvent;
+using state::MyVar;
+
+namespace {
+
+constexpr const char* kCcHandler = "cc_fun1";
+constexpr const char* kDialHandler = "FunCall";
+
+ConsumeObserver& consumeObserver() {
+    static ConsumeObserver observer;
+    return observer;
+}
+
+bool flagSet(std::string_view name) {
+    const MyVar::Field* field = MyVar::find(name);
+    return field && field->get() != 0;
+}
+
+void setFlag(std::string_view name) {
+    if (const MyVar::Field* field = MyVar::find(name)) field->set(1);
+}
+
+}  // namespace
+
+void observeLockConsumes(ConsumeObserver observer) { consumeObserver() = std::move(observer); }
+
+std::string rewardHandlerName(std::string_view child) { return std::string(child) + "Fun"; }
+
+Clip* DialLock::dial(int index) const { return clip().child("d" + std::to_string(index)); }
+
+bool DialLock::solved() const { return flagSet(row_.solvedFlag); }
+
+void DialLock::onFrame(int frame) {
+    if (frame == 1) {
+        clip().stop();
+        if (solved()) {
+            clip().gotoAndStop(kRestLabel);
+            return;
+        }
+        clickfun1();
+    } else if (frame == kDialFrame) {
+        clip().stop();
+        if (solved()) {
+            clip().gotoAndStop(kRestLabel);
+            return;
+        }
+        NumberFun();
+    } else if (frame == kAnimStartFrame) {
+        if (shell::Ads* ads = shell::controllerOf(clip())) ads->DisabledFunc();
+    } else if (frame == row_.animEnd) {
+        if (shell::Ads* ads = shell::controllerOf(clip())) ads->EnabledFunc();
+    } else if (frame == row_.restFrame) {
+        clip().stop();
+        armRewards();
+    }
+}
+
+void DialLock::clickfun1() {
+    Clip* cc = clip().child("cc");
+    if (!cc) return;
+    cc->setButtonMode(true);
+    cc->addListener(PointerEvent::Click, kCcHandler, [this] { cc_fun1(); });
+}
+
+void DialLock::cc_fun1() { clip().gotoAndStop(kDialFrame); }
+
+void DialLock::NumberFun() {
+    for (int i = 1; i <= row_.dialCount(); ++i) {
+        Clip* d = dial(i);
+        if (!d) continue;
+        d->setButtonMode(true);
+        d->addListener(PointerEvent::Click, kDialHandler, [this, i] { FunCall(i); });
+    }
+}
+
+void DialLock::FunCall(int index) {
+    Clip* d = dial(index);
+    if (!d) return;
+    Fclip = d->ref();
+    // Past its last picture a dial comes round to its first, so every value stays
+    // reachable by clicking on.
+    int next = d->currentFrame() + 1;
+    d->gotoAndStop(next > d->totalFrames() ? 1 : next);
+    NumberFunDone();
+}
+
+bool DialLock::codeHolds() const {
+    for (int i = 1; i <= row_.dialCount(); ++i) {
+        Clip* d = dial(i);
+        if (!d || d->currentFrame() != row_.targets[static_cast<std::size_t>(i - 1)]) return false;
+    }
+    for (std::string_view flag : row_.preconditions) {
+        if (!flagSet(flag)) return false;
+    }
+    return true;
+}
+
+void DialLock::NumberFunDone() {
+    if (!codeHolds()) return;
+    shell::Ads* ads = shell::controllerOf(clip());
+    if (!ads) return;
+    ads->DisabledFunc();
+    for (const OpeningStep& step : row_.opening) {
+        if (step.setsSolved()) {
+            setFlag(row_.solvedFlag);
+            continue;
+        }
+        if (consumeObserver()) consumeObserver()(step.consume);
+        ads->consume(step.consume);
+    }
+    disarmDials();
+    // The close-up may be left during the wait; the lock is solved by now, so a timer
+    // outliving its clip has nothing left to do.
+    clip().stage().timers().setTimeout(row_.waitMs, [this] { clip().gotoAndPlay(kAnimStartFrame); }, clip().ref());
+}
+
+void DialLock::disarmDials() {
+    for (int i = 1; i <= row_.dialCount(); ++i) {
+        Clip* d = dial(i);
+        if (!d) continue;
+        d->setButtonMode(false);
+        d->removeListener(PointerEvent::Click, kDialHandler);
+    }
+}
+
+void DialLock::armRewards() {
+    for (const LockReward& reward : row_.rewards) {
+        Clip* c = clip().child(reward.child);
+        if (!c) continue;
+        if (flagSet(reward.flag)) {
+            c->setVisible(false);
+            continue;
+        }
+        c->setButtonMode(true);
+        c->addListener(PointerEvent::Click, rewardHandlerName(reward.child), [this, &reward] { rewardFun(reward); });
+    }
+}
+
+void DialLock::rewardFun(const LockReward& reward) {
+    setFlag(reward.flag);
+    if (Clip* c = clip().child(reward.child)) {
+        c->setButtonMode(false);
+        c->removeListener(PointerEvent::Click, rewardHandlerName(reward.child));
+        c->setVisible(false);
+    }
+    if (shell::Ads* ads = shell::controllerOf(clip())) ads->subtakeInv(reward.item);
+}
+
+}  // namespace escape::scenes

@@ -1,0 +1,43 @@
+#include "scenes/lock_state_display.h"
+
+#include "state/my_var.h"
+
+namespace escape::scenes {
+
+using platform::Clip;
+using state::MyVar;
+
+namespace {
+bool flagSet(std::string_view name) {
+    const MyVar::Field* field = MyVar::find(name);
+    return field && field->get() != 0;
+}
+}  // namespace
+
+void LockStateDisplay::onFrame(int frame) {
+    if (frame == 1) {
+        clip().stop();
+        clip().setMouseEnabled(false);
+        clip().setMouseChildren(false);
+        if (!flagSet(row_.flag)) return;
+        if (row_.formB()) {
+            if (Clip* mm = clip().child("mm")) {
+                mm->gotoAndStop(2);
+                hideTaken(*mm);
+            }
+        } else {
+            clip().gotoAndStop(2);
+        }
+    } else if (frame == 2 && !row_.formB()) {
+        hideTaken(clip());
+    }
+}
+
+void LockStateDisplay::hideTaken(Clip& holder) const {
+    for (const DisplayReward& reward : row_.rewards) {
+        if (!flagSet(reward.flag)) continue;
+        if (Clip* c = holder.child(reward.child)) c->setVisible(false);
+    }
+}
+
+}  // namespace escape::scenes

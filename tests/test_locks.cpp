@@ -1,0 +1,443 @@
+// The dial locks and the lock-state displays, played through the harness as a player
+// would: open the close-up, click the lock, click the dials, take the rewards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness/game_harness.h"
+#include "platform/art.h"
+#include "platform/stage.h"
+#include "scenes/dial_lock.h"
+#include "scenes/lock_registry.h"
+#include "scenes/lock_table.h"
+#include "shell/ads.h"
+#include "state/my_var.h"
+
+namespace {
+
+using escape::harness::GameHarness;
+using escape::platform::Clip;
+using escape::platform::PointerEvent;
+using escape::scenes::DisplayRow;
+using escape::scenes::LockRow;
+using escape::state::MyVar;
+
+// The codes as the clues show them: digits for the digit locks, picture numbers for the
+// picture locks. Written out here, not taken from the lock table, so a slip in either
+// shows up.
+struct ShownCode {
+    const char* lock;
+    bool digits;
+    std::vector<int> code;
+};
+const std::vector<ShownCode>& shownCodes() {
+    static const std::vector<ShownCode> codes = {
+        {"BoxLock", true, {3, 5, 7, 9}},
+        {"TapeWireLock", false, {10, 1, 8}},
+        {"NetLock", true, {5, 3, 6}},
+        {"PlateLock", false, {10, 2, 5}},
+        {"ClovesLock", true, {9, 8, 7, 4}},
+        {"RemoteLock", true, {7, 8, 9, 4}},
+        {"CutterLock", true, {6, 4, 5, 3}},
+        {"ColourBallsLock", false, {6, 10, 4}},
+        {"KnifeLock", true, {1, 3, 5}},
+        {"LaptopLock", false, {3, 7, 12, 6}},
+        {"CombusLock", false, {5, 3, 3, 5, 3, 5, 5, 3, 4}},
+        {"BubbleLock", false, {3, 10, 6, 8}},
+        {"FinalKeyLock", true, {2, 6, 9, 9, 8}},
+        {"LiquidLock", false, {5, 4, 2, 3}},
+        {"ConeLock", false, {6, 4, 7, 10}},
+    };
+    return codes;
+}
+
+// What each opening takes from the bar, in order, and whether the solved flag is
+// already set when it does.
+const std::map<std::string, std::vector<std::pair<std::string, bool>>>& expectedConsumes() {
+    static const std::map<std::string, std::vector<std::pair<std::string, bool>>> table = {
+        {"BoxLock", {{"boardfun", true}}},
+        {"TapeWireLock", {}},
+        {"NetLock", {{"bobblefun", false}, {"stickfun", true}}},
+        {"PlateLock", {{"redfun", true}, {"yellowfun", true}, {"bluefun", true}}},
+        {"ClovesLock", {{"mobilefun", true}}},
+        {"RemoteLock", {{"handfun", false}}},
+        {"CutterLock", {}},
+        {"ColourBallsLock", {{"platefun", true}, {"cupfun", true}}},
+        {"KnifeLock", {{"cluefun", true}}},
+        {"LaptopLock", {}},
+        {"CombusLock", {}},
+        {"BubbleLock", {{"tempfun", true}}},
+        {"FinalKeyLock", {{"laptopfun", false}}},
+        {"LiquidLock", {}},
+        {"ConeLock", {}},
+    };
+    return table;
+}
+
+bool flag(std::string_view name) {
+    const MyVar::Field* f = MyVar::find(name);
+    return f && f->get() != 0;
+}
+void setFlag(std::string_view name) {
+    if (const MyVar::Field* f = MyVar::find(name)) f->set(1);
+}
+
+class LockPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        escape::shell::GameConfig config;
+        config.assets = ESCAPE_ASSET_DIR;
+        auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
+        std::filesystem::create_directories(dir);
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        config.storePath = (dir / ("locks-" + name + ".db")).string();
+        std::filesystem::remove(config.storePath);
+        h = std::make_unique<GameHarness>(config);
+        std::string error;
+        ASSERT_TRUE(h->boot(error)) << error;
+        h->wait(5000);
+        ASSERT_TRUE(h->idle(error)) << error;
+        click("play_btn");
+        click("next_btns");
+        ASSERT_TRUE(h->idle(error)) << error;
+        escape::scenes::observeLockConsumes([this](std::string_view op) {
+            consumes.emplace_back(std::string(op), current ? flag(current->solvedFlag) : false);
+        });
+    }
+    void TearDown() override { escape::scenes::observeLockConsumes({}); }
+
+    void click(const std::string& path, int times = 1) {
+        std::string error;
+        ASSERT_TRUE(h->click(path, times, error)) << error;
+    }
+    void idle() {
+        std::string error;
+        ASSERT_TRUE(h->idle(error)) << error;
+    }
+    Clip* find(const std::string& path) const { return h->stage().find(path); }
+    bool locked() { return h->ads().inputLocked(); }
+
+    // Goes to the lock's view and opens its close-up; the lock waits on frame 1.
+    void openCloseUp(const LockRow& row) {
+        current = &row;
+        h->stage().root()->gotoAndStop(row.view);
+        h->stage().flushDiscarded();
+        zone = escape::scenes::zonePath(row.view, row.zone);
+        box = zone + ".box";
+        click(zone);
+        h->wait(10);
+        ASSERT_NE(find(box), nullptr) << row.symbol;
+    }
+    void closeCloseUp() {
+        std::string wrapper = zone.substr(0, zone.find('.'));
+        click(wrapper + ".Down_btn");
+        h->wait(200);
+        idle();
+    }
+    Clip* lock() const { return find(box); }
+    Clip* dial(int i) const { return find(box + ".d" + std::to_string(i)); }
+    int dialFrame(int i) const { return dial(i) ? dial(i)->currentFrame() : -1; }
+    // Clicks each dial on from frame 1 to the frame the row asks for.
+    void enterCode(const LockRow& row) {
+        for (int i = 1; i <= row.dialCount(); ++i) {
+            int clicks = row.targets[static_cast<std::size_t>(i - 1)] - 1;
+            if (clicks > 0) click(box + ".d" + std::to_string(i), clicks);
+        }
+    }
+    bool dialArmed(int i) const {
+        Clip* d = dial(i);
+        return d && d->buttonMode() && d->hasListener(PointerEvent::Click, "FunCall");
+    }
+
+    std::unique_ptr<GameHarness> h;
+    const LockRow* current = nullptr;
+    std::string zone, box;
+    std::vector<std::pair<std::string, bool>> consumes;  // operation, solved flag at the call
+};
+
+// ---- the table and the art
+
+TEST(LockTable, TargetsAreTheCodesTheCluesShow) {
+    ASSERT_EQ(escape::scenes::lockTable().size(), shownCodes().size());
+    for (const ShownCode& shown : shownCodes()) {
+        const LockRow* row = escape::scenes::lockBySymbol(shown.lock);
+        ASSERT_NE(row, nullptr) << shown.lock;
+        std::vector<int> frames = shown.code;
+        // Digit dials show the digit n - 1 on frame n.
+        if (shown.digits) {
+            for (int& f : frames) f += 1;
+        }
+        EXPECT_EQ(row->targets, frames) << shown.lock;
+        EXPECT_EQ(row->dialSymbol, shown.digits ? "DigitDial" : "PictureDial") << shown.lock;
+        EXPECT_EQ(row->solvedFlag.starts_with("num"), shown.digits) << shown.lock;
+        EXPECT_EQ(row->restFrame, row->animEnd + 1) << shown.lock;
+        EXPECT_EQ(row->waitMs, std::string_view(shown.lock) == "RemoteLock" ? 400 : 200) << shown.lock;
+        EXPECT_NE(MyVar::find(row->solvedFlag), nullptr) << row->solvedFlag;
+        for (auto f : row->preconditions) EXPECT_NE(MyVar::find(f), nullptr) << f;
+        for (const auto& r : row->rewards) EXPECT_NE(MyVar::find(r.flag), nullptr) << r.flag;
+    }
+    for (const DisplayRow& d : escape::scenes::displayTable()) {
+        EXPECT_NE(MyVar::find(d.flag), nullptr) << d.flag;
+        for (const auto& r : d.rewards) EXPECT_NE(MyVar::find(r.flag), nullptr) << r.flag;
+    }
+}
+
+TEST(LockArt, ShippedLibraryHoldsEveryLockAsTheCodeReadsIt) {
+    escape::platform::ArtLibrary lib;
+    auto loaded = escape::platform::loadArtLibrary(ESCAPE_ASSET_DIR, lib);
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    auto checked = escape::platform::checkExpectations(lib, escape::scenes::lockArtExpectations());
+    ASSERT_TRUE(checked.ok) << checked.error;
+    auto spanOf = [](const escape::platform::Symbol& s, const std::string& child) -> const escape::platform::ChildSpec* {
+        for (const auto& c : s.children) {
+            if (c.name == child) return &c;
+        }
+        return nullptr;
+    };
+    for (const LockRow& row : escape::scenes::lockTable()) {
+        const auto* s = lib.find(std::string(row.symbol));
+        ASSERT_NE(s, nullptr) << row.symbol;
+        EXPECT_EQ(s->frames, row.restFrame) << row.symbol;
+        EXPECT_EQ(s->frameOf("a3"), row.restFrame) << row.symbol;
+        EXPECT_FALSE(s->autoplay) << row.symbol << " must wait on frame 1";
+        const auto* cc = spanOf(*s, "cc");
+        ASSERT_NE(cc, nullptr);
+        EXPECT_TRUE(cc->span.holds(1)) << row.symbol;
+        for (int i = 1; i <= row.dialCount(); ++i) {
+            const auto* d = spanOf(*s, "d" + std::to_string(i));
+            ASSERT_NE(d, nullptr) << row.symbol << " d" << i;
+            EXPECT_TRUE(d->span.holds(escape::scenes::kDialFrame)) << row.symbol << " d" << i;
+            const auto* ds = lib.find(d->symbol);
+            ASSERT_NE(ds, nullptr);
+            EXPECT_GE(ds->frames, row.targets[static_cast<std::size_t>(i - 1)]) << row.symbol << " d" << i;
+            EXPECT_FALSE(ds->autoplay) << d->symbol;
+        }
+        for (const auto& r : row.rewards) {
+            const auto* c = spanOf(*s, std::string(r.child));
+            ASSERT_NE(c, nullptr) << row.symbol << " " << r.child;
+            EXPECT_TRUE(c->span.holds(row.restFrame)) << row.symbol << " " << r.child;
+        }
+    }
+}
+
+// ---- every lock, played
+
+class EveryLock : public LockPlay, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryLock, OpensOnItsCodeOnceItsPreconditionsHoldAndHandsOutItsRewards) {
+    const LockRow& row = *escape::scenes::lockBySymbol(GetParam());
+    openCloseUp(row);
+    EXPECT_EQ(lock()->currentFrame(), 1);
+    click(box + ".cc");
+    ASSERT_EQ(lock()->currentFrame(), 2);
+    for (int i = 1; i <= row.dialCount(); ++i) EXPECT_EQ(dialFrame(i), 1) << "d" << i;
+
+    if (!row.preconditions.empty()) {
+        // The right code with a precondition clear does nothing, and the dials stay live.
+        for (std::size_t k = 0; k + 1 < row.preconditions.size(); ++k) setFlag(row.preconditions[k]);
+        enterCode(row);
+        EXPECT_EQ(lock()->currentFrame(), 2);
+        EXPECT_FALSE(flag(row.solvedFlag));
+        EXPECT_FALSE(locked());
+        for (int i = 1; i <= row.dialCount(); ++i) EXPECT_TRUE(dialArmed(i)) << "d" << i;
+        // Setting the flag later changes nothing until a dial click leaves the code
+        // standing: a full turn of d1 passes only wrong codes before it comes back.
+        setFlag(row.preconditions.back());
+        EXPECT_FALSE(flag(row.solvedFlag));
+        int turn = dial(1)->totalFrames();
+        click(box + ".d1", turn - 1);
+        EXPECT_FALSE(flag(row.solvedFlag));
+        EXPECT_EQ(lock()->currentFrame(), 2);
+        EXPECT_TRUE(consumes.empty());
+        click(box + ".d1");
+    } else {
+        enterCode(row);
+    }
+
+    ASSERT_TRUE(flag(row.solvedFlag)) << row.symbol;
+    // Input stays locked through the wait, except where the removal of the opener or of
+    // the balls gives it back.
+    bool unlocksDuringWait = row.symbol == "NetLock" || row.symbol == "PlateLock";
+    EXPECT_EQ(locked(), !unlocksDuringWait);
+    EXPECT_EQ(consumes, expectedConsumes().at(std::string(row.symbol)));
+    for (int i = 1; i <= row.dialCount(); ++i) EXPECT_FALSE(dialArmed(i)) << "d" << i;
+
+    h->wait(row.waitMs - 1);
+    EXPECT_EQ(lock()->currentFrame(), 2) << "still waiting";
+    h->wait(1);
+    EXPECT_GE(lock()->currentFrame(), escape::scenes::kAnimStartFrame);
+    EXPECT_LT(lock()->currentFrame(), row.restFrame);
+    EXPECT_TRUE(locked());
+    idle();
+    ASSERT_EQ(lock()->currentFrame(), row.restFrame);
+    EXPECT_EQ(lock()->currentLabel(), "a3");
+    EXPECT_FALSE(lock()->isPlaying());
+    EXPECT_FALSE(locked());
+
+    for (const auto& reward : row.rewards) {
+        Clip* c = find(box + "." + std::string(reward.child));
+        ASSERT_NE(c, nullptr) << reward.child;
+        EXPECT_TRUE(c->visible());
+        EXPECT_TRUE(c->hasListener(PointerEvent::Click, escape::scenes::rewardHandlerName(reward.child)));
+    }
+    for (const auto& reward : row.rewards) {
+        std::string path = box + "." + std::string(reward.child);
+        click(path);
+        idle();
+        EXPECT_TRUE(flag(reward.flag)) << reward.flag;
+        EXPECT_FALSE(find(path)->visible());
+        EXPECT_FALSE(find(path)->hasAnyListener());
+        ASSERT_FALSE(h->ads().values().array.empty());
+        EXPECT_EQ(h->ads().values().array.front(), reward.item);
+    }
+}
+
+std::vector<std::string> lockNames() {
+    std::vector<std::string> out;
+    for (const LockRow& row : escape::scenes::lockTable()) out.emplace_back(row.symbol);
+    return out;
+}
+INSTANTIATE_TEST_SUITE_P(Locks, EveryLock, ::testing::ValuesIn(lockNames()),
+                         [](const auto& param) { return param.param; });
+
+// ---- single cases
+
+TEST_F(LockPlay, TapeWireLockOpensWithItsMiddleDialNeverTouchedAndNotAfterItMoves) {
+    const LockRow& row = *escape::scenes::lockBySymbol("TapeWireLock");
+    setFlag("cone_hit");
+    openCloseUp(row);
+    click(box + ".cc");
+    click(box + ".d2");  // off its target, frame 1
+    click(box + ".d1", 9);
+    click(box + ".d3", 7);
+    EXPECT_FALSE(flag("colordone"));
+    click(box + ".d2", dial(2)->totalFrames() - 1);  // round again to frame 1
+    EXPECT_EQ(dialFrame(2), 1);
+    EXPECT_TRUE(flag("colordone"));
+}
+
+TEST_F(LockPlay, LeavingDuringTheWaitKeepsTheLockSolvedAndTheNextShowingRestsOpen) {
+    const LockRow& row = *escape::scenes::lockBySymbol("NetLock");
+    for (auto f : row.preconditions) setFlag(f);
+    openCloseUp(row);
+    click(box + ".cc");
+    enterCode(row);
+    ASSERT_TRUE(flag("num536"));
+    ASSERT_FALSE(locked()) << "taking the opener gives input back";
+    closeCloseUp();  // the 10 ms Down delay of this view ends before the lock's 200 ms
+    EXPECT_EQ(find(box), nullptr);
+    h->wait(400);
+    EXPECT_TRUE(flag("num536"));
+    EXPECT_FALSE(locked());
+
+    click(zone);
+    h->wait(10);
+    ASSERT_NE(lock(), nullptr);
+    EXPECT_EQ(lock()->currentFrame(), row.restFrame);
+    EXPECT_FALSE(locked()) << "no opening animation on a later showing";
+    EXPECT_TRUE(find(box + ".net")->hasListener(PointerEvent::Click, "netFun"));
+    EXPECT_EQ(consumes.size(), 2u) << "the removals happened once";
+}
+
+TEST_F(LockPlay, ASolvedLockShownAgainOffersOnlyTheRewardsStillThere) {
+    const LockRow& row = *escape::scenes::lockBySymbol("ColourBallsLock");
+    setFlag("symboldone");
+    setFlag("red_taken");
+    openCloseUp(row);
+    EXPECT_EQ(lock()->currentFrame(), row.restFrame);
+    EXPECT_FALSE(lock()->isPlaying());
+    EXPECT_FALSE(locked());
+    EXPECT_FALSE(find(box + ".red")->visible());
+    EXPECT_FALSE(find(box + ".red")->hasAnyListener());
+    click(box + ".blue");
+    idle();
+    EXPECT_TRUE(flag("blue_taken"));
+    closeCloseUp();
+
+    click(zone);
+    h->wait(10);
+    EXPECT_FALSE(find(box + ".red")->visible());
+    EXPECT_FALSE(find(box + ".blue")->visible());
+    EXPECT_TRUE(find(box + ".yellow")->visible());
+    EXPECT_TRUE(find(box + ".yellow")->hasListener(PointerEvent::Click, "yellowFun"));
+    EXPECT_TRUE(consumes.empty());
+}
+
+TEST_F(LockPlay, DialsStartOverAtEveryShowing) {
+    const LockRow& row = *escape::scenes::lockBySymbol("KnifeLock");
+    openCloseUp(row);
+    click(box + ".cc");
+    enterCode(row);  // combus_hit is still clear
+    closeCloseUp();
+    setFlag("combus_hit");
+    click(zone);
+    h->wait(10);
+    EXPECT_EQ(lock()->currentFrame(), 1);
+    click(box + ".cc");
+    for (int i = 1; i <= row.dialCount(); ++i) EXPECT_EQ(dialFrame(i), 1);
+    click(box + ".d1");
+    click(box + ".d2", 3);
+    EXPECT_FALSE(flag("num135"));
+    click(box + ".d3", 5);
+    EXPECT_TRUE(flag("num135"));
+}
+
+// ---- the lock-state displays
+
+class EveryDisplay : public LockPlay, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EveryDisplay, ShowsClosedUntilItsFlagAndThenOnlyTheRewardsLeft) {
+    const DisplayRow* row = nullptr;
+    for (const DisplayRow& d : escape::scenes::displayTable()) {
+        if (d.symbol == GetParam()) row = &d;
+    }
+    ASSERT_NE(row, nullptr);
+    std::string wrapper;
+    auto enter = [&] {
+        h->stage().root()->gotoAndStop(row->view == "main" ? "f1" : "main");
+        h->stage().root()->gotoAndStop(row->view);
+        h->stage().flushDiscarded();
+        wrapper = escape::scenes::zonePath(row->view, row->zone);
+        wrapper = wrapper.substr(0, wrapper.find(".m"));
+    };
+    enter();
+    std::string path = wrapper + "." + escape::scenes::displayInstanceName(row->zone);
+    Clip* display = find(path);
+    ASSERT_NE(display, nullptr) << path;
+    Clip* face = row->formB() ? display->child("mm") : display;
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->currentFrame(), 1);
+
+    // Clicks go through it to the zone it stands on.
+    auto b = display->globalBounds();
+    Clip* hit = h->stage().hitTarget(b.x + b.w / 2, b.y + b.h / 2);
+    for (Clip* c = hit; c; c = c->parent()) EXPECT_NE(c, display);
+
+    setFlag(row->flag);
+    setFlag(row->rewards.front().flag);
+    enter();
+    display = find(path);
+    face = row->formB() ? display->child("mm") : display;
+    EXPECT_EQ(face->currentFrame(), 2);
+    for (std::size_t i = 0; i < row->rewards.size(); ++i) {
+        Clip* r = face->child(row->rewards[i].child);
+        ASSERT_NE(r, nullptr) << row->rewards[i].child;
+        EXPECT_EQ(r->visible(), i != 0) << row->rewards[i].child;
+    }
+}
+
+std::vector<std::string> displayNames() {
+    std::vector<std::string> out;
+    for (const DisplayRow& row : escape::scenes::displayTable()) out.emplace_back(row.symbol);
+    return out;
+}
+INSTANTIATE_TEST_SUITE_P(Displays, EveryDisplay, ::testing::ValuesIn(displayNames()),
+                         [](const auto& param) { return param.param; });
+
+}  // namespace
