@@ -41,6 +41,31 @@ void BM_ViewFrameTick(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewFrameTick)->Unit(benchmark::kMicrosecond);
 
+// The bar holding thirty items and the examine panel open on the tablet.
+void BM_FrameTickBarFullPanelOpen(benchmark::State& state) {
+    auto h = inAView();
+    std::string error;
+    if (!h) {
+        state.SkipWithError("could not reach a view");
+        return;
+    }
+    for (int id = 1; id <= 30; ++id) {
+        h->ads().subtakeInv(id);
+        if (!h->idle(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    if (!h->click("pannals.content.md20", 1, error) && !h->click("pannals.content.md30", 1, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    h->wait(1000);
+    for (auto _ : state) h->game().advance(1000000 / 30);
+    state.counters["panelFrame"] = h->stage().find("panel")->currentFrame();
+}
+BENCHMARK(BM_FrameTickBarFullPanelOpen)->Unit(benchmark::kMicrosecond);
+
 void BM_ViewFrameSoftwareRender(benchmark::State& state) {
     auto h = inAView();
     escape::app::OffscreenCanvas canvas(escape::app::fontFilesIn(ESCAPE_ASSET_DIR));
