@@ -6,6 +6,7 @@
 
 #include "platform/stage.h"
 #include "harness/art_builders.h"
+#include "platform/draw_list.h"
 
 namespace {
 
@@ -269,6 +270,37 @@ TEST(Tweens, EaseAndLandExactlyOnTheEndWithTheCallback) {
     EXPECT_FLOAT_EQ(root.x(), 0);
     EXPECT_FLOAT_EQ(root.y(), 100);
     EXPECT_FALSE(stage.tweens().running());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Masks, AMaskedChildDrawsAndTakesThePointerOnlyInsideItsWindow) {
+    using namespace escape::platform;
+    ArtLibrary library;
+    library.add(Symbol{"Strip", 1, {}, {}, false, {escape::harness::box(0, 0, 300, 20)}, {}});
+    Symbol holder{"Holder", 1, {}, {}, false, {}, {escape::harness::placed("strip", "Strip", {1, 1}, 0, 0)}};
+    holder.children[0].mask = Rect{50, 0, 100, 20};
+    library.add(holder);
+    DebugLog log;
+    Stage stage(library, log);
+    Clip& root = stage.start("Holder");
+    Clip* strip = root.child("strip");
+    int presses = 0;
+    strip->addListener(PointerEvent::Press, "k", [&] { ++presses; });
+
+    stage.pointerDown(20, 10);  // on the strip, outside the window
+    stage.pointerDown(100, 10);
+    EXPECT_EQ(presses, 1);
+
+    DrawList list;
+    collectDrawList(root, list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_TRUE(list.commands[0].clipped);
+    EXPECT_FLOAT_EQ(list.commands[0].clip.x, 50);
+    EXPECT_FLOAT_EQ(list.commands[0].clip.w, 100);
+    EXPECT_FALSE(strip->insideMasks());
 }
 
 }  // namespace

@@ -75,7 +75,10 @@ void Renderer::draw(const DrawList& list, Color background) {
     setColor(Color{background.r, background.g, background.b, 255});
     SDL_RenderClear(target_);
 
+    bool clipping = false;
     for (const DrawCommand& cmd : list.commands) {
+        if (cmd.clipped || clipping) applyClip(cmd);
+        clipping = cmd.clipped;
         switch (cmd.kind) {
             case ShapeKind::Rect:
                 drawRect(cmd);
@@ -98,6 +101,16 @@ void Renderer::draw(const DrawList& list, Color background) {
         }
     }
     if (frame_ % kEvictionSweepEvery == 0 || textCache_.size() > kMaxTextEntries) evictText();
+}
+
+void Renderer::applyClip(const DrawCommand& cmd) {
+    if (!cmd.clipped) {
+        SDL_RenderSetClipRect(target_, nullptr);
+        return;
+    }
+    SDL_Rect r{static_cast<int>(std::floor(cmd.clip.x * scaleX_)), static_cast<int>(std::floor(cmd.clip.y * scaleY_)),
+               static_cast<int>(std::ceil(cmd.clip.w * scaleX_)), static_cast<int>(std::ceil(cmd.clip.h * scaleY_))};
+    SDL_RenderSetClipRect(target_, &r);
 }
 
 bool Renderer::savePng(const std::string& path) const {

@@ -102,6 +102,8 @@ class Renderer {
     void drawPolygon(const platform::DrawCommand& cmd, const platform::DrawList& list);
     void drawLine(const platform::DrawCommand& cmd, const platform::DrawList& list);
     void drawText(const platform::DrawCommand& cmd);
+    // Limits drawing to the command's window, or lifts the limit.
+    void applyClip(const platform::DrawCommand& cmd);
 
     // Outline building, in output pixels. Each contour is closed implicitly.
     void beginPath();

@@ -43,7 +43,33 @@ bool GameHarness::idle(std::string& error) {
     return false;
 }
 
-bool GameHarness::pointAt(const std::string& path, platform::Point& at, std::string& error) const {
+bool GameHarness::scrollIntoView(const std::string& path, std::string& error) {
+    static constexpr std::string_view kBarContent = "pannals.content.";
+    if (path.compare(0, kBarContent.size(), kBarContent) != 0) return true;
+    constexpr int kMostPages = 12;
+    for (int page = 0; page < kMostPages; ++page) {
+        Clip* icon = game_->stage().find(path);
+        Clip* content = game_->stage().find("pannals.content");
+        if (!icon || !content || !content->mask() || icon->insideMasks()) return true;
+        platform::Rect window = content->parent()->globalTransform().apply(*content->mask());
+        platform::Rect b = icon->globalBounds();
+        const char* arrow = b.x + b.w > window.x + window.w ? "pannals.Up_Arr" : "pannals.Down_Arr";
+        Clip* a = game_->stage().find(arrow);
+        if (!a || !a->onScreen()) break;
+        platform::Rect ab = a->globalBounds();
+        float x = ab.x + ab.w / 2, y = ab.y + ab.h / 2;
+        game_->pointerMove(x, y);
+        game_->pointerDown(x, y);
+        game_->pointerUp(x, y);
+        // Let the page slide finish, as a person waits for it.
+        for (int step = 0; step < 90 && stage().tweens().running(); ++step) game_->advance(1000000 / 30);
+    }
+    error = path + " stays outside the inventory bar's window after scrolling";
+    return false;
+}
+
+bool GameHarness::pointAt(const std::string& path, platform::Point& at, std::string& error) {
+    if (!scrollIntoView(path, error)) return false;
     Clip* c = game_->stage().find(path);
     if (!c) {
         error = "no clip at " + path;

@@ -53,7 +53,9 @@ public:
     void setScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
 
 private:
-    bool pointAt(const std::string& path, platform::Point& at, std::string& error) const;
+    bool pointAt(const std::string& path, platform::Point& at, std::string& error);
+    // A bar icon out of the bar's window is brought in with the bar's arrows first.
+    bool scrollIntoView(const std::string& path, std::string& error);
 
     shell::GameConfig config_;
     platform::DebugLog log_;

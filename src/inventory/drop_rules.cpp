@@ -169,7 +169,13 @@ void DragAndDrop::startDrag() {
     }
     stage_.setPointerVisible(false);
     Clip* token = bar_.token();
-    if (token) token->setAlpha(1);
+    if (token) {
+        token->setAlpha(1);
+        // The token is only a picture under the pointer: even faded out where a drop left
+        // it, it must never catch the next click meant for what lies below.
+        token->setMouseEnabled(false);
+        token->setMouseChildren(false);
+    }
     lock();
     if (token) stage_.startDrag(*token);
     stage_.addStageListener(PointerEvent::Release, kReleaseKey, [this] { hitfunscheck(); });

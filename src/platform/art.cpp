@@ -4,6 +4,13 @@
 
 namespace escape::platform {
 
+Rect Rect::intersected(const Rect& o) const {
+    float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Rect Rect::united(const Rect& o) const {
     if (o.empty()) return *this;
     if (empty()) return o;

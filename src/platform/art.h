@@ -27,6 +27,7 @@ struct Rect {
         return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
     }
     Rect united(const Rect& o) const;
+    Rect intersected(const Rect& o) const;
 };
 
 // An inclusive span of frames, numbered from 1.
@@ -81,6 +82,9 @@ struct ChildSpec {
     std::vector<ChildKey> keys;  // at least one; keys[0] gives the placement
     bool visible = true;
     std::optional<TextFieldSpec> textField;
+    // Only what falls inside this box (in the parent's coordinates) of the child is
+    // drawn or reacts to the pointer: a scrolling strip seen through a window.
+    std::optional<Rect> mask;
 };
 
 struct Symbol {

@@ -415,8 +415,17 @@ private:
         if (!child.name.empty()) at_.part = "child " + inQuotes(child.name);
         if (child.name.find('.') != std::string::npos) return fail("an instance name must not contain '.'");
         if (!onlyKeys(js, {"name", "symbol", "text", "span", "x", "y", "scale", "scaleX", "scaleY", "alpha",
-                           "visible", "keys", "note"}))
+                           "visible", "keys", "mask", "note"}))
             return false;
+        if (auto m = js.find("mask"); m != js.end()) {
+            if (!m->is_array() || m->size() != 4 ||
+                !std::all_of(m->begin(), m->end(), [](const json& v) { return v.is_number(); })) {
+                return fail("\"mask\" must be [x, y, w, h] in the parent's coordinates");
+            }
+            Rect r{(*m)[0].get<float>(), (*m)[1].get<float>(), (*m)[2].get<float>(), (*m)[3].get<float>()};
+            if (r.empty()) return fail("\"mask\" must have a width and a height above 0");
+            child.mask = r;
+        }
         bool hasSymbol = js.contains("symbol"), hasText = js.contains("text");
         if (hasSymbol == hasText) return fail("give exactly one of \"symbol\" or \"text\"");
         if (hasSymbol) {

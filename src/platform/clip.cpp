@@ -284,6 +284,17 @@ Rect Clip::localBounds() const {
     return r;
 }
 
+bool Clip::insideMasks() const {
+    Rect b = globalBounds();
+    for (const Clip* c = this; c; c = c->parent_) {
+        const Rect* m = c->mask();
+        if (!m) continue;
+        Rect window = c->parent_ ? c->parent_->globalTransform().apply(*m) : *m;
+        if (b.intersected(window).w < b.w - 0.5f || b.intersected(window).h < b.h - 0.5f) return false;
+    }
+    return true;
+}
+
 Rect Clip::globalBounds() const {
     Rect local = localBounds();
     if (local.empty()) return local;

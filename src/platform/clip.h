@@ -143,6 +143,11 @@ public:
     // Bounding-box intersection of two clips on the stage.
     bool hitTestObject(const Clip& other) const;
 
+    // The window the art sees this clip through, in its parent's coordinates, or null.
+    const Rect* mask() const { return spec_ && spec_->mask ? &*spec_->mask : nullptr; }
+    // True when the clip's bounds lie inside every window its ancestors and it are seen through.
+    bool insideMasks() const;
+
     // ---- text fields
     bool isTextField() const { return textField_ != nullptr; }
     const std::string& text() const;

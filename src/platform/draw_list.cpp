@@ -13,11 +13,24 @@ Color fade(Color c, float alpha) {
     return c;
 }
 
-void collect(const Clip& clip, const Transform& parent, float parentAlpha, DrawList& out) {
+void collect(const Clip& clip, const Transform& parent, float parentAlpha, const Rect* clipRect, DrawList& out) {
     if (!clip.visible()) return;
     float alpha = parentAlpha * clip.alpha();
     if (alpha <= 0.0f) return;
     Transform t = parent.then(clip.localTransform());
+    Rect masked;
+    if (const Rect* mask = clip.mask()) {
+        masked = parent.apply(*mask);
+        if (clipRect) masked = masked.intersected(*clipRect);
+        if (masked.empty()) return;
+        clipRect = &masked;
+    }
+    auto finish = [clipRect](DrawCommand& cmd) {
+        if (clipRect) {
+            cmd.clipped = true;
+            cmd.clip = *clipRect;
+        }
+    };
     if (const Symbol* sym = clip.symbol()) {
         for (const Shape& s : sym->shapes) {
             if (s.hitOnly || !s.span.holds(clip.currentFrame())) continue;
@@ -45,6 +58,7 @@ void collect(const Clip& clip, const Transform& parent, float parentAlpha, DrawL
                     cmd.fill = fade(Color{255, 255, 255, 255}, alpha);
                 }
             }
+            finish(cmd);
             out.commands.push_back(cmd);
         }
     }
@@ -58,12 +72,13 @@ void collect(const Clip& clip, const Transform& parent, float parentAlpha, DrawL
         cmd.bold = tf->bold;
         cmd.hasFill = true;
         cmd.fill = fade(tf->color, alpha);
+        finish(cmd);
         out.commands.push_back(cmd);
     }
-    for (const auto& c : clip.children()) collect(*c, t, alpha, out);
+    for (const auto& c : clip.children()) collect(*c, t, alpha, clipRect, out);
 }
 }  // namespace
 
-void collectDrawList(const Clip& root, DrawList& out) { collect(root, Transform{}, 1.0f, out); }
+void collectDrawList(const Clip& root, DrawList& out) { collect(root, Transform{}, 1.0f, nullptr, out); }
 
 }  // namespace escape::platform

@@ -26,6 +26,8 @@ struct DrawCommand {
     float fontSize = 16;        // already scaled by the vertical scale
     TextAlign align = TextAlign::Left;
     bool bold = false;
+    bool clipped = false;       // draw only inside `clip` (stage coordinates)
+    Rect clip;
 };
 
 struct DrawList {

@@ -151,6 +151,7 @@ bool shapeHit(const Shape& s, const Transform& t, Point p) {
 
 Clip* Stage::hitIn(Clip& clip, Point p, const Transform& parent) const {
     if (!clip.visible()) return nullptr;
+    if (const Rect* mask = clip.mask(); mask && !parent.apply(*mask).contains(p.x, p.y)) return nullptr;
     Transform t = parent.then(clip.localTransform());
     const auto& kids = clip.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
