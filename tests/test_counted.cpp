@@ -3,66 +3,24 @@
 // the bowl's close-up replaying its stages from the record.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "harness/game_harness.h"
 #include "inventory/counted_pickups.h"
+#include "new_game_fixture.h"
 #include "platform/stage.h"
 #include "state/my_var.h"
 
 namespace {
 
-using escape::harness::GameHarness;
 using escape::platform::Clip;
 using escape::state::MyVar;
 
 constexpr int kSheetView = 7;
 constexpr int kBowlView = 12;
 
-class CountedTest : public ::testing::Test {
+class CountedTest : public escape_test::NewGameFixture {
 protected:
-    void SetUp() override {
-        escape::shell::GameConfig config;
-        config.assets = ESCAPE_ASSET_DIR;
-        auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
-        std::filesystem::create_directories(dir);
-        config.storePath =
-            (dir / (std::string("counted-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
-                .string();
-        std::filesystem::remove(config.storePath);
-        h = std::make_unique<GameHarness>(config);
-        std::string error;
-        ASSERT_TRUE(h->boot(error)) << error;
-        h->wait(5000);
-        ASSERT_TRUE(h->idle(error)) << error;
-        click("play_btn");
-        click("next_btns");
-        idle();
-    }
-
-    void idle() {
-        std::string error;
-        ASSERT_TRUE(h->idle(error)) << error;
-    }
-    void click(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(h->click(path, 1, error)) << error;
-    }
-    void press(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(h->press(path, error)) << error;
-    }
-    void letGo() {
-        auto p = h->stage().pointer();
-        h->game().pointerUp(p.x, p.y);
-    }
-    void give(int id) {
-        h->ads().subtakeInv(id);
-        idle();
-    }
     // Opens item `id`'s view from a closed panel, as the player does.
     void examine(int id) {
         Clip* panel = h->stage().find("panel");
@@ -73,22 +31,6 @@ protected:
         press("pannals.content.md" + std::to_string(id));
         letGo();
     }
-    void drop(int item, const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(h->drag(item, path, error)) << error;
-        idle();
-    }
-    std::string value(const std::string& name) {
-        std::string error;
-        auto v = h->value(name, error);
-        return v ? *v : "<" + error + ">";
-    }
-    long copiesInBar(int id) {
-        const auto& a = h->ads().values().array;
-        return std::count(a.begin(), a.end(), id);
-    }
-
-    std::unique_ptr<GameHarness> h;
 };
 
 TEST_F(CountedTest, NailsThroughTakeDragReturnFitAndTakeOff) {

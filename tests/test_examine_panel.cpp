@@ -4,81 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
-#include "harness/game_harness.h"
 #include "inventory/examine_panel.h"
+#include "new_game_fixture.h"
 #include "platform/stage.h"
 #include "state/my_var.h"
 
 namespace {
 
-using escape::harness::GameHarness;
 using escape::platform::Clip;
 using escape::state::MyVar;
 
-class ExaminePanelTest : public ::testing::Test {
+class ExaminePanelTest : public escape_test::NewGameFixture {
 protected:
-    void SetUp() override {
-        escape::shell::GameConfig config;
-        config.assets = ESCAPE_ASSET_DIR;
-        auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
-        std::filesystem::create_directories(dir);
-        config.storePath =
-            (dir / (std::string("panel-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
-                .string();
-        std::filesystem::remove(config.storePath);
-        h = std::make_unique<GameHarness>(config);
-        std::string error;
-        ASSERT_TRUE(h->boot(error)) << error;
-        h->wait(5000);
-        ASSERT_TRUE(h->idle(error)) << error;
-        click("play_btn");
-        click("next_btns");
-        idle();
-    }
-
-    void idle() {
-        std::string error;
-        ASSERT_TRUE(h->idle(error)) << error;
-    }
-    void click(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(h->click(path, 1, error)) << error;
-    }
-    void press(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(h->press(path, error)) << error;
-    }
     void pressIcon(int id) { press("pannals.content.md" + std::to_string(id)); }
-    // Lets go wherever the pointer is, as a person ends a press.
-    void letGo() {
-        auto p = h->stage().pointer();
-        h->game().pointerUp(p.x, p.y);
-    }
-    void drop(int item, const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(h->drag(item, path, error)) << error;
-        idle();
-    }
-    void give(int id) {
-        h->ads().subtakeInv(id);
-        idle();
-    }
-    std::string value(const std::string& name) {
-        std::string error;
-        auto v = h->value(name, error);
-        return v ? *v : "<" + error + ">";
-    }
     Clip& panel() { return *h->stage().find("panel"); }
     bool inBar(int id) {
         const auto& a = h->ads().values().array;
         return std::find(a.begin(), a.end(), id) != a.end();
-    }
-    long copiesInBar(int id) {
-        const auto& a = h->ads().values().array;
-        return std::count(a.begin(), a.end(), id);
     }
     bool dragClip() { return h->ads().inventory().drag().DragClip; }
     // Shows item view `frame` as a press of its item would.
@@ -87,8 +31,6 @@ protected:
         panel().gotoAndStop(frame);
         h->ads().inventory().drag().DragClip = true;
     }
-
-    std::unique_ptr<GameHarness> h;
 };
 
 TEST_F(ExaminePanelTest, APressOpensTheItemsViewOrStartsADrag) {

@@ -2,14 +2,13 @@
 // would: open the close-up, click the lock, click the dials, take the rewards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "harness/game_harness.h"
+#include "inventory/counted_pickups.h"
+#include "new_game_fixture.h"
 #include "platform/art.h"
 #include "platform/stage.h"
 #include "scenes/dial_lock.h"
@@ -20,10 +19,10 @@
 
 namespace {
 
-using escape::harness::GameHarness;
 using escape::platform::Clip;
 using escape::platform::PointerEvent;
 using escape::scenes::DisplayRow;
+using escape::scenes::LockPiece;
 using escape::scenes::LockRow;
 using escape::state::MyVar;
 
@@ -52,6 +51,7 @@ const std::vector<ShownCode>& shownCodes() {
         {"FinalKeyLock", true, {2, 6, 9, 9, 8}},
         {"LiquidLock", false, {5, 4, 2, 3}},
         {"ConeLock", false, {6, 4, 7, 10}},
+        {"RoundSymbolLock", true, {2, 4, 9, 6}},
     };
     return codes;
 }
@@ -75,6 +75,7 @@ const std::map<std::string, std::vector<std::pair<std::string, bool>>>& expected
         {"FinalKeyLock", {{"laptopfun", false}}},
         {"LiquidLock", {}},
         {"ConeLock", {}},
+        {"RoundSymbolLock", {{"clue1fun", true}}},
     };
     return table;
 }
@@ -87,39 +88,20 @@ void setFlag(std::string_view name) {
     if (const MyVar::Field* f = MyVar::find(name)) f->set(1);
 }
 
-class LockPlay : public ::testing::Test {
+class LockPlay : public escape_test::NewGameFixture {
 protected:
     void SetUp() override {
-        escape::shell::GameConfig config;
-        config.assets = ESCAPE_ASSET_DIR;
-        auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
-        std::filesystem::create_directories(dir);
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        config.storePath = (dir / ("locks-" + name + ".db")).string();
-        std::filesystem::remove(config.storePath);
-        h = std::make_unique<GameHarness>(config);
-        std::string error;
-        ASSERT_TRUE(h->boot(error)) << error;
-        h->wait(5000);
-        ASSERT_TRUE(h->idle(error)) << error;
-        click("play_btn");
-        click("next_btns");
-        ASSERT_TRUE(h->idle(error)) << error;
+        NewGameFixture::SetUp();
+        if (HasFatalFailure()) return;
         escape::scenes::observeLockConsumes([this](std::string_view op) {
             consumes.emplace_back(std::string(op), current ? flag(current->solvedFlag) : false);
         });
     }
-    void TearDown() override { escape::scenes::observeLockConsumes({}); }
+    void TearDown() override {
+        escape::scenes::observeLockConsumes({});
+        NewGameFixture::TearDown();
+    }
 
-    void click(const std::string& path, int times = 1) {
-        std::string error;
-        ASSERT_TRUE(h->click(path, times, error)) << error;
-    }
-    void idle() {
-        std::string error;
-        ASSERT_TRUE(h->idle(error)) << error;
-    }
     Clip* find(const std::string& path) const { return h->stage().find(path); }
     bool locked() { return h->ads().inputLocked(); }
 
@@ -155,7 +137,6 @@ protected:
         return d && d->buttonMode() && d->hasListener(PointerEvent::Click, "FunCall");
     }
 
-    std::unique_ptr<GameHarness> h;
     const LockRow* current = nullptr;
     std::string zone, box;
     std::vector<std::pair<std::string, bool>> consumes;  // operation, solved flag at the call
@@ -181,6 +162,7 @@ TEST(LockTable, TargetsAreTheCodesTheCluesShow) {
         EXPECT_NE(MyVar::find(row->solvedFlag), nullptr) << row->solvedFlag;
         for (auto f : row->preconditions) EXPECT_NE(MyVar::find(f), nullptr) << f;
         for (const auto& r : row->rewards) EXPECT_NE(MyVar::find(r.flag), nullptr) << r.flag;
+        for (const LockPiece& p : row->pieces) EXPECT_NE(escape::inventory::pieceFlag(p.item, p.k), nullptr) << p.child;
     }
     for (const DisplayRow& d : escape::scenes::displayTable()) {
         EXPECT_NE(MyVar::find(d.flag), nullptr) << d.flag;
@@ -222,6 +204,11 @@ TEST(LockArt, ShippedLibraryHoldsEveryLockAsTheCodeReadsIt) {
             const auto* c = spanOf(*s, std::string(r.child));
             ASSERT_NE(c, nullptr) << row.symbol << " " << r.child;
             EXPECT_TRUE(c->span.holds(row.restFrame)) << row.symbol << " " << r.child;
+        }
+        for (const auto& p : row.pieces) {
+            const auto* c = spanOf(*s, std::string(p.child));
+            ASSERT_NE(c, nullptr) << row.symbol << " " << p.child;
+            EXPECT_TRUE(c->span.holds(row.restFrame)) << row.symbol << " " << p.child;
         }
     }
 }
@@ -295,6 +282,20 @@ TEST_P(EveryLock, OpensOnItsCodeOnceItsPreconditionsHoldAndHandsOutItsRewards) {
         EXPECT_FALSE(find(path)->hasAnyListener());
         ASSERT_FALSE(h->ads().values().array.empty());
         EXPECT_EQ(h->ads().values().array.front(), reward.item);
+    }
+    for (const LockPiece& piece : row.pieces) {
+        Clip* c = find(box + "." + std::string(piece.child));
+        ASSERT_NE(c, nullptr) << piece.child;
+        EXPECT_TRUE(c->visible()) << piece.child;
+        EXPECT_TRUE(c->buttonMode() && c->hasAnyListener()) << piece.child << " waits for a press";
+    }
+    for (const LockPiece& piece : row.pieces) {
+        std::string path = box + "." + std::string(piece.child);
+        click(path);
+        idle();
+        EXPECT_EQ(*escape::inventory::pieceFlag(piece.item, piece.k), 1) << piece.child;
+        EXPECT_FALSE(find(path)->visible()) << piece.child;
+        EXPECT_FALSE(find(path)->hasAnyListener()) << piece.child;
     }
 }
 
@@ -386,6 +387,108 @@ TEST_F(LockPlay, DialsStartOverAtEveryShowing) {
     EXPECT_FALSE(flag("num135"));
     click(box + ".d3", 5);
     EXPECT_TRUE(flag("num135"));
+}
+
+// ---- the fridge: counted pieces in place of rewards
+
+// The fridge lock, open, in its close-up.
+class FridgePieces : public LockPlay {
+protected:
+    const LockRow& fridge() const { return *escape::scenes::lockBySymbol("RoundSymbolLock"); }
+    void openFridge() {
+        MyVar::num2496 = true;
+        openCloseUp(fridge());
+        ASSERT_EQ(lock()->currentLabel(), "a3");
+    }
+    void take(const std::string& child) {
+        click(box + "." + child);
+        idle();
+    }
+    const LockPiece& piece(std::string_view child) const {
+        for (const LockPiece& p : fridge().pieces) {
+            if (p.child == child) return p;
+        }
+        ADD_FAILURE() << "no piece " << child;
+        return fridge().pieces.front();
+    }
+};
+
+class FridgeOrder : public FridgePieces, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(FridgeOrder, EachPieceRaisesItsStackAndSetsItsMark) {
+    openFridge();
+    int rounds = 0, symbols = 0;
+    for (const std::string& child : GetParam()) {
+        SCOPED_TRACE(child);
+        const LockPiece& p = piece(child);
+        EXPECT_EQ(*escape::inventory::pieceFlag(p.item, p.k), 0);
+        take(child);
+        (p.item == 9 ? rounds : symbols) += 1;
+        EXPECT_EQ(*escape::inventory::pieceFlag(p.item, p.k), 1);
+        EXPECT_EQ(MyVar::RoundCount, rounds);
+        EXPECT_EQ(MyVar::SymbolCount, symbols);
+        // One slot per stack however many pieces it holds, its icon showing the count.
+        EXPECT_EQ(copiesInBar(9), rounds > 0 ? 1 : 0);
+        EXPECT_EQ(copiesInBar(10), symbols > 0 ? 1 : 0);
+        if (rounds > 0) {
+            EXPECT_EQ(value("pannals.content.md9.gtxt.text"), std::to_string(rounds));
+        }
+        if (symbols > 0) {
+            EXPECT_EQ(value("pannals.content.md10.gtxt.text"), std::to_string(symbols));
+        }
+        EXPECT_FALSE(locked());
+    }
+    for (const LockPiece& p : fridge().pieces) EXPECT_EQ(*escape::inventory::pieceFlag(p.item, p.k), 1) << p.child;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, FridgeOrder,
+    ::testing::Values(std::vector<std::string>{"round_1", "round_2", "symbol_2", "symbol_3", "round_3", "symbol_1"},
+                      std::vector<std::string>{"symbol_1", "round_3", "symbol_3", "symbol_2", "round_2", "round_1"},
+                      std::vector<std::string>{"symbol_3", "symbol_2", "symbol_1", "round_2", "round_3", "round_1"}),
+    [](const auto& param) { return "Order" + std::to_string(param.index); });
+
+TEST_F(FridgePieces, APieceTakenEarlierIsGoneAtTheNextShowing) {
+    openFridge();
+    take("round_2");
+    take("symbol_3");
+    closeCloseUp();
+
+    click(zone);
+    h->wait(10);
+    ASSERT_NE(lock(), nullptr);
+    EXPECT_EQ(lock()->currentLabel(), "a3");
+    EXPECT_FALSE(locked()) << "no opening animation on a later showing";
+    for (const LockPiece& p : fridge().pieces) {
+        Clip* c = find(box + "." + std::string(p.child));
+        ASSERT_NE(c, nullptr) << p.child;
+        bool gone = p.child == "round_2" || p.child == "symbol_3";
+        EXPECT_EQ(c->visible(), !gone) << p.child;
+        EXPECT_EQ(c->hasAnyListener(), !gone) << p.child;
+    }
+    EXPECT_EQ(MyVar::RoundCount, 1) << "showing again hands nothing out";
+    EXPECT_EQ(MyVar::SymbolCount, 1);
+    EXPECT_TRUE(consumes.empty());
+}
+
+TEST_F(FridgePieces, TheFridgeZoneRetiresOnlyOnceAllSixPiecesAreTaken) {
+    openFridge();
+    const auto& pieces = fridge().pieces;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) take(std::string(pieces[i].child));
+    closeCloseUp();
+
+    click(zone);
+    h->wait(10);
+    ASSERT_EQ(find(zone)->currentFrame(), 2) << "one piece still lies in the fridge";
+    EXPECT_TRUE(find(box + "." + std::string(pieces.back().child))->visible());
+    take(std::string(pieces.back().child));
+    closeCloseUp();
+
+    click(zone);
+    h->wait(10);
+    EXPECT_EQ(find(zone)->currentFrame(), 1) << "the emptied fridge no longer opens";
+    EXPECT_EQ(find(box), nullptr);
+    EXPECT_FALSE(locked());
 }
 
 // ---- the lock-state displays

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/stage.h"
-#include "scene_fixture.h"
+#include "new_game_fixture.h"
 #include "scenes/hint_marks.h"
 #include "scenes/pickups.h"
 #include "scenes/puzzles.h"
@@ -16,9 +16,9 @@
 namespace {
 
 using escape::state::MyVar;
-using scene_test::SceneFixture;
+using escape_test::NewGameFixture;
 
-class Pickups : public SceneFixture {
+class Pickups : public NewGameFixture {
 protected:
     // Shows `symbol` after setting `flags`; checks frame, shown and hidden children, and
     // that nothing plays and input is free.

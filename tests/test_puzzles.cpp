@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "scene_fixture.h"
+#include "new_game_fixture.h"
 #include "state/my_var.h"
 
 namespace {
 
 using escape::state::MyVar;
-using scene_test::SceneFixture;
+using escape_test::NewGameFixture;
 
-class Puzzles : public SceneFixture {};
+class Puzzles : public NewGameFixture {};
 
 TEST_F(Puzzles, OneClickClipsSetTheirMarksAndShowTheDoneStateOnTheNextVisit) {
     struct Case {

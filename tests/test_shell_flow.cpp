@@ -1,64 +1,22 @@
 // Screens, navigation, input lock and pause, played on the shipped art like a player would.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "harness/game_harness.h"
+#include "new_game_fixture.h"
 #include "shell/navigation.h"
 #include "shell/play_clock.h"
 #include "state/my_var.h"
 
 namespace {
 
-using escape::harness::GameHarness;
 using escape::shell::Arrow;
 
-std::string freshStorePath(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
-    std::filesystem::create_directories(dir);
-    auto path = dir / (name + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".db");
-    std::filesystem::remove(path);
-    return path.string();
-}
-
-class ShellFlow : public ::testing::Test {
+// Starts at program start, before the splash: each test that wants "main" calls
+// startNewGame() itself.
+class ShellFlow : public escape_test::NewGameFixture {
 protected:
-    void SetUp() override {
-        escape::shell::GameConfig config;
-        config.assets = ESCAPE_ASSET_DIR;
-        config.storePath = freshStorePath(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        harness = std::make_unique<GameHarness>(config);
-        std::string error;
-        ASSERT_TRUE(harness->boot(error)) << error;
-    }
-
-    std::string value(const std::string& name) {
-        std::string error;
-        auto v = harness->value(name, error);
-        return v ? *v : "<" + error + ">";
-    }
-
-    void press(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(harness->press(path, error)) << error;
-        std::string release;
-        harness->release(path, release);
-    }
-
-    // From program start through the splash, the title and the instructions to "main".
-    void startNewGame() {
-        harness->wait(5000);
-        std::string error;
-        ASSERT_TRUE(harness->idle(error)) << error;
-        ASSERT_EQ(value("root.label"), "playpage");
-        press("play_btn");
-        ASSERT_EQ(value("root.label"), "instrcutionpage");
-        press("next_btns");
-        ASSERT_EQ(value("root.label"), "main");
-    }
-
-    std::unique_ptr<GameHarness> harness;
+    bool startsNewGame() const override { return false; }
 };
 
 TEST(Navigation, ArrowTable) {
@@ -122,12 +80,12 @@ TEST(PlayClock, EveryConditionStopsTheCount) {
 
 TEST_F(ShellFlow, SplashHoldsThenLeadsToTheTitle) {
     EXPECT_EQ(value("root.frame"), "1");
-    harness->wait(4900);
+    h->wait(4900);
     EXPECT_EQ(value("splash.frame"), "1") << "the splash holds its first frame for five seconds";
-    harness->wait(200);
+    h->wait(200);
     EXPECT_NE(value("splash.frame"), "1");
     std::string error;
-    ASSERT_TRUE(harness->idle(error)) << error;
+    ASSERT_TRUE(h->idle(error)) << error;
     EXPECT_EQ(value("root.label"), "playpage");
     EXPECT_EQ(value("loadbtn.visible"), "false") << "nothing saved: no Continue";
 }
@@ -142,7 +100,7 @@ TEST_F(ShellFlow, WalkingThroughEveryViewWithTheArrows) {
                          {"Right_btn", "f4"}, {"Right_btn", "f5"}, {"Left_btn", "f4"}, {"Left_btn", "f3"},
                          {"Left_btn", "f2"},  {"Left_btn", "f1"},  {"Left_btn", "main"}};
     for (const Step& s : walk) {
-        press(s.arrow);
+        tap(s.arrow);
         EXPECT_EQ(value("root.label"), s.lands) << "after " << s.arrow;
     }
     EXPECT_EQ(value("MyVar.lastFrame"), "4");
@@ -151,78 +109,98 @@ TEST_F(ShellFlow, WalkingThroughEveryViewWithTheArrows) {
 
 TEST_F(ShellFlow, TwoLocksAndOneUnlockLeaveInputUnlocked) {
     startNewGame();
-    auto& ads = harness->ads();
+    auto& ads = h->ads();
     ads.DisabledFunc();
     ads.DisabledFunc();
     std::string error;
-    ASSERT_TRUE(harness->press("Right_btn", error)) << error;
-    harness->release("Right_btn", error);
+    ASSERT_TRUE(h->press("Right_btn", error)) << error;
+    h->release("Right_btn", error);
     EXPECT_EQ(value("root.label"), "main") << "locked input ignores presses";
     ads.EnabledFunc();
     EXPECT_EQ(value("Ads.inputLocked"), "false");
-    press("Right_btn");
+    tap("Right_btn");
     EXPECT_EQ(value("root.label"), "f1");
 }
 
 TEST_F(ShellFlow, PauseTwiceReturnsToRunningAndTheClockCountsOnlyWhileRunning) {
     startNewGame();
-    harness->wait(1000);
+    h->wait(1000);
     EXPECT_EQ(value("timer_txt.text"), "00:01");
-    press("pause_btn");
+    tap("pause_btn");
     EXPECT_EQ(value("pauseBg.visible"), "true");
     EXPECT_EQ(value("pause_btn.frame"), "2");
-    harness->wait(2500);
+    h->wait(2500);
     EXPECT_EQ(value("Ads.timerunss"), "1") << "ticks inside the pause are lost";
-    press("pauseBg.btn");
+    tap("pauseBg.btn");
     EXPECT_EQ(value("pauseBg.visible"), "false");
     EXPECT_EQ(value("pause_btn.frame"), "1");
-    harness->wait(1000);
+    h->wait(1000);
     EXPECT_EQ(value("Ads.timerunss"), "2");
     EXPECT_EQ(value("Ads.score"), "14");
 }
 
 TEST_F(ShellFlow, EnteringMainAgainRepeatsNoSetUpAndAddsNoHandler) {
     startNewGame();
-    auto gid = harness->ads().gid();
-    press("Right_btn");
-    press("Left_btn");
-    EXPECT_EQ(harness->ads().gid(), gid) << "the clock timer is not restarted";
-    harness->wait(1000);
+    auto gid = h->ads().gid();
+    tap("Right_btn");
+    tap("Left_btn");
+    EXPECT_EQ(h->ads().gid(), gid) << "the clock timer is not restarted";
+    h->wait(1000);
     EXPECT_EQ(value("Ads.timerunss"), "1") << "one clock, one tick a second";
     // One press moves one view: a doubled handler would move twice (f1 then f2).
-    press("Right_btn");
+    tap("Right_btn");
     EXPECT_EQ(value("root.label"), "f1");
 }
 
 TEST_F(ShellFlow, PlayOnTheTitleDiscardsTheSavedGame) {
     startNewGame();
-    harness->background();  // saves the run
-    harness->foreground();
+    h->background();  // saves the run
+    h->foreground();
     EXPECT_EQ(value("store.lastFrame"), "4");
     std::string error;
-    ASSERT_TRUE(harness->restart(error)) << error;
-    harness->wait(5000);
-    ASSERT_TRUE(harness->idle(error)) << error;
+    ASSERT_TRUE(h->restart(error)) << error;
+    h->wait(5000);
+    ASSERT_TRUE(h->idle(error)) << error;
     EXPECT_EQ(value("loadbtn.visible"), "true");
-    press("play_btn");
+    tap("play_btn");
     EXPECT_EQ(value("store.lastFrame"), "absent");
-    ASSERT_TRUE(harness->restart(error)) << error;
-    harness->wait(5000);
-    ASSERT_TRUE(harness->idle(error)) << error;
+    ASSERT_TRUE(h->restart(error)) << error;
+    h->wait(5000);
+    ASSERT_TRUE(h->idle(error)) << error;
     EXPECT_EQ(value("loadbtn.visible"), "false");
 }
 
 TEST_F(ShellFlow, BackgroundStopsTheClockUntilResumed) {
     startNewGame();
-    harness->background();
+    h->background();
     EXPECT_EQ(value("Ads.timedeactive"), "true");
-    harness->wait(3000);
+    h->wait(3000);
     EXPECT_EQ(value("Ads.timerunss"), "0");
-    harness->foreground();
-    harness->wait(1000);
+    h->foreground();
+    h->wait(1000);
     EXPECT_EQ(value("Ads.timerunss"), "1");
-    harness->key("back");
-    EXPECT_TRUE(harness->log().contains("exit................"));
+    h->key("back");
+    EXPECT_TRUE(h->log().contains("exit................"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellFlow, PointingAtAnIconOutsideTheBarsWindowScrollsTheBarFirst) {
+    startNewGame();
+    for (int id : {1, 7, 15, 11, 17, 30, 44, 28, 29, 55, 46, 42, 41, 12, 13}) {
+        h->ads().subtakeInv(id);
+        std::string error;
+        ASSERT_TRUE(h->idle(error)) << error;
+    }
+    auto* first = h->stage().find("pannals.content.md1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->insideMasks()) << "the oldest item lies past the bar's window";
+    std::string error;
+    ASSERT_TRUE(h->move("pannals.content.md1", error)) << error;
+    EXPECT_TRUE(first->insideMasks());
+    EXPECT_LT(h->stage().find("pannals.content")->x(), 0.0f) << "the content scrolled forward";
 }
 
 }  // namespace

@@ -2,52 +2,27 @@
 // view entered with a close-up recorded reopens it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "harness/game_harness.h"
+#include "new_game_fixture.h"
 #include "scenes/view_content.h"
 #include "scenes/view_tables.h"
 #include "state/my_var.h"
 
 namespace {
 
-using escape::harness::GameHarness;
 using escape::state::MyVar;
 
-class Views : public ::testing::Test {
+// Begins the moment "main" is shown, without waiting for the clips still playing on it.
+class Views : public escape_test::NewGameFixture {
 protected:
+    bool startsNewGame() const override { return false; }
     void SetUp() override {
-        escape::shell::GameConfig config;
-        config.assets = ESCAPE_ASSET_DIR;
-        auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
-        std::filesystem::create_directories(dir);
-        config.storePath = (dir / (std::string("views-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db")).string();
-        std::filesystem::remove(config.storePath);
-        h = std::make_unique<GameHarness>(config);
-        std::string error;
-        ASSERT_TRUE(h->boot(error)) << error;
-        h->wait(5000);
-        ASSERT_TRUE(h->idle(error)) << error;
-        click("play_btn");
-        click("next_btns");
+        NewGameFixture::SetUp();
+        if (HasFatalFailure()) return;
+        startNewGame();
     }
-
-    void click(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(h->click(path, 1, error)) << error;
-    }
-    std::string value(const std::string& name) {
-        std::string error;
-        auto v = h->value(name, error);
-        return v ? *v : "<" + error + ">";
-    }
-    void goTo(const std::string& label) {
-        h->stage().root()->gotoAndStop(label);
-        ASSERT_EQ(value("root.label"), label);
-    }
-
-    std::unique_ptr<GameHarness> h;
 };
 
 TEST(ViewTables, EveryConditionNamesAFieldOfTheRecord) {

@@ -1,5 +1,6 @@
 #include "scenes/dial_lock.h"
 
+#include "inventory/counted_pickups.h"
 #include "platform/stage.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
@@ -61,6 +62,7 @@ void DialLock::onFrame(int frame) {
     } else if (frame == row_.restFrame) {
         clip().stop();
         armRewards();
+        armPieces();
     }
 }
 
@@ -143,6 +145,10 @@ void DialLock::armRewards() {
         c->setButtonMode(true);
         c->addListener(PointerEvent::Click, rewardHandlerName(reward.child), [this, &reward] { rewardFun(reward); });
     }
+}
+
+void DialLock::armPieces() {
+    for (const LockPiece& piece : row_.pieces) inventory::armPiece(clip().child(piece.child), piece.item, piece.k);
 }
 
 void DialLock::rewardFun(const LockReward& reward) {

@@ -3,7 +3,8 @@
 // the house is this one behaviour over one row of the lock table.
 //
 // Frames: 1 closed (click area `cc`), 2 the dials `d1` .. `dN`, 3 .. U the opening
-// animation (input locked), R = U + 1 labelled "a3" the open lock with its rewards.
+// animation (input locked), R = U + 1 labelled "a3" the open lock with its rewards and
+// counted pieces.
 // Nothing but the world record survives a showing: a solved lock goes straight to "a3".
 #pragma once
 
@@ -46,6 +47,7 @@ public:
 
 private:
     void armRewards();
+    void armPieces();
     void disarmDials();
 
     const LockRow& row_;

@@ -55,6 +55,7 @@ std::vector<platform::SymbolExpectation> lockArtExpectations() {
         platform::SymbolExpectation lock{std::string(row.symbol), row.restFrame, {std::string(kRestLabel)}, {"cc"}};
         for (int i = 1; i <= row.dialCount(); ++i) lock.children.push_back("d" + std::to_string(i));
         for (const LockReward& r : row.rewards) lock.children.emplace_back(r.child);
+        for (const LockPiece& p : row.pieces) lock.children.emplace_back(p.child);
         out.push_back(std::move(lock));
         int& frames = dialFrames[std::string(row.dialSymbol)];
         frames = std::max(frames, *std::max_element(row.targets.begin(), row.targets.end()));

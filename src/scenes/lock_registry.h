@@ -18,9 +18,9 @@ namespace escape::scenes {
 // LockStateDisplay.
 void registerLockBehaviours(platform::Stage& stage);
 
-// The locks' frames, rest label and children (`cc`, `d1` .. `dN`, the rewards), the dial
-// symbols' frames, the displays' frames and children, and where they stand: each lock
-// as `box` in its zone, each display in its view's content.
+// The locks' frames, rest label and children (`cc`, `d1` .. `dN`, the rewards and the
+// counted pieces), the dial symbols' frames, the displays' frames and children, and
+// where they stand: each lock as `box` in its zone, each display in its view's content.
 std::vector<platform::SymbolExpectation> lockArtExpectations();
 
 // Instance name of the display that stands on zone `zone` of its view ("state_m5").

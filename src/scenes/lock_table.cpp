@@ -9,6 +9,10 @@ constexpr std::string_view kDigits = "DigitDial";
 // Picture dials show picture N (Pic<N>) on frame N.
 constexpr std::string_view kPictures = "PictureDial";
 
+// The counted stacks that RoundSymbolLock hands out.
+constexpr int kRounds = 9;
+constexpr int kSymbols = 10;
+
 constexpr OpeningStep solve() { return {}; }
 constexpr OpeningStep take(std::string_view operation) { return {operation}; }
 
@@ -62,6 +66,13 @@ std::vector<LockRow> makeLocks() {
         {"ConeLock", "colordone1", "f5", "m5", kPictures, {6, 4, 7, 10}, {"hint8"},
          {solve()}, 200, 14, 15,
          {{"cone", 37, "cone_taken"}}},
+        // Its open fridge holds the round blades and the silver symbols, taken piece by
+        // piece into their stacks instead of as rewards.
+        {"RoundSymbolLock", "num2496", "f2", "m2", kDigits, {3, 5, 10, 7}, {"hint2"},
+         {solve(), take("clue1fun")}, 200, 14, 15,
+         {},
+         {{"round_1", kRounds, 1}, {"round_2", kRounds, 2}, {"symbol_2", kSymbols, 2},
+          {"symbol_3", kSymbols, 3}, {"round_3", kRounds, 3}, {"symbol_1", kSymbols, 1}}},
     };
     // clang-format on
 }
@@ -86,6 +97,10 @@ std::vector<DisplayRow> makeDisplays() {
         {"FinalKeyLockDisplay", "", "num29", "f4", "m5", {{"finalkey", "finalkey_taken"}}},
         {"LiquidLockDisplay", "", "movedone", "f5", "m4", {{"liquid", "liquid_taken"}}},
         {"ConeLockDisplay", "", "colordone1", "f5", "m5", {{"cone", "cone_taken"}}},
+        // The pieces hide by their piece marks, there being no taken flags for them.
+        {"RoundSymbolLockDisplay", "", "num2496", "f2", "m2",
+         {{"round_1", "round1"}, {"round_2", "round2"}, {"round_3", "round3"},
+          {"symbol_1", "symbol1"}, {"symbol_2", "symbol2"}, {"symbol_3", "symbol3"}}},
         {"TabletPickupDisplay", "", "click3", "f2", "m6", {{"clue4", "clue4_taken"}, {"tablet", "tablet_taken"}}},
         {"HandlePickupDisplay", "", "key_hit", "f3", "m3", {{"handle", "handle_taken"}}},
     };

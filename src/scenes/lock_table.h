@@ -1,4 +1,4 @@
-// The fifteen dial locks of the house as data. One DialLock behaviour walks a row: its
+// The sixteen dial locks of the house as data. One DialLock behaviour walks a row: its
 // code, what must have happened first, what the opening takes from the bar, when the
 // animation ends and what the open lock hands out. The lock-state displays, the small
 // pictures in the views that tell whether a container is open, are rows too.
@@ -16,6 +16,15 @@ struct LockReward {
     std::string_view child;  // instance name on the rest frame; its handler is `<child>Fun`
     int item;
     std::string_view flag;  // `<child>_taken`
+};
+
+// One counted piece an open lock hands out. It goes through the counted-item pickup
+// (a press takes it, raising its stack's count) rather than the reward take, and its
+// piece mark is what records that it was taken.
+struct LockPiece {
+    std::string_view child;  // instance name on the rest frame ("round_1")
+    int item;                // the stack: 9 rounds, 10 symbols
+    int k;                   // which piece of the stack, 1 to 3
 };
 
 // One step of the opening, run in table order: either the solved flag is set, or a
@@ -37,7 +46,8 @@ struct LockRow {
     int waitMs;     // from the winning click to the animation
     int animEnd;    // U: the animation's last frame, where input is given back
     int restFrame;  // R = U + 1, labelled "a3"
-    std::vector<LockReward> rewards;  // in the order the rest frame arms them
+    std::vector<LockReward> rewards;     // in the order the rest frame arms them
+    std::vector<LockPiece> pieces = {};  // counted pieces, armed after the rewards, in order
 
     int dialCount() const { return static_cast<int>(targets.size()); }
 };
@@ -54,7 +64,7 @@ const LockRow* lockBySymbol(std::string_view symbol);
 // `mm`. The rewards drawn on that frame hide once taken.
 struct DisplayReward {
     std::string_view child;  // child of the display (form A) or of `mm` (form B)
-    std::string_view flag;   // taken flag
+    std::string_view flag;   // taken flag, or the piece mark of a counted piece
 };
 
 struct DisplayRow {
