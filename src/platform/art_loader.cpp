@@ -107,6 +107,13 @@ public:
         Symbol& s = *target->second;
         at_.symbol = name;
         at_.part.clear();
+        if (!parseDrawing(js, s)) return false;
+        at_.part.clear();
+        return checkChildNames(s);
+    }
+
+    // The shapes and children of `js`, appended to those `s` already has.
+    bool parseDrawing(const json& js, Symbol& s) {
         if (auto it = js.find("shapes"); it != js.end()) {
             if (!it->is_array()) return fail("\"shapes\" must be a list");
             int n = static_cast<int>(s.shapes.size());
@@ -125,8 +132,7 @@ public:
                 s.children.push_back(std::move(child));
             }
         }
-        at_.part.clear();
-        return checkChildNames(s);
+        return true;
     }
 
 private:
@@ -278,25 +284,7 @@ private:
             }
         }
 
-        if (auto it = js.find("shapes"); it != js.end()) {
-            if (!it->is_array()) return fail("\"shapes\" must be a list");
-            int n = 0;
-            for (const json& jshape : *it) {
-                Shape shape;
-                if (!parseShape(jshape, ++n, s.frames, shape)) return false;
-                s.shapes.push_back(std::move(shape));
-            }
-        }
-
-        if (auto it = js.find("children"); it != js.end()) {
-            if (!it->is_array()) return fail("\"children\" must be a list");
-            int n = 0;
-            for (const json& jchild : *it) {
-                ChildSpec child;
-                if (!parseChild(jchild, ++n, s.frames, child)) return false;
-                s.children.push_back(std::move(child));
-            }
-        }
+        if (!parseDrawing(js, s)) return false;
         at_.part.clear();
         return checkChildNames(s);
     }
