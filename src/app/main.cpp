@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 
@@ -9,11 +11,17 @@
 
 namespace {
 
-// The device as a desktop window sees it: the window keeps the screen awake while it
-// is in front, and there is no sound yet to stop.
+// The device as a desktop window sees it. The game has no sound of its own yet, so
+// there is nothing to stop.
 class DesktopDevice : public escape::shell::Device {
 public:
-    void keepAwake(bool) override {}
+    void keepAwake(bool on) override {
+        if (on) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
     void stopAllSound() override {}
 };
 
