@@ -23,8 +23,10 @@ Clip::Clip(Stage& stage, const Symbol* symbol, std::string name)
 }
 
 Clip::~Clip() {
-    behaviour_.reset();
+    // Children first: a behaviour may own art (symbols made at run time) that its
+    // children are drawn from.
     children_.clear();
+    behaviour_.reset();
 }
 
 const std::string& Clip::symbolName() const {

@@ -1,5 +1,6 @@
 #include "shell/game.h"
 
+#include "effects/effects_registry.h"
 #include "inventory/inventory_art.h"
 #include "inventory/panel_registry.h"
 #include "scenes/lock_registry.h"
@@ -29,6 +30,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         for (auto& e : scenes::sceneArtExpectations()) expectations.push_back(std::move(e));
         for (auto& e : scenes::lockArtExpectations()) expectations.push_back(std::move(e));
         for (auto& e : inventory::panelArtExpectations()) expectations.push_back(std::move(e));
+        for (auto& e : effects::effectArtExpectations()) expectations.push_back(std::move(e));
         loaded = platform::checkExpectations(game->library_, expectations);
     }
     if (!loaded.ok) {
@@ -54,6 +56,7 @@ void Game::registerBehaviours() {
     scenes::registerSceneBehaviours(*stage_);
     scenes::registerLockBehaviours(*stage_);
     inventory::registerPanelBehaviours(*stage_);
+    effects::registerEffectBehaviours(*stage_);
 }
 
 void Game::start() {
