@@ -7,6 +7,7 @@
 #include "app/headless.h"
 #include "app/window.h"
 #include "platform/log.h"
+#include "platform/network.h"
 #include "shell/game.h"
 
 namespace {
@@ -36,8 +37,10 @@ int runWindowed(const escape::app::Options& options) {
     config.storePath = options.store.empty() ? data + "/tavrenkeep.db" : options.store;
     config.adsEnabled = options.ads != "none";
     DesktopDevice device;
+    // The machine's own interfaces, looked at again every two seconds of play.
+    escape::platform::LinuxNetworkInfo network;
     std::string error;
-    auto game = escape::shell::Game::create(config, log, device, error);
+    auto game = escape::shell::Game::create(config, log, device, &network, error);
     if (!game) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;

@@ -11,12 +11,13 @@ namespace escape::harness {
 
 using platform::Clip;
 
-GameHarness::GameHarness(shell::GameConfig config) : config_(std::move(config)) {}
+GameHarness::GameHarness(shell::GameConfig config)
+    : config_(std::move(config)), network_(config_.networkUp) {}
 
 GameHarness::~GameHarness() = default;
 
 bool GameHarness::boot(std::string& error) {
-    game_ = shell::Game::create(config_, log_, device_, error);
+    game_ = shell::Game::create(config_, log_, device_, &network_, error);
     if (!game_) return false;
     game_->start();
     return true;
@@ -229,13 +230,17 @@ void GameHarness::foreground() {
 }
 
 bool GameHarness::offline(std::string& error) {
-    error = "offline: the connectivity gate is not part of this build yet";
-    return false;
+    (void)error;
+    network_.setUp(false);
+    game_->stage().flushDiscarded();
+    return true;
 }
 
 bool GameHarness::online(std::string& error) {
-    error = "online: the connectivity gate is not part of this build yet";
-    return false;
+    (void)error;
+    network_.setUp(true);
+    game_->stage().flushDiscarded();
+    return true;
 }
 
 void GameHarness::key(const std::string& name) { game_->key(name); }

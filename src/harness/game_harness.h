@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/network.h"
 #include "shell/device.h"
 #include "shell/game.h"
 
@@ -60,6 +61,7 @@ private:
     shell::GameConfig config_;
     platform::DebugLog log_;
     shell::RecordingDevice device_;
+    platform::ScriptedNetworkInfo network_;  // before game_: the game detaches from it when it goes
     std::unique_ptr<shell::Game> game_;
     ScreenshotFn screenshot_;
 };

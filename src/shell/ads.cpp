@@ -25,7 +25,16 @@ Ads::Ads(GameContext& context)
     : ctx_(context),
       inventory_(std::make_unique<inventory::Inventory>(
           context.stage, v_, [this](std::string_view line) { ctx_.log.write(line); }, [this] { DisabledFunc(); },
-          [this] { EnabledFunc(); }, [this] { saveFun(); })) {}
+          [this] { EnabledFunc(); }, [this] { saveFun(); })),
+      connectivity_(std::make_unique<services::Connectivity>(
+          context.stage, context.log, context.network,
+          services::ConnectivityHooks{
+              [this] { return v_.once; }, [this] { return v_.gametimeStart; },
+              [this] { ctx_.device.stopAllSound(); },
+              {},  // the banner is asked for again once the ad services are part of the game
+              [this] {
+                  if (ctx_.endApplication) ctx_.endApplication();
+              }})) {}
 
 Ads::~Ads() = default;
 
@@ -60,7 +69,7 @@ void Ads::onFrame(int frame) {
 // ---- screens
 
 void Ads::startUp() {
-    if (Clip* popUp = control("popUp")) popUp->setVisible(false);
+    connectivity_->startUp();
     clip().stop();
     v_.gametimePause = false;
     v_.gameStatus = false;
@@ -250,7 +259,9 @@ void Ads::pauseGame() {
 
 void Ads::coomonfunscalls() {
     if (v_.once) return;
-    if (Clip* popUp = control("popUp")) popUp->setVisible(false);
+    // Before `once` is set: only a new game (`monopen`) is armed here, a continued one is not.
+    connectivity_->hideNotice();
+    connectivity_->isConnectionOn();
     if (Clip* black = control("BlackTween")) black->setVisible(false);
     v_.once = true;
     Clip* overlay = control("pauseBg");
@@ -347,6 +358,7 @@ std::optional<std::string> Ads::inspect(std::string_view field) const {
         {"timedeactive", [=](const Ads& a) { return flag(a.v_.timedeactive); }},
         {"once", [=](const Ads& a) { return flag(a.v_.once); }},
         {"adStatus", [=](const Ads& a) { return flag(a.v_.adStatus); }},
+        {"hasWifi", [=](const Ads& a) { return flag(a.connectivity_->hasWifi()); }},
         {"timerunss", [](const Ads& a) { return std::to_string(a.v_.timerunss); }},
         {"score", [](const Ads& a) { return std::to_string(a.v_.score); }},
         {"min", [](const Ads& a) { return a.v_.min; }},

@@ -3,6 +3,7 @@
 // the saved game, and exposes the operations the clips call by name.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "inventory/inventory.h"
 #include "platform/clip.h"
 #include "platform/timers.h"
+#include "services/connectivity.h"
 #include "shell/navigation.h"
 #include "shell/run_values.h"
 
@@ -19,6 +21,7 @@ namespace escape::platform {
 class Stage;
 class LocalStore;
 class DebugLog;
+class NetworkInfo;
 }  // namespace escape::platform
 
 namespace escape::shell {
@@ -31,6 +34,8 @@ struct GameContext {
     platform::LocalStore& store;
     platform::DebugLog& log;
     Device& device;
+    platform::NetworkInfo* network;       // null: the platform gives no interface information
+    std::function<void()> endApplication;  // the player ends the application (saves the run first)
 };
 
 // Root frames and their labels.
@@ -77,6 +82,10 @@ public:
     void pauseGame();
     void coomonfunscalls();
 
+    // ---- the connectivity gate
+    services::Connectivity& connectivity() { return *connectivity_; }
+    void isConnectionOn() { connectivity_->isConnectionOn(); }
+
     // ---- the inventory
     inventory::Inventory& inventory() { return *inventory_; }
     // Puts the item at the front of the bar and saves the whole run at once, so storage
@@ -117,6 +126,7 @@ private:
     GameContext& ctx_;
     RunValues v_;
     std::unique_ptr<inventory::Inventory> inventory_;
+    std::unique_ptr<services::Connectivity> connectivity_;
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;

@@ -7,6 +7,7 @@
 #include "scenes/scene_registry.h"
 #include "scenes/view_content.h"
 #include "scenes/view_tables.h"
+#include "services/connectivity.h"
 #include "shell/art_expectations.h"
 #include "shell/splash.h"
 #include "state/my_var.h"
@@ -21,7 +22,7 @@ Game::~Game() {
 }
 
 std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog& log, Device& device,
-                                   std::string& error) {
+                                   platform::NetworkInfo* network, std::string& error) {
     std::unique_ptr<Game> game(new Game(config, log, device));
     platform::LoadResult loaded = platform::loadArtLibrary(config.assets, game->library_);
     if (loaded.ok) {
@@ -31,6 +32,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         for (auto& e : scenes::lockArtExpectations()) expectations.push_back(std::move(e));
         for (auto& e : inventory::panelArtExpectations()) expectations.push_back(std::move(e));
         for (auto& e : effects::effectArtExpectations()) expectations.push_back(std::move(e));
+        for (auto& e : services::connectivityArtExpectations()) expectations.push_back(std::move(e));
         loaded = platform::checkExpectations(game->library_, expectations);
     }
     if (!loaded.ok) {
@@ -38,7 +40,9 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         return nullptr;
     }
     game->stage_ = std::make_unique<platform::Stage>(game->library_, log);
-    game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->store_, log, device});
+    Game* self = game.get();
+    game->context_ = std::make_unique<GameContext>(
+        GameContext{*game->stage_, game->store_, log, device, network, [self] { self->quit(); }});
     game->registerBehaviours();
     return game;
 }

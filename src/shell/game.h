@@ -9,6 +9,7 @@
 #include "platform/frontend_port.h"
 #include "platform/local_store.h"
 #include "platform/log.h"
+#include "platform/network.h"
 #include "platform/stage.h"
 #include "shell/ads.h"
 #include "shell/device.h"
@@ -25,8 +26,9 @@ struct GameConfig {
 class Game : public platform::GamePort {
 public:
     // Loads and checks the art library; `error` names what is wrong when it fails.
+    // `network` (not owned, may be null) must outlive the game.
     static std::unique_ptr<Game> create(const GameConfig& config, platform::DebugLog& log, Device& device,
-                                        std::string& error);
+                                        platform::NetworkInfo* network, std::string& error);
     ~Game() override;
 
     // Program start: opens the store and runs the root's frame 1.

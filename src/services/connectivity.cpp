@@ -1,0 +1,117 @@
+#include "services/connectivity.h"
+
+#include "platform/clip.h"
+#include "platform/log.h"
+#include "platform/network.h"
+#include "platform/stage.h"
+#include "state/my_var.h"
+
+namespace escape::services {
+
+using platform::Clip;
+using state::MyVar;
+
+namespace {
+constexpr std::string_view kNotice = "popUp";
+constexpr std::string_view kNoticeSymbol = "OfflineNotice";
+constexpr const char* kOkKey = "okBtnFun";
+}  // namespace
+
+Connectivity::Connectivity(platform::Stage& stage, platform::DebugLog& log, platform::NetworkInfo* network,
+                           ConnectivityHooks hooks)
+    : stage_(stage), log_(log), network_(network), hooks_(std::move(hooks)) {}
+
+Connectivity::~Connectivity() {
+    // The network outlives this game (a restart makes a new one): leave it no way back in.
+    // The poll timer needs nothing: it belongs to the root, which goes with this gate.
+    if (network_) network_->setChangeListener({});
+}
+
+Clip* Connectivity::notice() const {
+    Clip* root = stage_.root();
+    return root ? root->child(kNotice) : nullptr;
+}
+
+bool Connectivity::armed() const {
+    return (hooks_.runUnderway && hooks_.runUnderway()) || MyVar::monopen;
+}
+
+void Connectivity::startUp() {
+    hideNotice();
+    if (network_) {
+        for (const platform::NetworkInterface& i : network_->interfaces()) {
+            log_.write("network interface " + i.name + (i.active ? " active" : " inactive"));
+        }
+    } else {
+        log_.write("network: this platform gives no interface information");
+    }
+    isConnectionOn();
+    if (!network_) return;
+    network_->setChangeListener([this] { onNetwork_ChangeHandler(); });
+    stage_.timers().clear(pollTimer_);
+    pollTimer_ = 0;
+    if (int every = network_->pollIntervalMs(); every > 0) {
+        Clip* root = stage_.root();
+        pollTimer_ = stage_.timers().setInterval(every, [this] { network_->poll(); },
+                                                 root ? root->ref() : platform::ClipRef{});
+    }
+}
+
+void Connectivity::isConnectionOn() {
+    if (network_) {
+        for (const platform::NetworkInterface& i : network_->interfaces()) {
+            if (i.active) {
+                log_.write("Came " + i.name);
+                hasWifi_ = true;
+                break;
+            }
+            hasWifi_ = false;
+        }
+    }
+    if (hasWifi_) {
+        hideNotice();
+        if (armed() && MyVar::monVal) {
+            MyVar::monVal = false;
+            if (hooks_.playStarted && hooks_.playStarted() && hooks_.bannerNew) hooks_.bannerNew();
+        }
+        return;
+    }
+    if (!armed()) return;
+    MyVar::monVal = true;
+    // Every check that finds the device offline starts its own delay; each that ends while
+    // the gate is still closed shows the same notice.
+    Clip* root = stage_.root();
+    stage_.timers().setTimeout(kNoticeDelayMs, [this] { noticeDue(); }, root ? root->ref() : platform::ClipRef{});
+}
+
+void Connectivity::noticeDue() {
+    if (!MyVar::monVal) return;
+    if (hooks_.stopAllSound) hooks_.stopAllSound();
+    Clip* popUp = notice();
+    if (!popUp) return;
+    // Above whatever was made since the art placed it: the drag token, the ad break.
+    if (Clip* root = popUp->parent()) root->bringToFront(*popUp);
+    popUp->setVisible(true);
+    if (Clip* ok = popUp->child("okBtn")) {
+        ok->setButtonMode(true);
+        ok->addListener(platform::PointerEvent::Click, kOkKey, [this] { okBtnFun(); });
+    }
+}
+
+void Connectivity::hideNotice() {
+    if (Clip* popUp = notice()) popUp->setVisible(false);
+}
+
+void Connectivity::okBtnFun() {
+    log_.write("offline notice: the player ends the game");
+    if (hooks_.endApplication) hooks_.endApplication();
+}
+
+std::vector<platform::SymbolExpectation> connectivityArtExpectations() {
+    return {
+        {"Root", 10, {}, {std::string(kNotice)}},
+        {std::string(kNoticeSymbol), 1, {}, {"okBtn"}},
+    };
+}
+
+}  // namespace escape::services

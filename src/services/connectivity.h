@@ -1,0 +1,74 @@
+// The connectivity gate: once a run is under way the game wants the device online. When a
+// check finds no active interface the gate closes (`MyVar::monVal`: the clock, the ad
+// countdown and the video ads stand still) and, 2000 ms later, the offline notice covers
+// the screen; an active interface opens it again. Before a run is under way the check
+// runs but never closes the gate.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/art.h"
+#include "platform/timers.h"
+
+namespace escape::platform {
+class Clip;
+class DebugLog;
+class NetworkInfo;
+class Stage;
+}  // namespace escape::platform
+
+namespace escape::services {
+
+// What the gate asks of the controller around it.
+struct ConnectivityHooks {
+    std::function<bool()> runUnderway;   // `once`: the first view's set-up of a run has run
+    std::function<bool()> playStarted;   // `gametimeStart`
+    std::function<void()> stopAllSound;
+    std::function<void()> bannerNew;     // asks for the banner again; may be empty
+    std::function<void()> endApplication;  // the application's own exit path (saves the run)
+};
+
+class Connectivity {
+public:
+    static constexpr int kNoticeDelayMs = 2000;
+
+    // `network` may be null: a platform without interface information, which counts as
+    // offline from the start.
+    Connectivity(platform::Stage& stage, platform::DebugLog& log, platform::NetworkInfo* network,
+                 ConnectivityHooks hooks);
+    ~Connectivity();
+    Connectivity(const Connectivity&) = delete;
+    Connectivity& operator=(const Connectivity&) = delete;
+
+    // The start-up frame's network step: hides the notice, logs every interface, runs the
+    // check once and listens for network changes from then on.
+    void startUp();
+    // The check: reads the interfaces and opens or closes the gate.
+    void isConnectionOn();
+    void onNetwork_ChangeHandler() { isConnectionOn(); }
+    // The offline notice's button: ends the application at once.
+    void okBtnFun();
+
+    void hideNotice();
+    // The gate is armed: a run is under way or a new game was started.
+    bool armed() const;
+    bool hasWifi() const { return hasWifi_; }
+
+private:
+    platform::Clip* notice() const;
+    void noticeDue();
+
+    platform::Stage& stage_;
+    platform::DebugLog& log_;
+    platform::NetworkInfo* network_;  // not owned; outlives the gate
+    ConnectivityHooks hooks_;
+    bool hasWifi_ = false;  // the last check that saw an interface found one active
+    platform::TimerHandle pollTimer_ = 0;  // asks the network to look for changes
+};
+
+// The notice and its button, checked in the art at start.
+std::vector<platform::SymbolExpectation> connectivityArtExpectations();
+
+}  // namespace escape::services

@@ -1,0 +1,338 @@
+// The connectivity gate: what the check makes of an interface list, and the gate played
+// on the shipped art through the screens, a new game, a continued game and the notice's OK.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "harness/game_harness.h"
+#include "platform/art.h"
+#include "platform/network.h"
+#include "platform/stage.h"
+#include "services/connectivity.h"
+#include "state/my_var.h"
+
+namespace {
+
+using escape::platform::NetworkInterface;
+using escape::services::Connectivity;
+using escape::state::MyVar;
+
+// A network whose list the test writes.
+class ListedNetwork : public escape::platform::NetworkInfo {
+public:
+    std::vector<NetworkInterface> interfaces() override { return list; }
+    void change(std::vector<NetworkInterface> next) {
+        list = std::move(next);
+        notifyChanged();
+    }
+    std::vector<NetworkInterface> list;
+};
+
+// The gate on its own, over the shipped root's art (no controller behind it).
+class GateAlone : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MyVar::reset_fun();
+        auto loaded = escape::platform::loadArtLibrary(ESCAPE_ASSET_DIR, library);
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        stage = std::make_unique<escape::platform::Stage>(library, log);
+        stage->start("Root");
+    }
+    void TearDown() override { MyVar::reset_fun(); }
+
+    std::unique_ptr<Connectivity> gate(escape::platform::NetworkInfo* network) {
+        escape::services::ConnectivityHooks hooks;
+        hooks.runUnderway = [this] { return once; };
+        hooks.playStarted = [] { return true; };
+        hooks.stopAllSound = [this] { ++soundStops; };
+        hooks.bannerNew = [this] { ++bannerRequests; };
+        return std::make_unique<Connectivity>(*stage, log, network, hooks);
+    }
+    bool noticeShown() const { return stage->find("popUp")->visible(); }
+
+    escape::platform::ArtLibrary library;
+    escape::platform::DebugLog log;
+    std::unique_ptr<escape::platform::Stage> stage;
+    bool once = false;
+    int soundStops = 0;
+    int bannerRequests = 0;
+};
+
+TEST_F(GateAlone, WhatACheckMakesOfTheInterfaceList) {
+    struct Case {
+        const char* what;
+        std::vector<NetworkInterface> first;   // an earlier check; empty: none
+        std::vector<NetworkInterface> second;  // the check looked at
+        bool online;
+        const char* logged;  // a "Came" line the second check writes, or null for none
+    };
+    const std::vector<NetworkInterface> up = {{"eth0", true}};
+    const Case cases[] = {
+        {"the first active interface counts, later ones are not looked at",
+         {},
+         {{"eth0", false}, {"wlan0", true}, {"usb0", true}},
+         true,
+         "Came wlan0"},
+        {"every interface inactive", up, {{"eth0", false}, {"wlan0", false}}, false, nullptr},
+        {"an empty list keeps an earlier online", up, {}, true, nullptr},
+        {"an empty list from the start is offline", {}, {}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        ListedNetwork net;
+        auto g = gate(&net);
+        if (!c.first.empty()) {
+            net.list = c.first;
+            g->isConnectionOn();
+        }
+        std::size_t before = log.lines().size();
+        net.list = c.second;
+        g->isConnectionOn();
+        EXPECT_EQ(g->hasWifi(), c.online) << c.what;
+        std::vector<std::string> came;
+        for (std::size_t i = before; i < log.lines().size(); ++i) {
+            if (log.lines()[i].find("Came") != std::string::npos) came.push_back(log.lines()[i]);
+        }
+        if (c.logged) {
+            ASSERT_EQ(came.size(), 1u) << c.what;
+            EXPECT_NE(came[0].find(c.logged), std::string::npos) << c.what << ": " << came[0];
+        } else {
+            EXPECT_TRUE(came.empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(GateAlone, WithoutInterfaceInformationAnArmedGateClosesAtTheFirstCheck) {
+    auto g = gate(nullptr);
+    g->startUp();
+    EXPECT_FALSE(MyVar::monVal) << "not armed yet";
+    MyVar::monopen = true;
+    g->isConnectionOn();
+    EXPECT_TRUE(MyVar::monVal);
+    stage->advanceMs(Connectivity::kNoticeDelayMs);
+    EXPECT_TRUE(noticeShown());
+    EXPECT_EQ(soundStops, 1);
+}
+
+TEST_F(GateAlone, ChangesArriveThroughTheListenerUntilTheGateGoes) {
+    ListedNetwork net;
+    net.list = {{"eth0", true}};
+    auto g = gate(&net);
+    g->startUp();
+    once = true;
+    net.change({{"eth0", false}});
+    EXPECT_TRUE(MyVar::monVal);
+    net.change({{"eth0", true}});
+    EXPECT_FALSE(MyVar::monVal);
+    EXPECT_EQ(bannerRequests, 1) << "coming back asks for the banner again";
+    g.reset();
+    EXPECT_FALSE(net.hasChangeListener()) << "a gone gate must not hear the network any more";
+    net.change({{"eth0", false}});
+    EXPECT_FALSE(MyVar::monVal);
+}
+
+TEST(LinuxNetwork, ListsNoLoopbackAndEachInterfaceOnce) {
+    std::set<std::string> seen;
+    for (const NetworkInterface& i : escape::platform::readLinuxInterfaces()) {
+        EXPECT_NE(i.name, "lo");
+        EXPECT_TRUE(seen.insert(i.name).second) << i.name << " listed twice";
+    }
+}
+
+// ---- the gate in the game, driven as the headless runner drives it
+
+class Gate : public ::testing::Test {
+protected:
+    void TearDown() override { dropGame(); }
+    void dropGame() {
+        h.reset();
+        std::error_code ignored;
+        if (!storePath_.empty()) std::filesystem::remove(storePath_, ignored);
+    }
+
+    // A fresh program with a store of its own; a table's next case boots again.
+    void boot(bool networkUp) {
+        dropGame();
+        escape::shell::GameConfig config;
+        config.assets = ESCAPE_ASSET_DIR;
+        config.networkUp = networkUp;
+        auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
+        std::filesystem::create_directories(dir);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->name()) + "-" + std::to_string(std::random_device{}());
+        std::replace(name.begin(), name.end(), '/', '-');
+        storePath_ = (dir / ("gate-" + name + ".db")).string();
+        std::filesystem::remove(storePath_);
+        config.storePath = storePath_;
+        h = std::make_unique<escape::harness::GameHarness>(config);
+        std::string error;
+        ASSERT_TRUE(h->boot(error)) << error;
+    }
+    void toTitle() {
+        h->wait(5000);
+        idle();
+        ASSERT_EQ(value("root.label"), "playpage");
+    }
+    void click(const std::string& path) {
+        std::string error;
+        ASSERT_TRUE(h->click(path, 1, error)) << error;
+    }
+    void idle() {
+        std::string error;
+        ASSERT_TRUE(h->idle(error)) << error;
+    }
+    void network(bool up) {
+        std::string error;
+        ASSERT_TRUE(up ? h->online(error) : h->offline(error)) << error;
+    }
+    std::string value(const std::string& name) {
+        std::string error;
+        auto v = h->value(name, error);
+        return v ? *v : "<" + error + ">";
+    }
+    bool noticeShown() { return value("popUp.visible") == "true"; }
+
+    std::unique_ptr<escape::harness::GameHarness> h;
+    std::string storePath_;
+};
+
+TEST_F(Gate, BeforeARunTheCheckNeverClosesTheGate) {
+    struct Case {
+        const char* screen;
+        int clicks;  // from the title: 0 stays on the title, 1 goes on to the instructions
+        bool atSplash;
+    };
+    const Case cases[] = {{"the splash", 0, true}, {"the title", 0, false}, {"the instructions", 1, false}};
+    for (const Case& c : cases) {
+        boot(/*networkUp=*/false);
+        if (!c.atSplash) {
+            toTitle();
+            if (c.clicks == 1) click("play_btn");
+            network(true);
+            network(false);
+        }
+        h->wait(3000);
+        EXPECT_FALSE(noticeShown()) << c.screen;
+        EXPECT_EQ(value("MyVar.monVal"), "false") << c.screen;
+        EXPECT_EQ(h->device().soundStops, 0) << c.screen;
+    }
+}
+
+TEST_F(Gate, ANewGameStartedOfflineShowsTheNoticeAfterTwoSecondsAndTheClockStandsStill) {
+    boot(/*networkUp=*/false);
+    toTitle();
+    click("play_btn");
+    EXPECT_FALSE(noticeShown()) << "the instructions";
+    click("next_btns");
+    ASSERT_EQ(value("root.label"), "main");
+    EXPECT_EQ(value("MyVar.monVal"), "true");
+    h->wait(Connectivity::kNoticeDelayMs - 1);
+    EXPECT_FALSE(noticeShown());
+    h->wait(1);
+    EXPECT_TRUE(noticeShown());
+    EXPECT_EQ(h->device().soundStops, 1);
+    // Above every screen and catching every press: nothing underneath can be reached.
+    auto* root = h->stage().root();
+    EXPECT_EQ(root->childIndex(*root->child("popUp")), static_cast<int>(root->children().size()) - 1);
+    auto* pause = h->stage().find("pause_btn");
+    auto b = pause->globalBounds();
+    EXPECT_NE(h->stage().hitTarget(b.x + b.w / 2, b.y + b.h / 2), pause);
+    h->wait(10000);
+    EXPECT_EQ(value("timer_txt.text"), "00:00");
+    EXPECT_EQ(value("Ads.timerunss"), "0");
+}
+
+TEST_F(Gate, DuringPlayTheGateFollowsTheNetwork) {
+    struct Case {
+        const char* what;
+        int offlineMs;       // how long the network stays down
+        bool noticeSeen;     // the notice showed before the network came back
+    };
+    const Case cases[] = {
+        {"a drop shorter than the notice's delay", 1500, false},
+        {"a drop long enough for the notice", 5000, true},
+    };
+    for (const Case& c : cases) {
+        boot(/*networkUp=*/true);
+        toTitle();
+        click("play_btn");
+        click("next_btns");
+        h->wait(3000);
+        ASSERT_EQ(value("Ads.timerunss"), "3") << c.what;
+        network(false);
+        EXPECT_EQ(value("MyVar.monVal"), "true") << c.what;
+        h->wait(c.offlineMs);
+        EXPECT_EQ(noticeShown(), c.noticeSeen) << c.what;
+        EXPECT_EQ(value("Ads.timerunss"), "3") << c.what << ": the clock stands while the gate is closed";
+        network(true);
+        EXPECT_FALSE(noticeShown()) << c.what << ": the notice goes at once";
+        EXPECT_EQ(value("MyVar.monVal"), "false") << c.what;
+        h->wait(Connectivity::kNoticeDelayMs);
+        EXPECT_FALSE(noticeShown()) << c.what << ": a delay still running finds the gate open";
+        EXPECT_GE(std::stoi(value("Ads.timerunss")), 4) << c.what << ": the clock counts again";
+    }
+}
+
+TEST_F(Gate, AContinuedGameStartedOfflineShowsNothingUntilTheNetworkChanges) {
+    boot(/*networkUp=*/true);
+    toTitle();
+    click("play_btn");
+    click("next_btns");
+    h->wait(4000);
+    h->quit();
+    // The next start is offline.
+    network(false);
+    std::string error;
+    ASSERT_TRUE(h->restart(error)) << error;
+    toTitle();
+    ASSERT_EQ(value("loadbtn.visible"), "true");
+    click("loadbtn");
+    h->wait(200);
+    ASSERT_EQ(value("root.label"), "main");
+    int saved = std::stoi(value("Ads.timerunss"));
+    h->wait(5000);
+    EXPECT_FALSE(noticeShown());
+    EXPECT_EQ(value("MyVar.monVal"), "false");
+    EXPECT_GT(std::stoi(value("Ads.timerunss")), saved) << "the clock counts meanwhile";
+    network(false);
+    h->wait(Connectivity::kNoticeDelayMs);
+    EXPECT_TRUE(noticeShown()) << "a network change finds the run under way";
+}
+
+TEST_F(Gate, OkEndsTheApplicationAndTheRunIsSaved) {
+    boot(/*networkUp=*/true);
+    toTitle();
+    click("play_btn");
+    click("next_btns");
+    click("Right_btn");
+    ASSERT_EQ(value("root.label"), "f1");
+    h->wait(2000);
+    network(false);
+    h->wait(Connectivity::kNoticeDelayMs);
+    ASSERT_TRUE(noticeShown());
+    EXPECT_FALSE(h->game().finished());
+    click("popUp.okBtn");
+    EXPECT_TRUE(h->game().finished());
+    EXPECT_EQ(value("store.lastFrame"), "5");
+    EXPECT_EQ(value("store.timerunss"), "2");
+    std::string error;
+    ASSERT_TRUE(h->restart(error)) << error;
+    toTitle();
+    EXPECT_EQ(value("loadbtn.visible"), "true") << "the run can be continued";
+}
+
+TEST(ConnectivityArt, TheShippedNoticeHasItsButton) {
+    escape::platform::ArtLibrary lib;
+    auto loaded = escape::platform::loadArtLibrary(ESCAPE_ASSET_DIR, lib);
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    auto checked = escape::platform::checkExpectations(lib, escape::services::connectivityArtExpectations());
+    EXPECT_TRUE(checked.ok) << checked.error;
+}
+
+}  // namespace
