@@ -2,13 +2,42 @@
 // program start to the first rendered frame.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "app/offscreen.h"
 #include "harness/game_harness.h"
 
 namespace {
+
+// Every allocation of the program is counted, so a benchmark can report how many a
+// steady frame makes (the aim is none).
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+// GCC cannot see that these replace the global pair and warns that free() meets new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+// Allocations per iteration of the loop just run.
+void reportAllocations(benchmark::State& state, long before) {
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
 
 escape::shell::GameConfig benchConfig() {
     escape::shell::GameConfig c;
@@ -37,7 +66,9 @@ void BM_ViewFrameTick(benchmark::State& state) {
         state.SkipWithError("could not reach a view");
         return;
     }
+    long before = gAllocations.load();
     for (auto _ : state) h->game().advance(1000000 / 30);
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_ViewFrameTick)->Unit(benchmark::kMicrosecond);
 
@@ -61,7 +92,9 @@ void BM_FrameTickBarFullPanelOpen(benchmark::State& state) {
         return;
     }
     h->wait(1000);
+    long before = gAllocations.load();
     for (auto _ : state) h->game().advance(1000000 / 30);
+    reportAllocations(state, before);
     state.counters["panelFrame"] = h->stage().find("panel")->currentFrame();
 }
 BENCHMARK(BM_FrameTickBarFullPanelOpen)->Unit(benchmark::kMicrosecond);
@@ -74,10 +107,14 @@ void BM_ViewFrameSoftwareRender(benchmark::State& state) {
         return;
     }
     escape::platform::DrawList list;
+    h->game().collect(list);
+    canvas.render(list);
+    long before = gAllocations.load();
     for (auto _ : state) {
         h->game().collect(list);
         canvas.render(list);
     }
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_ViewFrameSoftwareRender)->Unit(benchmark::kMillisecond);
 
