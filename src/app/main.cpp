@@ -26,6 +26,19 @@ public:
     void stopAllSound() override {}
 };
 
+// Addresses go to the desktop's own handler for them (browser, marketplace app); SDL
+// hands them over without a shell, so nothing in an address is ever run as a command.
+class DesktopAddressOpener : public escape::platform::AddressOpener {
+public:
+    explicit DesktopAddressOpener(escape::platform::DebugLog& log) : log_(log) {}
+    void openAddress(const std::string& address, const std::string&) override {
+        if (SDL_OpenURL(address.c_str()) != 0) log_.write("open address failed: " + std::string(SDL_GetError()));
+    }
+
+private:
+    escape::platform::DebugLog& log_;
+};
+
 int runWindowed(const escape::app::Options& options) {
     escape::platform::DebugLog log;
     std::string data = escape::platform::userDataFolder();
@@ -36,6 +49,8 @@ int runWindowed(const escape::app::Options& options) {
     config.assets = options.assets.empty() ? std::string(ESCAPE_ASSET_DIR) : options.assets;
     config.storePath = options.store.empty() ? data + "/tavrenkeep.db" : options.store;
     config.adsEnabled = options.ads != "none";
+    DesktopAddressOpener opener(log);
+    config.opener = &opener;
     DesktopDevice device;
     // The machine's own interfaces, looked at again every two seconds of play.
     escape::platform::LinuxNetworkInfo network;

@@ -254,8 +254,10 @@ bool GameHarness::restart(std::string& error) {
 }
 
 bool GameHarness::service(const std::string& event, std::string& error) {
-    error = "service " + event + ": the ad services are not part of this build yet";
-    return false;
+    bool ok = game_->adServices().simulate(event, error);
+    // Clips a service removed (a closed ad) go now, as after any other event.
+    game_->stage().flushDiscarded();
+    return ok;
 }
 
 bool GameHarness::screenshot(const std::string& path, std::string& error) {

@@ -31,10 +31,19 @@ Ads::Ads(GameContext& context)
           services::ConnectivityHooks{
               [this] { return v_.once; }, [this] { return v_.gametimeStart; },
               [this] { ctx_.device.stopAllSound(); },
-              {},  // the banner is asked for again once the ad services are part of the game
+              [this] { adSchedule_->banner_new(); },
               [this] {
                   if (ctx_.endApplication) ctx_.endApplication();
-              }})) {}
+              }})),
+      services_{context.stage,    v_,           context.adServices, context.settings,
+                context.log,      context.opener, [this] { ctx_.device.stopAllSound(); }},
+      adSchedule_(std::make_unique<services::AdSchedule>(services_)),
+      offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
+      rating_(std::make_unique<services::Rating>(services_)) {
+    adSchedule_->setupBannerAds();
+    rating_->setupRatePrompt();
+    adSchedule_->setupVideoAds();
+}
 
 Ads::~Ads() = default;
 
@@ -80,10 +89,13 @@ void Ads::startUp() {
     // processors: a desktop window that closes must save the run as a phone does.
     lifecycleAttached_ = true;
     resetvaribl();
+    // The program was just invoked: the rating service counts it as a launch.
+    rating_->onInvoke();
 }
 
 void Ads::titleScreen() {
     clip().stop();
+    rating_->wireRateButton();
     wire(control("play_btn"), PointerEvent::Press, "playNow1", [this] { playNow1(); });
     Clip* load = control("loadbtn");
     if (load) {
@@ -97,12 +109,14 @@ void Ads::titleScreen() {
 
 void Ads::instructionsScreen() {
     clip().stop();
+    rating_->wireRateButton();
     wire(control("next_btns"), PointerEvent::Press, "nxtpage", [this] { nxtpage(); });
 }
 
 void Ads::viewFrame(int frame) {
     if (frame == kFirstViewFrame) {
-        if (Clip* offer = control("watch_vid")) offer->setVisible(false);
+        offer_->attach();
+        rating_->wireRateButton();
         inventory_->drag().DragClip = false;
         coomonfunscalls();
     }
@@ -115,9 +129,11 @@ void Ads::viewFrame(int frame) {
 
 void Ads::endScreen() {
     clip().stop();
+    rating_->wireRateButton();
     v_.gametimeStart = false;
     v_.gameStatus = true;
     ctx_.stage.setPointerVisible(true);
+    adSchedule_->destroyAd();
     if (Clip* total = control("total_txt")) total->setText(std::to_string(v_.score));
     wire(control("again_btn"), PointerEvent::Press, "playNow", [this] { playNow(); });
 }
@@ -132,11 +148,16 @@ void Ads::playNow1() {
 void Ads::nxtpage() {
     v_.gametimeStart = true;
     MyVar::monopen = true;
+    adSchedule_->initAds();
+    adSchedule_->showSmartBanner();
     clip().gotoAndStop("main");
 }
 
 void Ads::loadbtn_fun() {
     v_.gametimeStart = true;
+    // timeCnt is not reset here: the load restores it.
+    adSchedule_->startCountdown();
+    adSchedule_->showSmartBanner();
     loadFun();
     // A second click inside the delay replaces the first timer: one move, not two.
     ctx_.stage.timers().clear(loadTimer_);
@@ -151,6 +172,7 @@ void Ads::allremovedfuns() {
     ctx_.stage.timers().clear(gid_);
     gid_ = 0;
     v_.gid = 0;
+    adSchedule_->stopCountdown();
     v_.gameStatus = true;
     detachControls();
     inventory_->freeze();
@@ -166,6 +188,8 @@ void Ads::detachControls() {
 void Ads::playNow() {
     v_.gametimeStart = false;
     v_.gameStatus = false;
+    adSchedule_->stopCountdown();
+    adSchedule_->destroyAd();
     ctx_.store.clear();
     MyVar::reset_fun();
     resetvaribl();
@@ -186,11 +210,15 @@ void Ads::handleActivate() { ctx_.device.keepAwake(true); }
 
 void Ads::handleDeactivate() {
     ctx_.device.stopAllSound();
+    adSchedule_->freezeBreak();
     if (v_.gametimeStart) v_.timedeactive = true;
     if (v_.once) saveFun();
 }
 
-void Ads::onResume() { v_.timedeactive = false; }
+void Ads::onResume() {
+    adSchedule_->resumeBreak();
+    v_.timedeactive = false;
+}
 
 void Ads::handleKeys(const std::string& key) {
     (void)key;
@@ -277,7 +305,9 @@ void Ads::coomonfunscalls() {
     if (overlay) {
         if (Clip* btn = overlay->child("btn")) wire(btn, PointerEvent::Press, "pauseGame", [this] { pauseGame(); });
     }
+    offer_->attach();
     inventory_->writeCounterTexts();
+    adSchedule_->showSmartBanner();
     inventory_->restoreLayout();
     inventory_->combinedItemCheck();
     inventory_->inventrys();
@@ -312,7 +342,7 @@ void Ads::gametimer() {
     c.gametimePause = v_.gametimePause;
     c.monVal = MyVar::monVal;
     c.hintClicked = MyVar::Hint_clicked;
-    if (Clip* adBreak = control("nMc")) c.adBreakShowing = adBreak->currentLabel() == "adv";
+    c.adBreakShowing = adSchedule_->adBreakShowing();
     if (!countSecond(v_, c)) return;
     if (Clip* t = control("timer_txt")) t->setText(v_.min + ":" + v_.sec);
 }
@@ -367,6 +397,13 @@ std::optional<std::string> Ads::inspect(std::string_view field) const {
         {"total", [](const Ads& a) { return std::to_string(a.v_.total); }},
         {"array", [](const Ads& a) { return listText(a.v_.array); }},
         {"inputLocked", [=](const Ads& a) { return flag(a.inputLocked()); }},
+        {"RequestFilled", [=](const Ads& a) { return flag(a.adSchedule_->RequestFilled()); }},
+        {"zoneStr", [](const Ads& a) { return a.adSchedule_->zoneStr(); }},
+        {"countdownRunning", [=](const Ads& a) { return flag(a.adSchedule_->countdownRunning()); }},
+        {"interstitialVideoAd", [](const Ads& a) {
+             const auto& ad = a.adSchedule_->interstitialVideoAd();
+             return ad ? ad->zoneId + "#" + std::to_string(ad->serial) : std::string("none");
+         }},
     };
     for (const Row& r : rows) {
         if (r.name == field) return r.get(*this);

@@ -11,9 +11,14 @@
 #include <memory>
 
 #include "inventory/inventory.h"
+#include "platform/ad_services.h"
 #include "platform/clip.h"
 #include "platform/timers.h"
+#include "services/ad_schedule.h"
 #include "services/connectivity.h"
+#include "services/rating.h"
+#include "services/service_context.h"
+#include "services/walkthrough_offer.h"
 #include "shell/navigation.h"
 #include "shell/run_values.h"
 
@@ -23,6 +28,11 @@ class LocalStore;
 class DebugLog;
 class NetworkInfo;
 }  // namespace escape::platform
+
+namespace escape::services {
+class AdServiceSet;
+struct Settings;
+}  // namespace escape::services
 
 namespace escape::shell {
 
@@ -36,6 +46,9 @@ struct GameContext {
     Device& device;
     platform::NetworkInfo* network;       // null: the platform gives no interface information
     std::function<void()> endApplication;  // the player ends the application (saves the run first)
+    services::AdServiceSet& adServices;
+    const services::Settings& settings;
+    platform::AddressOpener& opener;
 };
 
 // Root frames and their labels.
@@ -95,6 +108,12 @@ public:
     // false for a name the inventory does not know.
     bool consume(std::string_view operation);
 
+    // ---- services: ads and the ad break, the walkthrough offer, rating and links
+    services::AdSchedule& adSchedule() { return *adSchedule_; }
+    services::WalkthroughOffer& offer() { return *offer_; }
+    services::Rating& rating() { return *rating_; }
+    void playVideo() { offer_->playVideo(); }
+
     // ---- clock and saved game
     void gametimer();
     void saveFun();
@@ -127,6 +146,10 @@ private:
     RunValues v_;
     std::unique_ptr<inventory::Inventory> inventory_;
     std::unique_ptr<services::Connectivity> connectivity_;
+    services::ServiceContext services_;
+    std::unique_ptr<services::AdSchedule> adSchedule_;
+    std::unique_ptr<services::WalkthroughOffer> offer_;  // uses adSchedule_
+    std::unique_ptr<services::Rating> rating_;
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;

@@ -8,6 +8,7 @@
 #include "scenes/view_content.h"
 #include "scenes/view_tables.h"
 #include "services/connectivity.h"
+#include "services/service_behaviours.h"
 #include "shell/art_expectations.h"
 #include "shell/splash.h"
 #include "state/my_var.h"
@@ -15,7 +16,12 @@
 namespace escape::shell {
 
 Game::Game(const GameConfig& config, platform::DebugLog& log, Device& device)
-    : config_(config), log_(log), device_(device), store_([&log](std::string_view line) { log.write(line); }) {}
+    : config_(config),
+      log_(log),
+      device_(device),
+      store_([&log](std::string_view line) { log.write(line); }),
+      settings_(services::Settings::defaults(config.assets)),
+      opener_(log, config.opener) {}
 
 Game::~Game() {
     if (state::MyVar::so == &store_) state::MyVar::so = nullptr;
@@ -33,6 +39,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         for (auto& e : inventory::panelArtExpectations()) expectations.push_back(std::move(e));
         for (auto& e : effects::effectArtExpectations()) expectations.push_back(std::move(e));
         for (auto& e : services::connectivityArtExpectations()) expectations.push_back(std::move(e));
+        for (auto& e : services::servicesArtExpectations()) expectations.push_back(std::move(e));
         loaded = platform::checkExpectations(game->library_, expectations);
     }
     if (!loaded.ok) {
@@ -41,8 +48,13 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     }
     game->stage_ = std::make_unique<platform::Stage>(game->library_, log);
     Game* self = game.get();
-    game->context_ = std::make_unique<GameContext>(
-        GameContext{*game->stage_, game->store_, log, device, network, [self] { self->quit(); }});
+    services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
+                             : config.adsEnabled ? services::AdsMode::House
+                                                 : services::AdsMode::None;
+    game->adServices_ = services::makeAdServices(mode, *game->stage_, game->opener_, game->settings_);
+    game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->store_, log, device, network,
+                                                               [self] { self->quit(); }, *game->adServices_,
+                                                               game->settings_, game->opener_});
     game->registerBehaviours();
     return game;
 }
@@ -61,6 +73,7 @@ void Game::registerBehaviours() {
     scenes::registerLockBehaviours(*stage_);
     inventory::registerPanelBehaviours(*stage_);
     effects::registerEffectBehaviours(*stage_);
+    services::registerServiceBehaviours(*stage_);
 }
 
 void Game::start() {

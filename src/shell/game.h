@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ad_services.h"
 #include "platform/art.h"
 #include "platform/frontend_port.h"
 #include "platform/local_store.h"
@@ -12,6 +13,8 @@
 #include "platform/network.h"
 #include "platform/stage.h"
 #include "shell/ads.h"
+#include "services/ad_service_set.h"
+#include "services/settings.h"
 #include "shell/device.h"
 
 namespace escape::shell {
@@ -19,8 +22,12 @@ namespace escape::shell {
 struct GameConfig {
     std::string assets;     // art library folder
     std::string storePath;  // saved-game database file
-    bool adsEnabled = true;
+    bool adsEnabled = true;   // false: --ads none, every service reports it is not supported
+    bool scriptedAds = false;  // tests: services that report only what the test tells them
     bool networkUp = true;
+    // The front end's way of opening a browser or marketplace address; null in a
+    // headless run, where addresses are only logged.
+    platform::AddressOpener* opener = nullptr;
 };
 
 class Game : public platform::GamePort {
@@ -50,6 +57,10 @@ public:
     platform::LocalStore& store() { return store_; }
     Ads* controller() const;
     const GameConfig& config() const { return config_; }
+    services::AdServiceSet& adServices() { return *adServices_; }
+    const services::Settings& settings() const { return settings_; }
+    // Every address the game opened, in order.
+    const std::vector<std::string>& openedAddresses() const { return opener_.opened(); }
 
 private:
     Game(const GameConfig& config, platform::DebugLog& log, Device& device);
@@ -60,6 +71,10 @@ private:
     Device& device_;
     platform::ArtLibrary library_;
     platform::LocalStore store_;
+    services::Settings settings_;
+    services::LoggedAddressOpener opener_;
+    // Outlives the stage: the controller on the root detaches its handlers when it goes.
+    std::unique_ptr<services::AdServiceSet> adServices_;
     std::unique_ptr<platform::Stage> stage_;
     std::unique_ptr<GameContext> context_;
     bool finished_ = false;

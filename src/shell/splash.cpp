@@ -1,6 +1,7 @@
 #include "shell/splash.h"
 
 #include "platform/stage.h"
+#include "shell/ads.h"
 
 namespace escape::shell {
 
@@ -8,9 +9,15 @@ void Splash::onFrame(int frame) {
     platform::Clip& self = clip();
     if (frame == 1) {
         self.stop();
+        if (Ads* ads = controllerOf(self)) {
+            ads->adSchedule().preloadInterstitialAd();
+            ads->adSchedule().requestVideoAd();
+        }
         // Owned by the splash: if the splash is gone before the hold ends, nothing plays.
         hold_ = self.stage().timers().setTimeout(
             kHoldMs, [&self] { self.gotoAndPlay(2); }, self.ref());
+    } else if (frame == kInterstitialFrame) {
+        if (Ads* ads = controllerOf(self)) ads->adSchedule().showPendingInterstitial();
     } else if (frame == kLastFrame) {
         self.stop();
         if (platform::Clip* root = self.stage().root()) root->gotoAndStop("playpage");
