@@ -52,7 +52,8 @@ std::unique_ptr<escape::harness::GameHarness> inAView() {
     auto h = std::make_unique<escape::harness::GameHarness>(benchConfig());
     std::string error;
     if (!h->boot(error)) return nullptr;
-    h->wait(15000);
+    h->wait(5000);
+    if (!h->idle(error)) return nullptr;  // the splash and the interstitial after it
     for (const char* control : {"play_btn", "next_btns", "Right_btn", "Up_btn"}) {
         if (!h->click(control, 1, error)) return nullptr;
     }
