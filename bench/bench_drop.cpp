@@ -17,7 +17,7 @@ namespace {
 using escape::harness::placed;
 
 using namespace escape;
-using platform::ChildSpec;
+using platform::ChildPlacement;
 using platform::Symbol;
 
 // The shipped bar and token over six views of six zones and an examine panel, every

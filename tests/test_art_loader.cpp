@@ -80,11 +80,11 @@ TEST(ArtLoader, ReadsSymbolsChildrenAndKeys) {
     EXPECT_EQ(h->shapes[0].span.first, 2);
     EXPECT_EQ(h->shapes[0].span.last, 5);
     ASSERT_EQ(h->children.size(), 2u);
-    const ChildSpec& dot = h->children[0];
+    const ChildPlacement& dot = h->children[0];
     ASSERT_EQ(dot.keys.size(), 2u);
     EXPECT_FLOAT_EQ(dot.keys[1].x, 90);
     EXPECT_FLOAT_EQ(dot.keys[1].alpha, 0);
-    const ChildSpec& txt = h->children[1];
+    const ChildPlacement& txt = h->children[1];
     ASSERT_TRUE(txt.textField.has_value());
     EXPECT_TRUE(txt.symbol.empty());
     EXPECT_EQ(txt.textField->initial, "00:00");

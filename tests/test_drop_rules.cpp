@@ -20,7 +20,7 @@ using escape::harness::readFile;
 
 using namespace escape;
 using platform::Clip;
-using platform::ChildSpec;
+using platform::ChildPlacement;
 using platform::FrameSpan;
 using platform::Symbol;
 using state::MyVar;

@@ -19,7 +19,7 @@ namespace {
 
 using escape::harness::readFile;
 
-escape::platform::ChildSpec placed(std::string name, std::string symbol, float x, float y) {
+escape::platform::ChildPlacement placed(std::string name, std::string symbol, float x, float y) {
     return escape::harness::placed(std::move(name), std::move(symbol), {1, 1}, x, y);
 }
 

@@ -176,7 +176,7 @@ TEST(LockArt, ShippedLibraryHoldsEveryLockAsTheCodeReadsIt) {
     ASSERT_TRUE(loaded.ok) << loaded.error;
     auto checked = escape::platform::checkExpectations(lib, escape::scenes::lockArtExpectations());
     ASSERT_TRUE(checked.ok) << checked.error;
-    auto spanOf = [](const escape::platform::Symbol& s, const std::string& child) -> const escape::platform::ChildSpec* {
+    auto spanOf = [](const escape::platform::Symbol& s, const std::string& child) -> const escape::platform::ChildPlacement* {
         for (const auto& c : s.children) {
             if (c.name == child) return &c;
         }

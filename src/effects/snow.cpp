@@ -75,7 +75,7 @@ void flatten(const platform::ArtLibrary& library, const Symbol& symbol, const pl
         if (!s.hitOnly && s.span.holds(1)) out.push_back(transformed(s, t, alpha));
     }
     if (depth >= kMaxSampleDepth) return;
-    for (const platform::ChildSpec& c : symbol.children) {
+    for (const platform::ChildPlacement& c : symbol.children) {
         if (!c.span.holds(1) || !c.visible || c.symbol.empty() || c.keys.empty()) continue;
         const Symbol* kid = library.find(c.symbol);
         if (!kid) continue;

@@ -10,9 +10,9 @@
 
 namespace escape::harness {
 
-inline platform::ChildSpec placed(std::string name, std::string symbol, platform::FrameSpan span, float x = 0,
+inline platform::ChildPlacement placed(std::string name, std::string symbol, platform::FrameSpan span, float x = 0,
                                   float y = 0, bool visible = true) {
-    platform::ChildSpec c;
+    platform::ChildPlacement c;
     c.name = std::move(name);
     c.symbol = std::move(symbol);
     c.span = span;

@@ -65,7 +65,7 @@ struct ChildKey {
 };
 
 // A dynamic text field placed as a named child.
-struct TextFieldSpec {
+struct TextFieldStyle {
     std::string initial;
     float width = 100, height = 24;
     float fontSize = 18;
@@ -75,13 +75,13 @@ struct TextFieldSpec {
 };
 
 // A child instance placed by the art on a span of its parent's frames.
-struct ChildSpec {
+struct ChildPlacement {
     std::string name;    // instance name; may be empty for decoration
     std::string symbol;  // symbol to instantiate; empty when this is a text field
     FrameSpan span;
     std::vector<ChildKey> keys;  // at least one; keys[0] gives the placement
     bool visible = true;
-    std::optional<TextFieldSpec> textField;
+    std::optional<TextFieldStyle> textField;
     // Only what falls inside this box (in the parent's coordinates) of the child is
     // drawn or reacts to the pointer: a scrolling strip seen through a window.
     std::optional<Rect> mask;
@@ -94,7 +94,7 @@ struct Symbol {
     std::vector<int> stops;             // frames on which the timeline itself stops
     bool autoplay = true;               // a multi-frame clip plays from frame 1 unless it stops
     std::vector<Shape> shapes;          // drawn below the children
-    std::vector<ChildSpec> children;    // in drawing order, bottom first
+    std::vector<ChildPlacement> children;    // in drawing order, bottom first
 
     bool stopsOn(int frame) const;
     std::optional<int> frameOf(const std::string& label) const;

@@ -127,7 +127,7 @@ public:
             if (!it->is_array()) return fail("\"children\" must be a list");
             int n = static_cast<int>(s.children.size());
             for (const json& jchild : *it) {
-                ChildSpec child;
+                ChildPlacement child;
                 if (!parseChild(jchild, ++n, s.frames, child)) return false;
                 s.children.push_back(std::move(child));
             }
@@ -396,7 +396,7 @@ private:
         return true;
     }
 
-    bool parseChild(const json& js, int index, int frames, ChildSpec& child) {
+    bool parseChild(const json& js, int index, int frames, ChildPlacement& child) {
         at_.part = "child #" + std::to_string(index);
         if (!js.is_object()) return fail("a child must be an object");
         if (!getString(js, "name", child.name, false)) return false;
@@ -423,7 +423,7 @@ private:
             const json& jt = *js.find("text");
             if (!jt.is_object()) return fail("\"text\" must be an object describing the text field");
             if (!onlyKeys(jt, {"initial", "w", "h", "size", "color", "align", "bold"})) return false;
-            TextFieldSpec tf;
+            TextFieldStyle tf;
             std::optional<Color> color;
             if (!getString(jt, "initial", tf.initial, false) || !getFloat(jt, "w", tf.width, true) ||
                 !getFloat(jt, "h", tf.height, true) || !getFloat(jt, "size", tf.fontSize, false) ||
@@ -480,10 +480,10 @@ private:
     // Two live children with one instance name would make every look-up by name a guess.
     bool checkChildNames(const Symbol& s) {
         for (std::size_t i = 0; i < s.children.size(); ++i) {
-            const ChildSpec& a = s.children[i];
+            const ChildPlacement& a = s.children[i];
             if (a.name.empty()) continue;
             for (std::size_t j = i + 1; j < s.children.size(); ++j) {
-                const ChildSpec& b = s.children[j];
+                const ChildPlacement& b = s.children[j];
                 if (b.name != a.name) continue;
                 int from = std::max(a.span.first, b.span.first), to = std::min(a.span.last, b.span.last);
                 if (from <= to) {
@@ -554,7 +554,7 @@ LoadResult resolve(Staging& staging, const ArtLibrary& existing) {
 
     for (const auto& [sym, source] : staging.symbols) {
         int n = 0;
-        for (const ChildSpec& c : sym.children) {
+        for (const ChildPlacement& c : sym.children) {
             ++n;
             if (c.textField || all.count(c.symbol)) continue;
             std::string who = c.name.empty() ? "child #" + std::to_string(n) : "child " + inQuotes(c.name);
@@ -579,7 +579,7 @@ LoadResult resolve(Staging& staging, const ArtLibrary& existing) {
         }
         marks[s.name] = Mark::Visiting;
         path.push_back(s.name);
-        for (const ChildSpec& c : s.children) {
+        for (const ChildPlacement& c : s.children) {
             if (c.textField) continue;
             if (!visit(*all.at(c.symbol))) return false;
         }
@@ -676,7 +676,7 @@ LoadResult checkExpectations(const ArtLibrary& library, const std::vector<Symbol
         }
         for (const std::string& child : e.children) {
             bool found = std::any_of(s->children.begin(), s->children.end(),
-                                     [&](const ChildSpec& c) { return c.name == child; });
+                                     [&](const ChildPlacement& c) { return c.name == child; });
             if (!found) problems.push_back("symbol " + inQuotes(e.symbol) + " has no child " + inQuotes(child));
         }
     }

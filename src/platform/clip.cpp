@@ -167,24 +167,24 @@ void Clip::runPendingScripts() {
     }
 }
 
-std::unique_ptr<Clip> Clip::instantiate(const ChildSpec& spec) {
+std::unique_ptr<Clip> Clip::instantiate(const ChildPlacement& placement) {
     std::unique_ptr<Clip> made;
-    if (spec.textField) {
-        made = std::make_unique<Clip>(stage_, nullptr, spec.name);
-        made->makeTextField(*spec.textField);
+    if (placement.textField) {
+        made = std::make_unique<Clip>(stage_, nullptr, placement.name);
+        made->makeTextField(*placement.textField);
     } else {
-        made = stage_.create(spec.symbol, spec.name);
+        made = stage_.create(placement.symbol, placement.name);
     }
-    made->spec_ = &spec;
-    made->visible_ = spec.visible;
+    made->placement_ = &placement;
+    made->visible_ = placement.visible;
     return made;
 }
 
-void Clip::placeFromKeys(Clip& child, const ChildSpec& spec, int frame) const {
-    if (spec.keys.empty()) return;
-    const ChildKey* a = &spec.keys.front();
+void Clip::placeFromKeys(Clip& child, const ChildPlacement& placement, int frame) const {
+    if (placement.keys.empty()) return;
+    const ChildKey* a = &placement.keys.front();
     const ChildKey* b = a;
-    for (const auto& k : spec.keys) {
+    for (const auto& k : placement.keys) {
         if (k.frame <= frame) a = &k;
         if (k.frame >= frame) {
             b = &k;
@@ -210,28 +210,28 @@ void Clip::syncChildren(int frame, std::vector<ClipRef>& created) {
     // Children whose span no longer holds the frame leave; code-made children stay.
     for (std::size_t i = 0; i < children_.size();) {
         Clip& c = *children_[i];
-        if (c.spec_ && !c.spec_->span.holds(frame)) {
+        if (c.placement_ && !c.placement_->span.holds(frame)) {
             removeChild(c);
         } else {
             ++i;
         }
     }
-    const auto& specs = symbol_->children;
-    for (std::size_t s = 0; s < specs.size(); ++s) {
-        const ChildSpec& spec = specs[s];
-        if (!spec.span.holds(frame)) continue;
+    const auto& placements = symbol_->children;
+    for (std::size_t s = 0; s < placements.size(); ++s) {
+        const ChildPlacement& placement = placements[s];
+        if (!placement.span.holds(frame)) continue;
         auto existing = std::find_if(children_.begin(), children_.end(),
-                                     [&](const auto& c) { return c->spec_ == &spec; });
+                                     [&](const auto& c) { return c->placement_ == &placement; });
         if (existing != children_.end()) {
-            if (!(*existing)->scripted_) placeFromKeys(**existing, spec, frame);
+            if (!(*existing)->scripted_) placeFromKeys(**existing, placement, frame);
             continue;
         }
-        std::unique_ptr<Clip> made = instantiate(spec);
-        placeFromKeys(*made, spec, frame);
+        std::unique_ptr<Clip> made = instantiate(placement);
+        placeFromKeys(*made, placement, frame);
         made->parent_ = this;
         // Keep the art's order: before the first art child that comes later in the art.
         auto at = std::find_if(children_.begin(), children_.end(), [&](const auto& c) {
-            return c->spec_ && c->spec_ > &spec && c->spec_ < specs.data() + specs.size();
+            return c->placement_ && c->placement_ > &placement && c->placement_ < placements.data() + placements.size();
         });
         created.push_back(made->ref());
         children_.insert(at, std::move(made));
@@ -319,9 +319,9 @@ void Clip::setText(std::string value) {
     if (textField_) text_ = std::move(value);
 }
 
-void Clip::makeTextField(const TextFieldSpec& spec) {
-    textField_ = std::make_unique<TextFieldSpec>(spec);
-    text_ = spec.initial;
+void Clip::makeTextField(const TextFieldStyle& placement) {
+    textField_ = std::make_unique<TextFieldStyle>(placement);
+    text_ = placement.initial;
 }
 
 void Clip::addListener(PointerEvent type, std::string key, Listener fn) {

@@ -144,7 +144,7 @@ public:
     bool hitTestObject(const Clip& other) const;
 
     // The window the art sees this clip through, in its parent's coordinates, or null.
-    const Rect* mask() const { return spec_ && spec_->mask ? &*spec_->mask : nullptr; }
+    const Rect* mask() const { return placement_ && placement_->mask ? &*placement_->mask : nullptr; }
     // True when the clip's bounds lie inside every window its ancestors and it are seen through.
     bool insideMasks() const;
 
@@ -152,8 +152,8 @@ public:
     bool isTextField() const { return textField_ != nullptr; }
     const std::string& text() const;
     void setText(std::string value);
-    const TextFieldSpec* textStyle() const { return textField_.get(); }
-    void makeTextField(const TextFieldSpec& spec);
+    const TextFieldStyle* textStyle() const { return textField_.get(); }
+    void makeTextField(const TextFieldStyle& placement);
 
     // ---- pointer input
     // The clip itself receives pointer events.
@@ -202,8 +202,8 @@ private:
     void runScript(int frame);
     // Brings the art's children in line with `frame`; newly made ones go to `created`.
     void syncChildren(int frame, std::vector<ClipRef>& created);
-    void placeFromKeys(Clip& child, const ChildSpec& spec, int frame) const;
-    std::unique_ptr<Clip> instantiate(const ChildSpec& spec);
+    void placeFromKeys(Clip& child, const ChildPlacement& placement, int frame) const;
+    std::unique_ptr<Clip> instantiate(const ChildPlacement& placement);
     int resolve(std::string_view label) const;
 
     Stage& stage_;
@@ -213,10 +213,10 @@ private:
     std::vector<std::unique_ptr<Clip>> children_;
     std::shared_ptr<Clip*> cell_;
     std::unique_ptr<Behaviour> behaviour_;
-    std::unique_ptr<TextFieldSpec> textField_;
+    std::unique_ptr<TextFieldStyle> textField_;
     std::string text_;
     std::vector<ListenerEntry> listeners_;
-    const ChildSpec* spec_ = nullptr;  // the art placement that made it, if any
+    const ChildPlacement* placement_ = nullptr;  // the art placement that made it, if any
     int frame_ = 1;
     float x_ = 0, y_ = 0, sx_ = 1, sy_ = 1, alpha_ = 1;
     bool visible_ = true;

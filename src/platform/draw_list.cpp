@@ -62,7 +62,7 @@ void collect(const Clip& clip, const Transform& parent, float parentAlpha, const
             out.commands.push_back(cmd);
         }
     }
-    if (const TextFieldSpec* tf = clip.textStyle(); tf && !clip.text().empty()) {
+    if (const TextFieldStyle* tf = clip.textStyle(); tf && !clip.text().empty()) {
         DrawCommand cmd;
         cmd.kind = ShapeKind::Text;
         cmd.box = t.apply(Rect{0, 0, tf->width, tf->height});
