@@ -80,13 +80,8 @@ const std::map<std::string, std::vector<std::pair<std::string, bool>>>& expected
     return table;
 }
 
-bool flag(std::string_view name) {
-    const MyVar::Field* f = MyVar::find(name);
-    return f && f->get() != 0;
-}
-void setFlag(std::string_view name) {
-    if (const MyVar::Field* f = MyVar::find(name)) f->set(1);
-}
+bool flag(std::string_view name) { return MyVar::isSet(name); }
+void setFlag(std::string_view name) { MyVar::mark(name); }
 
 class LockPlay : public escape_test::NewGameFixture {
 protected:

@@ -21,15 +21,6 @@ ConsumeObserver& consumeObserver() {
     return observer;
 }
 
-bool flagSet(std::string_view name) {
-    const MyVar::Field* field = MyVar::find(name);
-    return field && field->get() != 0;
-}
-
-void setFlag(std::string_view name) {
-    if (const MyVar::Field* field = MyVar::find(name)) field->set(1);
-}
-
 }  // namespace
 
 void observeLockConsumes(ConsumeObserver observer) { consumeObserver() = std::move(observer); }
@@ -38,7 +29,7 @@ std::string rewardHandlerName(std::string_view child) { return std::string(child
 
 Clip* DialLock::dial(int index) const { return clip().child("d" + std::to_string(index)); }
 
-bool DialLock::solved() const { return flagSet(row_.solvedFlag); }
+bool DialLock::solved() const { return MyVar::isSet(row_.solvedFlag); }
 
 void DialLock::onFrame(int frame) {
     if (frame == 1) {
@@ -101,7 +92,7 @@ bool DialLock::codeHolds() const {
         if (!d || d->currentFrame() != row_.targets[static_cast<std::size_t>(i - 1)]) return false;
     }
     for (std::string_view flag : row_.preconditions) {
-        if (!flagSet(flag)) return false;
+        if (!MyVar::isSet(flag)) return false;
     }
     return true;
 }
@@ -113,7 +104,7 @@ void DialLock::NumberFunDone() {
     ads->DisabledFunc();
     for (const OpeningStep& step : row_.opening) {
         if (step.setsSolved()) {
-            setFlag(row_.solvedFlag);
+            MyVar::mark(row_.solvedFlag);
             continue;
         }
         if (consumeObserver()) consumeObserver()(step.consume);
@@ -138,7 +129,7 @@ void DialLock::armRewards() {
     for (const LockReward& reward : row_.rewards) {
         Clip* c = clip().child(reward.child);
         if (!c) continue;
-        if (flagSet(reward.flag)) {
+        if (MyVar::isSet(reward.flag)) {
             c->setVisible(false);
             continue;
         }
@@ -152,7 +143,7 @@ void DialLock::armPieces() {
 }
 
 void DialLock::rewardFun(const LockReward& reward) {
-    setFlag(reward.flag);
+    MyVar::mark(reward.flag);
     if (Clip* c = clip().child(reward.child)) {
         c->setButtonMode(false);
         c->removeListener(PointerEvent::Click, rewardHandlerName(reward.child));

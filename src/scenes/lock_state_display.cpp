@@ -7,19 +7,12 @@ namespace escape::scenes {
 using platform::Clip;
 using state::MyVar;
 
-namespace {
-bool flagSet(std::string_view name) {
-    const MyVar::Field* field = MyVar::find(name);
-    return field && field->get() != 0;
-}
-}  // namespace
-
 void LockStateDisplay::onFrame(int frame) {
     if (frame == 1) {
         clip().stop();
         clip().setMouseEnabled(false);
         clip().setMouseChildren(false);
-        if (!flagSet(row_.flag)) return;
+        if (!MyVar::isSet(row_.flag)) return;
         if (row_.formB()) {
             if (Clip* mm = clip().child("mm")) {
                 mm->gotoAndStop(2);
@@ -35,7 +28,7 @@ void LockStateDisplay::onFrame(int frame) {
 
 void LockStateDisplay::hideTaken(Clip& holder) const {
     for (const DisplayReward& reward : row_.rewards) {
-        if (!flagSet(reward.flag)) continue;
+        if (!MyVar::isSet(reward.flag)) continue;
         if (Clip* c = holder.child(reward.child)) c->setVisible(false);
     }
 }

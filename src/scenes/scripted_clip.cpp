@@ -13,15 +13,6 @@ using platform::ClipRef;
 using platform::PointerEvent;
 using state::MyVar;
 
-bool flagSet(std::string_view flag) {
-    const MyVar::Field* f = flag.empty() ? nullptr : MyVar::find(flag);
-    return f && f->get() != 0;
-}
-
-void setFlag(std::string_view flag) {
-    if (const MyVar::Field* f = flag.empty() ? nullptr : MyVar::find(flag)) f->set(1);
-}
-
 const FrameScript* scriptFor(const ScriptedRow& row, int frame) {
     for (const FrameScript& s : row.script) {
         if (s.frame == frame) return &s;
@@ -35,7 +26,7 @@ bool allSet(const std::array<std::string_view, 2>& flags) {
     bool any = false;
     for (std::string_view f : flags) {
         if (f.empty()) continue;
-        if (!flagSet(f)) return false;
+        if (!MyVar::isSet(f)) return false;
         any = true;
     }
     return any;
@@ -57,7 +48,7 @@ void ScriptedClip::jump(const Jump& j, bool play) {
 void ScriptedClip::onFrame(int frame) {
     const FrameScript* s = scriptFor(row_, frame);
     if (!s) return;
-    setFlag(s->sets);
+    MyVar::mark(s->sets);
     shell::Ads* ads = shell::controllerOf(clip());
     switch (s->step) {
         case Step::Wait: wait(*s); break;
@@ -85,7 +76,7 @@ void ScriptedClip::wait(const FrameScript& s) {
         return;
     }
     for (const Mark& m : s.marks) {
-        if (Clip* c = m.child.empty() ? nullptr : clip().child(m.child)) c->setVisible(flagSet(m.flag));
+        if (Clip* c = m.child.empty() ? nullptr : clip().child(m.child)) c->setVisible(MyVar::isSet(m.flag));
     }
     if (!s.target.child.empty()) arm(s.target);
 }
@@ -98,7 +89,7 @@ void ScriptedClip::arm(const ClickTarget& t) {
 }
 
 void ScriptedClip::clicked(const ClickTarget& t) {
-    setFlag(t.mark);
+    MyVar::mark(t.mark);
     ClipRef self = clip().ref();
     if (Clip* parent = clip().parent()) {
         if (auto* picture = parent->behaviourAs<MirrorPicture>()) picture->mirror();
@@ -110,7 +101,7 @@ bool ScriptedClip::allTaken(const FrameScript& s) const {
     bool any = false;
     for (const Handout& h : s.items) {
         if (h.clip.empty()) continue;
-        if (!flagSet(h.taken)) return false;
+        if (!MyVar::isSet(h.taken)) return false;
         any = true;
     }
     return any;
@@ -121,7 +112,7 @@ void ScriptedClip::rest(const FrameScript& s) {
     for (const Handout& h : s.items) {
         Clip* c = h.clip.empty() ? nullptr : clip().child(h.clip);
         if (!c) continue;
-        if (flagSet(h.taken)) {
+        if (MyVar::isSet(h.taken)) {
             c->setVisible(false);
             c->setButtonMode(false);
             continue;
@@ -143,7 +134,7 @@ void ScriptedClip::rest(const FrameScript& s) {
 void ScriptedClip::take(const FrameScript& s, const Handout& h) {
     shell::Ads* ads = shell::controllerOf(clip());
     ClipRef self = clip().ref();
-    setFlag(h.taken);
+    MyVar::mark(h.taken);
     if (Clip* c = clip().child(h.clip)) {
         c->setButtonMode(false);
         c->setVisible(false);

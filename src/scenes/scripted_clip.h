@@ -115,8 +115,5 @@ private:
 
 // The script of `frame` in `row`, or null for a frame that only plays on.
 const FrameScript* scriptFor(const ScriptedRow& row, int frame);
-// True when the world record holds `flag` set (a number counts when it is not 0).
-bool flagSet(std::string_view flag);
-void setFlag(std::string_view flag);
 
 }  // namespace escape::scenes

@@ -61,8 +61,7 @@ void ViewContent::onFrame(int frame) {
     for (const LooseItem& item : row_.loose) {
         Clip* c = clip().child(item.name);
         if (!c) continue;
-        const auto* flag = MyVar::find(item.flag);
-        if (flag && flag->get()) {
+        if (MyVar::isSet(item.flag)) {
             c->setVisible(false);
             continue;
         }
@@ -178,7 +177,7 @@ void ViewContent::close(bool zonesToFirstFrame) {
 
 void ViewContent::looseClicked(const LooseItem& item) {
     Clip* c = clip().child(item.name);
-    if (const auto* flag = MyVar::find(item.flag)) flag->set(1);
+    MyVar::mark(item.flag);
     if (c) {
         c->setButtonMode(false);
         c->removeListener(PointerEvent::Click, item.handler);

@@ -114,8 +114,7 @@ const ViewRow* viewByWrapperSymbol(std::string_view symbol) {
 bool zoneRetired(const ZoneRow& zone) {
     for (std::string_view name : zone.retiredWhen) {
         if (name.empty()) break;
-        const auto* field = state::MyVar::find(name);
-        if (!field || field->get() == 0) return false;
+        if (!state::MyVar::isSet(name)) return false;
     }
     return true;
 }

@@ -40,6 +40,15 @@ const std::array<const MyVar::Field*, kFieldCount>& byName() {
 
 }  // namespace
 
+bool MyVar::isSet(std::string_view name) {
+    const Field* f = name.empty() ? nullptr : find(name);
+    return f && f->get() != 0;
+}
+
+void MyVar::mark(std::string_view name) {
+    if (const Field* f = name.empty() ? nullptr : find(name)) f->set(1);
+}
+
 void MyVar::reset_fun() {
     for (const Field& field : kFields) {
         if (!field.keptByReset) field.set(field.initial);

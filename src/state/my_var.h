@@ -167,6 +167,11 @@ public:
     static std::span<const Field> fields();
     // The field called `name` (exact spelling), or null.
     static const Field* find(std::string_view name);
+    // The field called `name` holds a nonzero value (a set flag, a counted piece picked
+    // up); false for an empty or unknown name.
+    static bool isSet(std::string_view name);
+    // Sets the field called `name` to 1; an empty or unknown name changes nothing.
+    static void mark(std::string_view name);
 };
 
 }  // namespace escape::state
