@@ -15,6 +15,25 @@
 
 namespace escape::shell {
 
+namespace {
+
+// What each part of the game expects of the art library, checked together at start.
+using ExpectationsFn = std::vector<platform::SymbolExpectation> (*)();
+constexpr ExpectationsFn kArtExpectations[] = {
+    shellArtExpectations,         inventory::inventoryArtExpectations, scenes::sceneArtExpectations,
+    scenes::lockArtExpectations,  inventory::panelArtExpectations,     effects::effectArtExpectations,
+    services::connectivityArtExpectations, services::servicesArtExpectations,
+};
+
+// The parts that attach behaviour to their own symbols.
+using RegisterFn = void (*)(platform::Stage&);
+constexpr RegisterFn kBehaviours[] = {
+    scenes::registerSceneBehaviours,  scenes::registerLockBehaviours,   inventory::registerPanelBehaviours,
+    effects::registerEffectBehaviours, services::registerServiceBehaviours,
+};
+
+}  // namespace
+
 Game::Game(const GameConfig& config, platform::DebugLog& log, Device& device)
     : config_(config),
       log_(log),
@@ -32,14 +51,10 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     std::unique_ptr<Game> game(new Game(config, log, device));
     platform::LoadResult loaded = platform::loadArtLibrary(config.assets, game->library_);
     if (loaded.ok) {
-        auto expectations = shellArtExpectations();
-        for (auto& e : inventory::inventoryArtExpectations()) expectations.push_back(std::move(e));
-        for (auto& e : scenes::sceneArtExpectations()) expectations.push_back(std::move(e));
-        for (auto& e : scenes::lockArtExpectations()) expectations.push_back(std::move(e));
-        for (auto& e : inventory::panelArtExpectations()) expectations.push_back(std::move(e));
-        for (auto& e : effects::effectArtExpectations()) expectations.push_back(std::move(e));
-        for (auto& e : services::connectivityArtExpectations()) expectations.push_back(std::move(e));
-        for (auto& e : services::servicesArtExpectations()) expectations.push_back(std::move(e));
+        std::vector<platform::SymbolExpectation> expectations;
+        for (auto part : kArtExpectations) {
+            for (auto& e : part()) expectations.push_back(std::move(e));
+        }
         loaded = platform::checkExpectations(game->library_, expectations);
     }
     if (!loaded.ok) {
@@ -69,11 +84,7 @@ void Game::registerBehaviours() {
         stage_->registerBehaviour(std::string(row.contentSymbol),
                                   [&row](platform::Clip&) { return std::make_unique<scenes::ViewContent>(row); });
     }
-    scenes::registerSceneBehaviours(*stage_);
-    scenes::registerLockBehaviours(*stage_);
-    inventory::registerPanelBehaviours(*stage_);
-    effects::registerEffectBehaviours(*stage_);
-    services::registerServiceBehaviours(*stage_);
+    for (auto part : kBehaviours) part(*stage_);
 }
 
 void Game::start() {
