@@ -271,11 +271,21 @@ void Ads::EnabledFunc() {
 
 bool Ads::inputLocked() const { return !clip().mouseChildren(); }
 
+void Ads::raiseAbove(Clip& top, Clip& below) {
+    Clip* parent = below.parent();
+    if (!parent || top.parent() != parent) return;
+    const int under = parent->childIndex(below);
+    if (parent->childIndex(top) < under) parent->setChildIndex(top, under);
+}
+
 void Ads::pauseGame() {
     Clip* overlay = control("pauseBg");
     Clip* button = control("pause_btn");
     if (!v_.gametimePause) {
         if (overlay) overlay->setVisible(true);
+        // The button resumes too, so it must stay reachable over the overlay wherever the
+        // art draws the two.
+        if (overlay && button) raiseAbove(*button, *overlay);
         v_.gametimePause = true;
         if (button) button->gotoAndStop(2);
     } else {

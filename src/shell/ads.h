@@ -135,6 +135,8 @@ private:
     void endScreen();
     void setArrowsFor(std::string_view label);
     void moveByArrow(Arrow arrow);
+    // Puts `top` directly above its sibling `below` in drawing order if it is beneath it.
+    static void raiseAbove(platform::Clip& top, platform::Clip& below);
     void detachControls();
     platform::Clip* control(std::string_view name) const;
     // Wires a press or click handler and the hand cursor; wiring twice changes nothing.
