@@ -207,6 +207,10 @@ void Ads::resetvaribl() {
     v_.score = 0;
     v_.once = false;
     v_.total = 60;
+    // The drag guards too: one left set by the last run would swallow the next run's presses.
+    inventory::DragState& drag = inventory_->drag();
+    drag.coomonboo = false;
+    drag.abcdefgh = false;
 }
 
 // ---- lifecycle
