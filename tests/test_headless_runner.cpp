@@ -31,10 +31,21 @@ ProcessRun runGame(const std::string& args) {
     return r;
 }
 
+// One folder per test process, since suites of several checkouts may run at the same time;
+// removed when the process ends.
+struct ScratchFolder {
+    fs::path dir = fs::temp_directory_path() / ("house-escape-runner-tests-" + std::to_string(getpid()));
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::permissions(dir / "bad-script", fs::perms::owner_all, ignored);
+        fs::remove_all(dir, ignored);
+    }
+};
+
 fs::path scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / "house-escape-runner-tests";
-    fs::create_directories(dir);
-    return dir / name;
+    static const ScratchFolder folder;
+    fs::create_directories(folder.dir);
+    return folder.dir / name;
 }
 
 TEST(HeadlessRunner, ShippedScriptsHold) {
@@ -75,7 +86,8 @@ TEST(HeadlessRunner, BadScriptsAndCommandsAreRefusedWithAClearMessage) {
         {"a directory", Form::Directory, "", 2, "is a directory, not a script file"},
         {"a missing file", Form::Missing, "", 2, "no such script file"},
         {"an unreadable file", Form::Unreadable, "wait 1\n", 2, "cannot be read"},
-        {"a click count above the limit", Form::Text, "wait 5000\nidle\nclick rateBtn 1001\n", 1, ":3: click takes PATH [N] with N a count from 1 to 1000"},
+        {"a click count above the limit", Form::Text, "wait 5000\nidle\nclick rateBtn 1001\n", 1,
+         ":3: click takes PATH [N] with N a count from 1 to 1000"},
         {"a click count far above the limit", Form::Text, "click rateBtn 100000000\n", 1, "from 1 to 1000"},
         {"a click count of 0", Form::Text, "click rateBtn 0\n", 1, "from 1 to 1000"},
         {"a click count that is no number", Form::Text, "click rateBtn many\n", 1, "from 1 to 1000"},
