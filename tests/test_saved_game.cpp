@@ -63,7 +63,7 @@ void randomState(std::mt19937& random, RunValues& run) {
     run.gid = static_cast<unsigned>(random());
     run.cleartimer = static_cast<unsigned>(random());
     run.ans = pick(0, 60);
-    run.dragTokenMade = pick(0, 1) == 1;
+    run.dummymovieclip = pick(0, 1) ? "called" : "";
     run.anothermov = pick(0, 1) ? "md" + std::to_string(pick(1, 60)) : "";
     run.arr.assign(static_cast<std::size_t>(pick(0, 3)), pick(-5, 5));
     run.dummyarry.assign(static_cast<std::size_t>(pick(0, 3)), pick(-5, 5));
@@ -152,7 +152,7 @@ TEST_F(SavedGameTest, KeysComeInTheirSavingOrder) {
 
 TEST_F(SavedGameTest, FullSaveWritesEveryKeyWithItsKind) {
     RunValues run;
-    run.dragTokenMade = true;
+    run.dummymovieclip = "called";
     run.anothermov = "md12";
     run.arr = {1, 2};
     run.dummyarry = {8};
@@ -185,7 +185,7 @@ TEST_F(SavedGameTest, FullSaveWritesEveryKeyWithItsKind) {
     EXPECT_EQ(store.getFlag("hint4"), true);
     EXPECT_EQ(store.getText("min"), "0");
 
-    run.dragTokenMade = false;
+    run.dummymovieclip.clear();
     run.anothermov.clear();
     SavedGame::writeAll(store, run);
     EXPECT_EQ(kindOf(*store.find("dummymovieclip")), StoreKind::None);
@@ -240,7 +240,7 @@ TEST_F(SavedGameTest, RandomStatesSurviveSaveAndReopen) {
         EXPECT_EQ(loaded.arr, saved.dummyarry);
         EXPECT_EQ(loaded.dummyarry, saved.dummyarry);
         EXPECT_FALSE(loaded.once) << "once is never saved";
-        EXPECT_FALSE(loaded.dragTokenMade) << "the drag token is made afresh";
+        EXPECT_TRUE(loaded.dummymovieclip.empty()) << "the drag token is made afresh";
         EXPECT_TRUE(SavedGame::continueOffered(store));
         EXPECT_EQ(SavedGame::savedLastFrame(store), MyVar::lastFrame);
     }

@@ -203,7 +203,12 @@ std::optional<std::string> GameHarness::value(const std::string& name, std::stri
     if (prop == "y") return numberText(c->y());
     if (prop == "alpha") return numberText(c->alpha());
     if (prop == "text") return c->text();
-    error = "unknown property \"" + prop + "\" (frame, label, visible, x, y, alpha, text)";
+    if (prop == "id") {
+        if (auto id = game_->controller()->carriedId(*c)) return std::to_string(*id);
+        error = path + " carries no id (the drag token called and the bar icons do)";
+        return std::nullopt;
+    }
+    error = "unknown property \"" + prop + "\" (frame, label, visible, x, y, alpha, text, id)";
     return std::nullopt;
 }
 

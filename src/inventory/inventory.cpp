@@ -138,6 +138,7 @@ void Inventory::pannalscontentclicks(Clip& icon) {
     d.item = id;
     Clip* token = bar_.token();
     if (token) {
+        values_.dummymovieclip = token->name();
         token->setAlpha(1);
         token->gotoAndStop(id);
     }

@@ -26,9 +26,6 @@ constexpr int kAdBreakPeriod = 600;  // seconds between ad breaks
 constexpr double kIntMax = std::numeric_limits<int>::max();
 constexpr double kUnsignedMax = std::numeric_limits<unsigned>::max();
 
-// The drag token's instance name.
-constexpr std::string_view kDragTokenName = "called";
-
 // Reads keys of one store, checking each value; complaints go to the log sink (if any).
 class Reader {
 public:
@@ -169,10 +166,10 @@ const ControllerKey kControllerKeys[] = {
     // the store would name a clip that this run has not made.
     {"dummymovieclip",
      [](LocalStore& s, const RunValues& r) {
-         if (r.dragTokenMade) {
-             s.set("dummymovieclip", StoredClip{std::string(kDragTokenName)});
-         } else {
+         if (r.dummymovieclip.empty()) {
              s.set("dummymovieclip", StoreValue{});
+         } else {
+             s.set("dummymovieclip", StoredClip{r.dummymovieclip});
          }
      },
      noRead},
