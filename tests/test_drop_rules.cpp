@@ -467,7 +467,7 @@ TEST_F(DropRuleTest, HandedOverItemComesBackUntilItsLastUse) {
         drop(31, "panel.box.hit");
         EXPECT_TRUE(inv.drag().coomonboo);
         stage.advanceMs(400);
-        inv.knifefun();  // the end of the cut
+        inv.consume(escape::state::Consume::knifefun);  // the end of the cut
         stage.advanceMs(20);
         EXPECT_FALSE(inv.drag().coomonboo);
         EXPECT_FALSE(locked());

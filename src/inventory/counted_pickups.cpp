@@ -98,7 +98,7 @@ void takePiece(shell::Ads& ads, Clip& piece, int item, int k, const std::functio
     if (!flag || !stack) return;
     *flag = 1;
     // The sheet has given all it holds: it goes before the nail is counted.
-    if (item == kNailItem && MyVar::nail1 == 1 && MyVar::nail2 == 1 && MyVar::nail3 == 1) ads.consume("sheetfun");
+    if (item == kNailItem && MyVar::nail1 == 1 && MyVar::nail2 == 1 && MyVar::nail3 == 1) ads.consume(state::Consume::sheetfun);
     const bool firstInBar = *stack->counter <= 0;
     *stack->counter += 1;
     piece.setVisible(false);
@@ -139,7 +139,7 @@ void NailPickup::onFrame(int frame) {
         lockInput(c);
     } else if (frame == kCutEndFrame) {
         unlockInput(c);
-        if (shell::Ads* ads = shell::controllerOf(c)) ads->consume("knifefun");
+        if (shell::Ads* ads = shell::controllerOf(c)) ads->consume(state::Consume::knifefun);
     } else if (frame == kRestFrame) {
         c.stop();
         for (int k : {1, 3, 2}) armPiece(c.child("nail_" + std::to_string(k)), kNailItem, k);
@@ -195,7 +195,7 @@ void StickPickup::onFrame(int frame) {
         case 105: stickStage(3, "a12"); break;
         case 106:
             c.stop();
-            if (shell::Ads* ads = shell::controllerOf(c)) ads->consume("bowlfun");
+            if (shell::Ads* ads = shell::controllerOf(c)) ads->consume(state::Consume::bowlfun);
             break;
         default: break;
     }

@@ -83,7 +83,7 @@ void AssemblyCloseUp::batteryFun() {
     if (MyVar::battery1_taken) return;
     MyVar::battery1_taken = true;
     shell::Ads* ads = shell::controllerOf(clip());
-    if (ads) ads->consume("batteryfun");
+    if (ads) ads->consume(state::Consume::batteryfun);
     if (battery) {
         battery->setVisible(false);
         battery->setButtonMode(false);

@@ -9,6 +9,7 @@
 #include "inventory/counted.h"
 #include "inventory/drop_rules.h"
 #include "inventory/inventory_bar.h"
+#include "state/consume.h"
 
 namespace escape::platform {
 class Clip;
@@ -27,12 +28,13 @@ struct ConsumeOp {
         Stack,    // remove a counted item once the stack is spent
         AllSet,   // remove it if every flag of `needs` is set, else send it back to the bar
     };
-    std::string_view name;        // the operation's name as the clips call it ("boxfun")
+    state::Consume op;
     int item;
     Gate gate;
     std::array<bool*, 3> needs;   // AllSet: the flags that must all be set (unused ones null)
 };
 
+// One row per operation, in the order of state::Consume.
 std::span<const ConsumeOp> consumeOps();
 
 class Inventory {
@@ -72,40 +74,8 @@ public:
     void showobjects() { drops_.showobjects(); }
     void boolabcdstru() { drops_.boolabcdstru(); }
 
-    // ---- consume operations; `consume` runs one by name and is false for an unknown name
-    bool consume(std::string_view name);
-    void run(const ConsumeOp& op);
-    void RoundTakeFun() { consume("RoundTakeFun"); }
-    void SymbolTakeFun() { consume("SymbolTakeFun"); }
-    void StickTakeFun() { consume("StickTakeFun"); }
-    void NailTakeFun() { consume("NailTakeFun"); }
-    void redfun() { consume("redfun"); }
-    void bluefun() { consume("bluefun"); }
-    void yellowfun() { consume("yellowfun"); }
-    void knifefun() { consume("knifefun"); }
-    void sissorfun() { consume("sissorfun"); }
-    void stickfun() { consume("stickfun"); }
-    void boxfun() { consume("boxfun"); }
-    void bobblefun() { consume("bobblefun"); }
-    void platefun() { consume("platefun"); }
-    void clothfun() { consume("clothfun"); }
-    void sheetfun() { consume("sheetfun"); }
-    void cupfun() { consume("cupfun"); }
-    void keyfun() { consume("keyfun"); }
-    void laptopfun() { consume("laptopfun"); }
-    void h2sfun() { consume("h2sfun"); }
-    void bowlfun() { consume("bowlfun"); }
-    void batteryfun() { consume("batteryfun"); }
-    void cellfun() { consume("cellfun"); }
-    void mobilefun() { consume("mobilefun"); }
-    void cluefun() { consume("cluefun"); }
-    void remotefun() { consume("remotefun"); }
-    void tabletfun() { consume("tabletfun"); }
-    void celofun() { consume("celofun"); }
-    void handfun() { consume("handfun"); }
-    void clue1fun() { consume("clue1fun"); }
-    void boardfun() { consume("boardfun"); }
-    void tempfun() { consume("tempfun"); }
+    // ---- consume operations
+    void consume(state::Consume op);
 
     // ---- counted stacks
     void RoundtextFun() { stackText(9); }
@@ -122,6 +92,7 @@ public:
     void NailCountFun2() { stackUp(48); }
 
 private:
+    void run(const ConsumeOp& op);
     void stackText(int item);
     void stackDown(int item);
     void stackUp(int item);

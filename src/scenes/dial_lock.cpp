@@ -107,8 +107,8 @@ void DialLock::NumberFunDone() {
             MyVar::mark(row_.solvedFlag);
             continue;
         }
-        if (consumeObserver()) consumeObserver()(step.consume);
-        ads->consume(step.consume);
+        if (consumeObserver()) consumeObserver()(*step.consume);
+        ads->consume(*step.consume);
     }
     disarmDials();
     // The close-up may be left during the wait; the lock is solved by now, so a timer

@@ -4,6 +4,8 @@ namespace escape::scenes {
 
 namespace {
 
+using state::Consume;
+
 // The rows name only the fields a frame uses and leave the rest to their defaults;
 // GCC 12 warns about that even for designated initializers.
 #pragma GCC diagnostic push
@@ -89,29 +91,29 @@ constexpr FrameScript kFood[] = {
 constexpr FrameScript kSheet[] = {
     {.frame = 1, .when = {"knife1_hit"}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 44, .step = Step::Unlock, .call = "knifefun"},
-    {.frame = 45, .label = "a3", .step = Step::Rest, .items = {{{"sheet", 40, "sheet_taken", "boxfun"}}}},
+    {.frame = 44, .step = Step::Unlock, .call = Consume::knifefun},
+    {.frame = 45, .label = "a3", .step = Step::Rest, .items = {{{"sheet", 40, "sheet_taken", Consume::boxfun}}}},
 };
 
 constexpr FrameScript kCloth3[] = {
     {.frame = 1, .when = {"knife2_hit"}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 142, .step = Step::Unlock, .call = "knifefun"},
-    {.frame = 143, .label = "a3", .step = Step::Rest, .items = {{{"cloth3", 47, "cloth3_taken", "clothfun"}}}},
+    {.frame = 142, .step = Step::Unlock, .call = Consume::knifefun},
+    {.frame = 143, .label = "a3", .step = Step::Rest, .items = {{{"cloth3", 47, "cloth3_taken", Consume::clothfun}}}},
 };
 
 constexpr FrameScript kKey3[] = {
     {.frame = 1, .when = {"keypiece_hit"}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
     {.frame = 6, .step = Step::Unlock},
-    {.frame = 7, .label = "a3", .step = Step::Rest, .items = {{{"key3", 49, "key3_taken", "keyfun"}}}},
+    {.frame = 7, .label = "a3", .step = Step::Rest, .items = {{{"key3", 49, "key3_taken", Consume::keyfun}}}},
 };
 
 constexpr FrameScript kBottle1[] = {
     {.frame = 1, .when = {"click7"}, .next = toLabel("a3"), .target = {"cc", "mcc", "click7", toFrame(2)}},
     {.frame = 2, .step = Step::Lock},
     {.frame = 23, .step = Step::Unlock},
-    {.frame = 24, .label = "a3", .step = Step::Rest, .items = {{{"bottle1", 50, "bottle1_taken", "h2sfun"}}}},
+    {.frame = 24, .label = "a3", .step = Step::Rest, .items = {{{"bottle1", 50, "bottle1_taken", Consume::h2sfun}}}},
 };
 
 constexpr FrameScript kMobile[] = {
@@ -120,7 +122,7 @@ constexpr FrameScript kMobile[] = {
     {.frame = 2, .step = Step::Lock},
     {.frame = 112, .step = Step::Unlock},
     {.frame = 113, .label = "a3", .step = Step::Rest,
-     .items = {{{"mobile", 43, "mobile_taken", "cellfun", "ss"}}}},
+     .items = {{{"mobile", 43, "mobile_taken", Consume::cellfun, "ss"}}}},
 };
 
 constexpr FrameScript kTv[] = {
@@ -136,21 +138,21 @@ constexpr FrameScript kTv[] = {
     {.frame = 14, .step = Step::Unlock},
     {.frame = 15, .label = "a6", .when = {"click11"}, .next = toLabel("a7"),
      .target = {"cc4", "mcc4", "click11", toLabel("a7"), false}},
-    {.frame = 16, .label = "a7", .step = Step::Rest, .items = {{{"tv", 52, "remote1_taken", "remotefun"}}}},
+    {.frame = 16, .label = "a7", .step = Step::Rest, .items = {{{"tv", 52, "remote1_taken", Consume::remotefun}}}},
 };
 
 constexpr FrameScript kTab[] = {
     {.frame = 1, .when = {"sissor1_hit"}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 56, .step = Step::Unlock, .call = "sissorfun"},
-    {.frame = 57, .label = "a3", .step = Step::Rest, .items = {{{"tab", 53, "tab_taken", "tabletfun"}}}},
+    {.frame = 56, .step = Step::Unlock, .call = Consume::sissorfun},
+    {.frame = 57, .label = "a3", .step = Step::Rest, .items = {{{"tab", 53, "tab_taken", Consume::tabletfun}}}},
 };
 
 constexpr FrameScript kCelos[] = {
     {.frame = 1, .when = {"sissor2_hit"}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 25, .step = Step::Unlock, .call = "sissorfun"},
-    {.frame = 26, .label = "a3", .step = Step::Rest, .items = {{{"celos", 54, "celos_taken", "celofun"}}}},
+    {.frame = 25, .step = Step::Unlock, .call = Consume::sissorfun},
+    {.frame = 26, .label = "a3", .step = Step::Rest, .items = {{{"celos", 54, "celos_taken", Consume::celofun}}}},
 };
 
 constexpr ScriptedRow kPickups[] = {

@@ -58,10 +58,10 @@ void ScriptedClip::onFrame(int frame) {
             break;
         case Step::Unlock:
             if (ads) ads->EnabledFunc();
-            if (ads && !s->call.empty()) ads->consume(s->call);
+            if (ads && s->call) ads->consume(*s->call);
             break;
         case Step::Call:
-            if (ads && !s->call.empty()) ads->consume(s->call);
+            if (ads && s->call) ads->consume(*s->call);
             if (ads && s->ending == Ending::StopGame) ads->allremovedfuns();
             break;
         case Step::Pass: break;
@@ -144,7 +144,7 @@ void ScriptedClip::take(const FrameScript& s, const Handout& h) {
         if (Clip* part = clip().child(h.alsoHide)) part->setVisible(false);
     }
     // The item used up leaves the bar before the new one arrives at its front.
-    if (ads && !h.consume.empty()) ads->consume(h.consume);
+    if (ads && h.consume) ads->consume(*h.consume);
     if (ads) ads->subtakeInv(h.item);
     if (!self) return;
     if (!s.afterTaken.empty() && allTaken(s)) jump(s.afterTaken, false);

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "platform/clip.h"
+#include "state/consume.h"
 
 namespace escape::scenes {
 
@@ -53,7 +55,7 @@ struct Handout {
     std::string_view clip;      // instance name, also the handler's stem (`sissor` -> `sissorFun`)
     int item = 0;               // inventory item id
     std::string_view taken;     // its MyVar taken flag
-    std::string_view consume;   // consume operation that first removes the item used up; may be empty
+    std::optional<state::Consume> consume;  // first removes the item used up
     std::string_view alsoHide;  // a part hidden with the item by the click; may be empty
 };
 
@@ -72,7 +74,7 @@ struct FrameScript {
     Jump next{};
     std::array<Mark, 2> marks{};
     ClickTarget target{};
-    std::string_view call{};                 // Unlock/Call: consume operation run after
+    std::optional<state::Consume> call{};    // Unlock/Call: consume operation run after
     Ending ending = Ending::None;            // Call/Rest: controller operation
     std::array<Handout, 2> items{};          // Rest
     Jump afterTaken{};                       // Rest: where to go once every item is taken

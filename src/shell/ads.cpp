@@ -336,11 +336,6 @@ void Ads::coomonfunscalls() {
 
 void Ads::subtakeInv(int id) { inventory_->subtakeInv(id); }
 
-bool Ads::consume(std::string_view operation) {
-    if (inventory_->consume(operation)) return true;
-    ctx_.log.write("consume " + std::string(operation) + ": no such operation");
-    return false;
-}
 
 // ---- clock
 

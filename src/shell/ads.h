@@ -105,9 +105,8 @@ public:
     // Puts the item at the front of the bar and saves the whole run at once, so storage
     // never holds an order list without the taken flags that go with it.
     void subtakeInv(int id);
-    // Runs a consume operation by the name the clips use ("boxfun", "RoundTakeFun", ...);
-    // false for a name the inventory does not know.
-    bool consume(std::string_view operation);
+    // Runs one of the consume operations the clips call ("boxfun", "RoundTakeFun", ...).
+    void consume(state::Consume operation) { inventory_->consume(operation); }
 
     // ---- services: ads and the ad break, the walkthrough offer, rating and links
     services::AdSchedule& adSchedule() { return *adSchedule_; }
