@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "inventory/counted.h"
 #include "inventory/counted_pickups.h"
 #include "new_game_fixture.h"
 #include "platform/stage.h"
@@ -104,7 +105,7 @@ TEST_F(CountedTest, TheCountedAnimationGrowsTheTokenAndWritesTheCountAtItsEnd) {
     MyVar::nail1 = 1;
     give(40);
     give(48);
-    h->ads().inventory().NailtextFun();
+    escape::inventory::writeText(*escape::inventory::stackFor(48), h->ads().inventory().bar());
     examine(40);
     const std::string stored = value("store.array");
     press("panel.box.nail_2");

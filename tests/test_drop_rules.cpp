@@ -307,7 +307,7 @@ TEST_F(DropRuleCases, EachRuleHoldsInItsPlaceAndStateAndDoesWhatItSays) {
         EXPECT_FALSE(inv.drag().abcdefgh);
         // Back to idle for the next case.
         inv.drag() = {};
-        inv.showobjects();
+        inv.drops().showobjects();
     }
 }
 

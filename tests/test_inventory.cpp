@@ -291,11 +291,12 @@ TEST_F(InventoryTest, CounterTextsShowTheSavedCounts) {
     EXPECT_EQ(icon(21).child("gtxt")->text(), "1");
     EXPECT_EQ(icon(9).child("gtxt")->text(), "2");
     EXPECT_EQ(icon(10).child("gtxt")->text(), "0");
-    inv.RoundCountFun1();
-    inv.RoundCountFun1();
-    inv.RoundCountFun1();
+    const inventory::Stack& rounds = *inventory::stackFor(9);
+    inventory::countDown(rounds, inv.bar());
+    inventory::countDown(rounds, inv.bar());
+    inventory::countDown(rounds, inv.bar());
     EXPECT_EQ(MyVar::RoundCount, 0) << "a counter never goes below 0";
-    inv.SymbolCountFun2();
+    inventory::countUp(*inventory::stackFor(10), inv.bar());
     EXPECT_EQ(icon(10).child("gtxt")->text(), "1");
 }
 

@@ -22,21 +22,6 @@ constexpr int kNailItem = 48;
 constexpr int kStickItem = 21;
 constexpr const char* kPieceKey = "pieceFun";
 
-struct PieceRow {
-    int item;
-    std::array<int*, 3> flags;
-};
-
-const std::array<PieceRow, 4>& pieceRows() {
-    static const std::array<PieceRow, 4> rows = {{
-        {9, {&MyVar::round1, &MyVar::round2, &MyVar::round3}},
-        {10, {&MyVar::symbol1, &MyVar::symbol2, &MyVar::symbol3}},
-        {kStickItem, {&MyVar::stick1, &MyVar::stick2, &MyVar::stick3}},
-        {kNailItem, {&MyVar::nail1, &MyVar::nail2, &MyVar::nail3}},
-    }};
-    return rows;
-}
-
 void lockInput(Clip& c) {
     if (shell::Ads* ads = shell::controllerOf(c)) ads->DisabledFunc();
 }
@@ -53,11 +38,9 @@ void disarm(Clip& piece) {
 }  // namespace
 
 int* pieceFlag(int item, int k) {
-    if (k < 1 || k > 3) return nullptr;
-    for (const PieceRow& r : pieceRows()) {
-        if (r.item == item) return r.flags[static_cast<std::size_t>(k - 1)];
-    }
-    return nullptr;
+    const Stack* stack = stackFor(item);
+    if (!stack || k < 1 || k > 3) return nullptr;
+    return stack->pieces[static_cast<std::size_t>(k - 1)];
 }
 
 // ---- the counted animation

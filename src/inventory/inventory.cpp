@@ -3,6 +3,7 @@
 #include <string>
 
 #include "inventory/catalogue.h"
+#include "inventory/examine_panel.h"
 #include "platform/stage.h"
 #include "shell/run_values.h"
 #include "state/my_var.h"
@@ -92,10 +93,9 @@ void Inventory::log(std::string_view line) const {
 // ---- set-up of the first view
 
 void Inventory::writeCounterTexts() {
-    NailtextFun();
-    SticktextFun();
-    RoundtextFun();
-    SymboltextFun();
+    for (int item : {48, 21, 9, 10}) {
+        if (const Stack* s = stackFor(item)) writeText(*s, bar_);
+    }
 }
 
 void Inventory::restoreLayout() {
@@ -111,14 +111,7 @@ void Inventory::combinedItemCheck() {
     if (MyVar::obj56Num != 1) return;
     Clip* icon = bar_.icon(kCombinedItem);
     if (!icon) return;
-    const std::pair<const char*, bool> layers[] = {{"wood", MyVar::wood1_hit},
-                                                   {"silver", MyVar::silver1_hit},
-                                                   {"blade", MyVar::blade1_hit},
-                                                   {"tape", MyVar::tape_hit},
-                                                   {"wire", MyVar::wire_hit}};
-    for (const auto& [name, on] : layers) {
-        if (Clip* layer = icon->child(name)) layer->setVisible(on);
-    }
+    showToolLayers(*icon);
 }
 
 void Inventory::inventrys() {
@@ -201,20 +194,6 @@ void Inventory::run(const ConsumeOp& op) {
             break;
         }
     }
-}
-
-// ---- counted stacks
-
-void Inventory::stackText(int item) {
-    if (const Stack* s = stackFor(item)) writeText(*s, bar_);
-}
-
-void Inventory::stackDown(int item) {
-    if (const Stack* s = stackFor(item)) countDown(*s, bar_);
-}
-
-void Inventory::stackUp(int item) {
-    if (const Stack* s = stackFor(item)) countUp(*s, bar_);
 }
 
 // ---- clips

@@ -61,41 +61,16 @@ public:
 
     // ---- the bar
     void subtakeInv(int id) { bar_.subtakeInv(id); }
-    void funloop() { bar_.funloop(); }
-    void coomonremo() { drops_.coomonremo(); }
 
     // ---- the press on an icon and the examine panel's close button
     void pannalscontentclicks(platform::Clip& icon);
     void btncloserfuns();
 
-    // ---- the drop
-    void hitfunscheck() { drops_.hitfunscheck(); }
-    void allhidefun() { drops_.allhidefun(); }
-    void showobjects() { drops_.showobjects(); }
-    void boolabcdstru() { drops_.boolabcdstru(); }
-
     // ---- consume operations
     void consume(state::Consume op);
 
-    // ---- counted stacks
-    void RoundtextFun() { stackText(9); }
-    void SymboltextFun() { stackText(10); }
-    void SticktextFun() { stackText(21); }
-    void NailtextFun() { stackText(48); }
-    void RoundCountFun1() { stackDown(9); }
-    void SymbolCountFun1() { stackDown(10); }
-    void StickCountFun1() { stackDown(21); }
-    void NailCountFun1() { stackDown(48); }
-    void RoundCountFun2() { stackUp(9); }
-    void SymbolCountFun2() { stackUp(10); }
-    void StickCountFun2() { stackUp(21); }
-    void NailCountFun2() { stackUp(48); }
-
 private:
     void run(const ConsumeOp& op);
-    void stackText(int item);
-    void stackDown(int item);
-    void stackUp(int item);
     void log(std::string_view line) const;
 
     platform::Stage& stage_;

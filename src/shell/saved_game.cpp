@@ -337,10 +337,6 @@ bool SavedGame::continueOffered(const LocalStore& store) {
     return store.size() > 0 && savedLastFrame(store) != 0;
 }
 
-void SavedGame::writeOrderList(LocalStore& store, const std::vector<int>& array) {
-    setList(store, "array", array);
-}
-
 void SavedGame::writeLastFrame(LocalStore& store, int lastFrame) {
     setNumber(store, "lastFrame", lastFrame);
 }

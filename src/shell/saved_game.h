@@ -19,7 +19,6 @@ public:
     // The store's name; the file is this name in the per-user data folder.
     static constexpr std::string_view kStoreName = "tavrenkeep";
     static constexpr std::size_t kControllerKeyCount = 24;
-    static constexpr std::size_t kRecordKeyCount = 165;
 
     // Every key of a full save, in writing order (controller keys first, then the
     // record's). `arr` is listed once though it is written twice.
@@ -40,8 +39,7 @@ public:
     // Continue is offered: the store holds something and a `lastFrame` that can be shown.
     static bool continueOffered(const platform::LocalStore& store);
 
-    // The single-key writes between full saves (no flush).
-    static void writeOrderList(platform::LocalStore& store, const std::vector<int>& array);
+    // The single-key write between full saves (no flush).
     static void writeLastFrame(platform::LocalStore& store, int lastFrame);
 };
 
