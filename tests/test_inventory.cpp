@@ -2,6 +2,7 @@
 // operations, the scroller and the art's own promises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -98,21 +99,26 @@ TEST(InventoryArt, ShippedArtHasEveryPartTheLogicAddresses) {
 
 TEST_F(InventoryTest, EverySlotComesIntoViewOnSomePage) {
     // The part of the column the bar shows lies between the two arrows.
+    Clip* content = stage.find("pannals.content");
+    ASSERT_TRUE(content->mask());
+    const platform::Rect window = content->parent()->globalTransform().apply(*content->mask());
     const platform::Rect top = stage.find("pannals.Down_Arr")->globalBounds();
     const platform::Rect foot = stage.find("pannals.Up_Arr")->globalBounds();
-    const float upper = top.y + top.h, lower = foot.y;
-    ASSERT_LT(upper, lower) << "Down_Arr stands above Up_Arr";
-    Clip* content = stage.find("pannals.content");
+    EXPECT_GE(window.y, top.y + top.h) << "Down_Arr stands above the window";
+    EXPECT_LE(window.y + window.h, foot.y) << "Up_Arr stands below the window";
+    const float upper = window.y, lower = window.y + window.h;
     for (int k = 0; k < BarLayout::kSlotCount; ++k) {
         icon(1).setPosition(anchor(k).x(), anchor(k).y());
-        bool seen = false;
+        int pages = 0;
         for (float page = 0; page >= BarLayout::kScrollLow; page -= BarLayout::kPage) {
             content->setY(page);
             const platform::Rect b = icon(1).globalBounds();
-            seen = seen || (b.y >= upper && b.y + b.h <= lower);
+            const float shown = std::min(b.y + b.h, lower) - std::max(b.y, upper);
+            if (shown >= b.h - 0.01f) ++pages;
+            else EXPECT_LE(shown, 0) << "slot nn" << k << " shows cut off on the page at " << page;
         }
         content->setY(0);
-        EXPECT_TRUE(seen) << "slot nn" << k << " never shows whole between the arrows";
+        EXPECT_EQ(pages, 1) << "slot nn" << k << " shows whole on one page of the scroller";
     }
 }
 
