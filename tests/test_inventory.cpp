@@ -247,6 +247,8 @@ TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHold
         EXPECT_TRUE(inv.bar().icon(c.item)->visible() || c.removed);
         if (c.removed) {
             EXPECT_FLOAT_EQ(icon(c.item).x(), 1500);
+            // The rounds leave by x alone; every other item goes to (1500, 1500).
+            EXPECT_FLOAT_EQ(icon(c.item).y(), c.item == 9 ? anchor(1).y() : 1500);
             EXPECT_EQ(values.array, (std::vector<int>{1, 7}));
         }
         stage.advanceMs(400);

@@ -9,11 +9,12 @@
 
 // How many anchors the bar needs: the most items a player can hold at once. Sixteen
 // items lie free from the start; the locks hand out more while most of them take clue
-// items back, and every "replaced by" pair of the catalogue (5/40, 29/47, 26/49, 39/50,
-// 56/51, 11/43, 16/52, 20/53, 3/54) never shares the bar. The walkthrough holds 21 at
-// its fullest and a hoarder who takes all there is before using anything stays under
-// 30; 30 slots of 57.8 units are exactly what the scroller's five pages of six slots
-// bring into view between the arrows, so no slot is unreachable.
+// items back, every "replaced by" pair of the catalogue (5/40, 29/47, 26/49, 39/50,
+// 56/51, 11/43, 16/52, 20/53, 3/54) never shares the bar, and most later items need
+// others used up first (the hand alone needs eleven gone). The walkthrough holds 21 at
+// its fullest; a hoarder who puts off every use he can stays a few above that, under
+// 30. Thirty slots of 57.8 units are exactly what the scroller's five pages of six
+// slots bring into view, so no slot is unreachable.
 
 namespace escape::inventory {
 
