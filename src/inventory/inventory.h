@@ -122,6 +122,7 @@ public:
     void NailCountFun2() { stackUp(48); }
 
 private:
+    void nameOnClick();
     void stackText(int item);
     void stackDown(int item);
     void stackUp(int item);
