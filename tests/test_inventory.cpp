@@ -107,7 +107,7 @@ TEST_F(InventoryTest, EverySlotComesIntoViewOnSomePage) {
     EXPECT_GE(window.y, top.y + top.h) << "Down_Arr stands above the window";
     EXPECT_LE(window.y + window.h, foot.y) << "Up_Arr stands below the window";
     const float upper = window.y, lower = window.y + window.h;
-    for (int k = 0; k < BarLayout::kSlotCount; ++k) {
+    for (int k = 0; k < BarLayout::kViewedSlots; ++k) {
         icon(1).setPosition(anchor(k).x(), anchor(k).y());
         int pages = 0;
         for (float page = 0; page >= BarLayout::kScrollLow; page -= BarLayout::kPage) {

@@ -14,7 +14,8 @@
 // others used up first (the hand alone needs eleven gone). The walkthrough holds 21 at
 // its fullest; a hoarder who puts off every use he can stays a few above that, under
 // 30. Thirty slots of 57.8 units are exactly what the scroller's five pages of six
-// slots bring into view, so no slot is unreachable.
+// slots bring into view; the art carries six more anchors past the last page so that
+// every slot name nn0 .. nn35 exists.
 
 namespace escape::inventory {
 

@@ -51,7 +51,10 @@ struct BarLayout {
     static constexpr float kScrollLow = -1388;
     static constexpr float kForwardLimit = -1300;  // `Up_Arr` works above this
     static constexpr int kScrollMs = 500;
-    static constexpr int kSlotCount = 30;  // anchors nn0 .. nn29 (see inventory_bar.cpp)
+    // Anchors nn0 .. nn35, the slot names scripts may address; the scroller's five pages
+    // bring the first 30 into view, more than any play holds at once (see inventory_bar.cpp).
+    static constexpr int kSlotCount = 36;
+    static constexpr int kViewedSlots = 30;
     // The name shown beside an icon after a click on it: how long, and how far right of
     // the icon's centre its left edge stands.
     static constexpr int kNameTipMs = 1500;
