@@ -6,6 +6,7 @@
 
 #include "ads_fixture.h"
 #include "services/ad_schedule.h"
+#include "services/connectivity.h"
 #include "services/house_ads.h"
 #include "shell/ads.h"
 
@@ -422,6 +423,34 @@ TEST_F(AdScheduling, HouseBannerLetsThePointerThroughExceptItsCloseButton) {
     click("houseBanner.close");
     h->stage().flushDiscarded();
     EXPECT_EQ(value("houseBanner.visible"), "absent") << "the player closed it";
+}
+
+// The notice covers everything while it shows, even a full-screen ad that arrives later.
+TEST_F(AdScheduling, AnInterstitialArrivingOfflineStaysBeneathTheNotice) {
+    boot(Ads::House);
+    h->ads().values().timeCnt = 2;
+    wait(2000);
+    ASSERT_EQ(breakLabel(), "adv");
+    std::string error;
+    ASSERT_TRUE(h->offline(error)) << error;
+    wait(escape::services::Connectivity::kNoticeDelayMs);
+    ASSERT_EQ(value("popUp.visible"), "true");
+    ASSERT_TRUE(playBreakToEnd());
+    wait(escape::services::HouseTiming::kLoadMs + 200);
+    ASSERT_EQ(value("houseInterstitial.visible"), "true") << "the break's interstitial loaded meanwhile";
+    auto* root = h->stage().root();
+    auto* popUp = root->child("popUp");
+    EXPECT_EQ(root->childIndex(*popUp), static_cast<int>(root->children().size()) - 1) << "the notice is on top";
+    auto* close = h->stage().find("houseInterstitial.close");
+    auto b = close->globalBounds();
+    auto* hit = h->stage().hitTarget(b.x + b.w / 2, b.y + b.h / 2);
+    ASSERT_NE(hit, nullptr);
+    bool underNotice = false;
+    for (auto* c = hit; c; c = c->parent()) underNotice = underNotice || c == popUp;
+    EXPECT_TRUE(underNotice) << "the notice takes the press, not the ad beneath it";
+    ASSERT_TRUE(h->online(error)) << error;
+    EXPECT_EQ(value("popUp.visible"), "false");
+    EXPECT_EQ(value("houseInterstitial.visible"), "true") << "back online, the ad shows";
 }
 
 TEST_F(AdScheduling, ScriptedEventsReachTheHouseServices) {

@@ -99,8 +99,8 @@ void Connectivity::noticeDue() {
     Clip* popUp = notice();
     if (!popUp) return;
     // Above whatever was made since the art placed it: the drag token, the ad break.
-    if (Clip* root = popUp->parent()) root->bringToFront(*popUp);
     popUp->setVisible(true);
+    if (Clip* root = popUp->parent()) keepOfflineNoticeOnTop(*root);
     if (Clip* ok = popUp->child("okBtn")) {
         ok->setButtonMode(true);
         ok->addListener(platform::PointerEvent::Click, kOkKey, [this] { okBtnFun(); });
@@ -114,6 +114,11 @@ void Connectivity::hideNotice() {
 void Connectivity::okBtnFun() {
     log_.write("offline notice: the player ends the game");
     if (hooks_.endApplication) hooks_.endApplication();
+}
+
+void keepOfflineNoticeOnTop(Clip& root) {
+    Clip* popUp = root.child(kNotice);
+    if (popUp && popUp->visible()) root.bringToFront(*popUp);
 }
 
 std::vector<platform::SymbolExpectation> connectivityArtExpectations() {

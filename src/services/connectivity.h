@@ -72,6 +72,10 @@ private:
     platform::TimerHandle pollTimer_ = 0;  // asks the network to look for changes
 };
 
+// While the offline notice shows, nothing goes above it: whoever puts a clip of its own on
+// the root (the house ads) calls this after adding it.
+void keepOfflineNoticeOnTop(platform::Clip& root);
+
 // The notice and its button, checked in the art at start.
 std::vector<platform::SymbolExpectation> connectivityArtExpectations();
 

@@ -4,6 +4,7 @@
 
 #include "platform/stage.h"
 #include "services/ad_service_set.h"
+#include "services/connectivity.h"
 #include "services/settings.h"
 
 namespace escape::services {
@@ -78,12 +79,14 @@ void ServiceClock::arm() {
 
 namespace {
 
-// Puts a house clip on top of the root and wires its close button.
+// Puts a house clip on top of the root, beneath the offline notice while that shows, and
+// wires its close button.
 Clip* addOnTop(Stage& stage, const char* symbol, const char* name, std::function<void()> onClose) {
     Clip* root = stage.root();
     if (!root) return nullptr;
     if (Clip* old = root->child(name)) root->removeChild(*old);
     Clip& c = root->addChild(stage.create(symbol, name));
+    keepOfflineNoticeOnTop(*root);
     c.runPendingScripts();
     if (Clip* close = c.child("close")) {
         close->setButtonMode(true);
