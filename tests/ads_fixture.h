@@ -22,10 +22,15 @@ enum class Ads { Scripted, House, None };
 
 class AdsFixture : public ::testing::Test {
 public:
-    void TearDown() override {
+    void TearDown() override { freshStore(); }
+
+    // Drops the game and its store: the next boot starts on a store of its own, as a
+    // first launch on a new device.
+    void freshStore() {
         h.reset();
         std::error_code ignored;
-        std::filesystem::remove(storePath_, ignored);
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storePath_ + suffix, ignored);
+        storePath_.clear();
     }
 
     // Boots the game; with `toMain` plays the splash, Play and Next as a player does.
