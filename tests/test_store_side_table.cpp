@@ -95,7 +95,7 @@ TEST_F(SideTable, WhatCannotBeReadOrWrittenIsLoggedAndLeftOut) {
     auto store = openStore();
     StoreSideTable side(*store, sink());
     EXPECT_FALSE(side.read("answer").has_value());
-    EXPECT_TRUE(logMentions("'answer' beside the saved game is not a whole number"));
+    EXPECT_TRUE(logMentions("cannot read 'answer' beside the saved game: not a whole number"));
     EXPECT_EQ(side.read("launches"), 1) << "the other values are still read";
 
     // A store that found no storage keeps nothing beside it either.

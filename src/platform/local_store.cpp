@@ -445,32 +445,28 @@ void StoreSideTable::log(const std::string& line) const {
 
 std::optional<std::int64_t> StoreSideTable::read(std::string_view key) const {
     if (!store_.hasStorage()) return std::nullopt;
-    SideConnection c(store_.path(), SQLITE_OPEN_READWRITE);
-    if (!c.db()) {
-        log("local store: cannot read '" + std::string(key) + "' beside the saved game: " + c.error());
+    auto cannotRead = [&](const std::string& why) {
+        log("local store: cannot read '" + std::string(key) + "' beside the saved game: " + why);
         return std::nullopt;
-    }
+    };
+    SideConnection c(store_.path(), SQLITE_OPEN_READWRITE);
+    if (!c.db()) return cannotRead(c.error());
     sqlite3_stmt* stmt = nullptr;
     const std::string sql = std::string("SELECT value FROM ") + kTable + " WHERE key = ?1";
     if (sqlite3_prepare_v2(c.db(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         // A file that never had a side value written has no such table yet.
-        if (!isMissingTable(c.db())) {
-            log("local store: cannot read '" + std::string(key) + "' beside the saved game: " +
-                sqlite3_errmsg(c.db()));
-        }
-        return std::nullopt;
+        if (isMissingTable(c.db())) return std::nullopt;
+        return cannotRead(sqlite3_errmsg(c.db()));
     }
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     std::optional<std::int64_t> value;
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) {
-            value = sqlite3_column_int64(stmt, 0);
-        } else {
-            log("local store: '" + std::string(key) + "' beside the saved game is not a whole number; ignored");
-        }
+    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) {
+        value = sqlite3_column_int64(stmt, 0);
+    } else if (rc == SQLITE_ROW) {
+        cannotRead("not a whole number; ignored");
     } else if (rc != SQLITE_DONE) {
-        log("local store: cannot read '" + std::string(key) + "' beside the saved game: " + sqlite3_errmsg(c.db()));
+        cannotRead(sqlite3_errmsg(c.db()));
     }
     sqlite3_finalize(stmt);
     return value;
@@ -484,10 +480,11 @@ bool StoreSideTable::write(std::string_view key, std::int64_t value) {
     SideConnection c(store_.path(), SQLITE_OPEN_READWRITE);
     std::string error = c.error();
     if (c.db()) {
-        const std::string create =
-            std::string("CREATE TABLE IF NOT EXISTS ") + kTable + "(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
-        const std::string upsert = std::string("INSERT INTO ") + kTable +
-                                   "(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+        const std::string create = std::string("CREATE TABLE IF NOT EXISTS ") + kTable +
+                                   "(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+        const std::string upsert =
+            std::string("INSERT INTO ") + kTable +
+            "(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_exec(c.db(), create.c_str(), nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(c.db(), upsert.c_str(), -1, &stmt, nullptr);

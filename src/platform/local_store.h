@@ -111,7 +111,8 @@ public:
     static constexpr const char* kTable = "side_values";
 
     // Follows `store`: its file, and nothing at all while the store has no storage.
-    StoreSideTable(const LocalStore& store, LogSink log = {}) : store_(store), log_(std::move(log)) {}
+    StoreSideTable(const LocalStore& store, LogSink log = {})
+        : store_(store), log_(std::move(log)) {}
 
     // The value of `key`; nothing when it was never written or cannot be read (logged).
     std::optional<std::int64_t> read(std::string_view key) const;

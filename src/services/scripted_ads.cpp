@@ -49,7 +49,9 @@ void ScriptedVideoService::configure(const std::string& appId, const std::string
 void ScriptedVideoService::request(const std::string& zoneId) {
     note("video.request " + zoneId);
     DepthCount depth(requestDepth_, maxRequestDepth_);
-    if (notFilledAtOnce_ && requestDepth_ < kRunawayDepth) emitZoneOnly(platform::VideoEventType::RequestNotFilled, zoneId);
+    if (notFilledAtOnce_ && requestDepth_ < kRunawayDepth) {
+        emitZoneOnly(platform::VideoEventType::RequestNotFilled, zoneId);
+    }
 }
 
 void ScriptedVideoService::show(const platform::VideoAd& ad) {
