@@ -22,14 +22,20 @@ enum class Ads { Scripted, House, None };
 
 class AdsFixture : public ::testing::Test {
 public:
-    void TearDown() override { freshStore(); }
+    void TearDown() override {
+        h.reset();
+        std::error_code ignored;
+        std::filesystem::remove(storePath_, ignored);
+    }
 
     // Drops the game and its store: the next boot starts on a store of its own, as a
     // first launch on a new device.
     void freshStore() {
         h.reset();
         std::error_code ignored;
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storePath_ + suffix, ignored);
+        for (const char* suffix : {"", "-wal", "-shm", ".lock"}) {
+            std::filesystem::remove(storePath_ + suffix, ignored);
+        }
         storePath_.clear();
     }
 
