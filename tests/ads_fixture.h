@@ -28,6 +28,17 @@ public:
         std::filesystem::remove(storePath_, ignored);
     }
 
+    // Drops the game and its store: the next boot starts on a store of its own, as a
+    // first launch on a new device.
+    void freshStore() {
+        h.reset();
+        std::error_code ignored;
+        for (const char* suffix : {"", "-wal", "-shm", ".lock"}) {
+            std::filesystem::remove(storePath_ + suffix, ignored);
+        }
+        storePath_.clear();
+    }
+
     // Boots the game; with `toMain` plays the splash, Play and Next as a player does.
     void boot(Ads kind = Ads::Scripted, bool toMain = true) {
         escape::shell::GameConfig config;

@@ -200,7 +200,7 @@ TEST_F(ShellFlow, PointingAtAnIconOutsideTheBarsWindowScrollsTheBarFirst) {
     std::string error;
     ASSERT_TRUE(h->move("pannals.content.md1", error)) << error;
     EXPECT_TRUE(first->insideMasks());
-    EXPECT_LT(h->stage().find("pannals.content")->x(), 0.0f) << "the content scrolled forward";
+    EXPECT_LT(h->stage().find("pannals.content")->y(), 0.0f) << "the content scrolled up the column";
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ bool GameHarness::scrollIntoView(const std::string& path, std::string& error) {
         if (!icon || !content || !content->mask() || icon->insideMasks()) return true;
         platform::Rect window = content->parent()->globalTransform().apply(*content->mask());
         platform::Rect b = icon->globalBounds();
-        const char* arrow = b.x + b.w > window.x + window.w ? "pannals.Up_Arr" : "pannals.Down_Arr";
+        // `Up_Arr` brings up what lies below the window, `Down_Arr` what lies above it.
+        const char* arrow = b.y + b.h > window.y + window.h ? "pannals.Up_Arr" : "pannals.Down_Arr";
         Clip* a = game_->stage().find(arrow);
         if (!a || !a->onScreen()) break;
         platform::Rect ab = a->globalBounds();

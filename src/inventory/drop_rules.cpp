@@ -296,6 +296,7 @@ void DragAndDrop::fallback() {
     unlock();
     drag_.abcdefgh = true;
     armGuard(kGuardMs);
+    if (hooks_.onUnusedRelease) hooks_.onUnusedRelease();
 }
 
 void DragAndDrop::armGuard(int ms) {

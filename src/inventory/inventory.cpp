@@ -82,7 +82,8 @@ Inventory::Inventory(platform::Stage& stage, shell::RunValues& values, std::func
                      std::function<void()> saveAll)
     : stage_(stage),
       values_(values),
-      hooks_{std::move(log), std::move(disabledFunc), std::move(enabledFunc), std::move(saveAll)},
+      hooks_{std::move(log), std::move(disabledFunc), std::move(enabledFunc), std::move(saveAll),
+             [this] { nameOnClick(); }},
       bar_(stage, values, hooks_),
       drops_(stage, values, bar_, hooks_) {}
 
@@ -162,6 +163,15 @@ void Inventory::pannalscontentclicks(Clip& icon) {
     drops_.startDrag();
 }
 
+// A press that only starts a drag gives no sign of what the item is; let go on the
+// icon itself (a click), and the item's name shows beside it for a moment.
+void Inventory::nameOnClick() {
+    const DragState& d = drag();
+    Clip* icon = d.anothermov.get();
+    const platform::Point at = stage_.pointer();
+    if (icon && icon->globalBounds().contains(at.x, at.y)) bar_.showName(d.item);
+}
+
 void Inventory::btncloserfuns() {
     Clip* panel = stage_.find("panel");
     if (panel && panel->currentFrame() == kAssemblyFrame) combinedItemCheck();
@@ -201,7 +211,7 @@ void Inventory::run(const ConsumeOp& op) {
 void addInventoryClips(platform::Stage& stage, Clip& root) {
     if (!root.child("pannals")) {
         Clip& bar = root.addChild(stage.create("InventoryBar", "pannals"));
-        bar.setPosition(0, 400);
+        bar.setPosition(BarLayout::kBarAt.x, BarLayout::kBarAt.y);
     }
     if (!root.child("called")) {
         Clip& token = root.addChild(stage.create("DragToken", "called"));

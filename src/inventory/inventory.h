@@ -71,6 +71,7 @@ public:
 
 private:
     void run(const ConsumeOp& op);
+    void nameOnClick();
     void log(std::string_view line) const;
 
     platform::Stage& stage_;

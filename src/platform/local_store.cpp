@@ -405,4 +405,101 @@ void LocalStore::clear() {
     if (!exec("DELETE FROM store", error)) log("local store: clear failed: " + error);
 }
 
+// ---- the side table
+
+namespace {
+
+// One connection for one statement of the side table, closed when it goes.
+class SideConnection {
+public:
+    SideConnection(const std::string& path, int flags) {
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            error_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(db_, 500);
+    }
+    ~SideConnection() { sqlite3_close(db_); }
+    SideConnection(const SideConnection&) = delete;
+    SideConnection& operator=(const SideConnection&) = delete;
+
+    sqlite3* db() const { return db_; }
+    const std::string& error() const { return error_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::string error_;
+};
+
+bool isMissingTable(sqlite3* db) {
+    return std::string_view(sqlite3_errmsg(db)).starts_with("no such table");
+}
+
+}  // namespace
+
+void StoreSideTable::log(const std::string& line) const {
+    if (log_) log_(line);
+}
+
+std::optional<std::int64_t> StoreSideTable::read(std::string_view key) const {
+    if (!store_.hasStorage()) return std::nullopt;
+    auto cannotRead = [&](const std::string& why) {
+        log("local store: cannot read '" + std::string(key) + "' beside the saved game: " + why);
+        return std::nullopt;
+    };
+    SideConnection c(store_.path(), SQLITE_OPEN_READWRITE);
+    if (!c.db()) return cannotRead(c.error());
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = std::string("SELECT value FROM ") + kTable + " WHERE key = ?1";
+    if (sqlite3_prepare_v2(c.db(), sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        // A file that never had a side value written has no such table yet.
+        if (isMissingTable(c.db())) return std::nullopt;
+        return cannotRead(sqlite3_errmsg(c.db()));
+    }
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::optional<std::int64_t> value;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) {
+        value = sqlite3_column_int64(stmt, 0);
+    } else if (rc == SQLITE_ROW) {
+        cannotRead("not a whole number; ignored");
+    } else if (rc != SQLITE_DONE) {
+        cannotRead(sqlite3_errmsg(c.db()));
+    }
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+bool StoreSideTable::write(std::string_view key, std::int64_t value) {
+    if (!store_.hasStorage()) {
+        log("local store: '" + std::string(key) + "' not kept, there is no database");
+        return false;
+    }
+    SideConnection c(store_.path(), SQLITE_OPEN_READWRITE);
+    std::string error = c.error();
+    if (c.db()) {
+        const std::string create = std::string("CREATE TABLE IF NOT EXISTS ") + kTable +
+                                   "(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+        const std::string upsert =
+            std::string("INSERT INTO ") + kTable +
+            "(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_exec(c.db(), create.c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(c.db(), upsert.c_str(), -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 2, value);
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK) error = sqlite3_errmsg(c.db());
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_OK) return true;
+    }
+    log("local store: '" + std::string(key) + "' not kept beside the saved game: " + error);
+    return false;
+}
+
 }  // namespace escape::platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -95,6 +96,33 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;  // prepared once, reused by every flush
     std::map<std::string, Value, std::less<>> values_;
+};
+
+// ---- the side table
+//
+// A few named whole numbers kept in the store's file beside the saved game, for what
+// remembers something of its own across program starts (the house rating prompt counts
+// launches). It is no part of the saved game: the store's flush and clear never touch its
+// table, and it never touches theirs. Each call opens the file, runs its one statement
+// and closes it again, so nothing is held open between calls and every write has reached
+// storage when it returns.
+class StoreSideTable {
+public:
+    static constexpr const char* kTable = "side_values";
+
+    // Follows `store`: its file, and nothing at all while the store has no storage.
+    StoreSideTable(const LocalStore& store, LogSink log = {})
+        : store_(store), log_(std::move(log)) {}
+
+    // The value of `key`; nothing when it was never written or cannot be read (logged).
+    std::optional<std::int64_t> read(std::string_view key) const;
+    // Writes `key` at once; false (and logged) when it could not be written.
+    bool write(std::string_view key, std::int64_t value);
+
+private:
+    void log(const std::string& line) const;
+    const LocalStore& store_;
+    LogSink log_;
 };
 
 }  // namespace escape::platform

@@ -40,7 +40,8 @@ Game::Game(const GameConfig& config, platform::DebugLog& log, Device& device)
       device_(device),
       store_([&log](std::string_view line) { log.write(line); }),
       settings_(services::Settings::defaults(config.assets)),
-      opener_(log, config.opener) {}
+      opener_(log, config.opener),
+      keptValues_(store_, [&log](std::string_view line) { log.write(line); }) {}
 
 Game::~Game() {
     if (state::MyVar::so == &store_) state::MyVar::so = nullptr;
@@ -66,7 +67,8 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
                              : config.adsEnabled ? services::AdsMode::House
                                                  : services::AdsMode::None;
-    game->adServices_ = services::makeAdServices(mode, *game->stage_, game->opener_, game->settings_);
+    game->adServices_ = services::makeAdServices(mode, *game->stage_, game->opener_, game->settings_,
+                                                  game->keptValues_);
     game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->store_, log, device, network,
                                                                [self] { self->quit(); }, *game->adServices_,
                                                                game->settings_, game->opener_});

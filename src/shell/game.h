@@ -14,6 +14,7 @@
 #include "platform/stage.h"
 #include "shell/ads.h"
 #include "services/ad_service_set.h"
+#include "services/kept_values.h"
 #include "services/settings.h"
 #include "shell/device.h"
 
@@ -73,6 +74,8 @@ private:
     platform::LocalStore store_;
     services::Settings settings_;
     services::LoggedAddressOpener opener_;
+    // What the outside services keep across starts, beside the saved game in its file.
+    services::StoreKeptValues keptValues_;
     // Outlives the stage: the controller on the root detaches its handlers when it goes.
     std::unique_ptr<services::AdServiceSet> adServices_;
     std::unique_ptr<platform::Stage> stage_;
