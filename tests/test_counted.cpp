@@ -237,7 +237,7 @@ TEST(CountedArt, TheCloseUpsLabelsStandOnTheFramesTheirScriptsUse) {
     for (const auto& [label, frame] : labels) EXPECT_EQ(sticks->frameOf(label).value_or(0), frame) << label;
     const auto* nails = library.find("NailPickup");
     ASSERT_NE(nails, nullptr);
-    EXPECT_EQ(nails->frameOf("a3").value_or(0), escape::inventory::NailPickup::kRestFrame);
+    EXPECT_EQ(nails->frameOf("a3").value_or(0), 171);
 }
 
 }  // namespace

@@ -151,9 +151,13 @@ TEST(TableLinks, ConsumeOperationsRemoveRealItems) {
     EXPECT_TRUE(f.lines.empty()) << f.text();
 }
 
-// The pickups, the puzzles and the clue clips: their flags, their jumps, their items.
+// The pickups, the puzzles and the clue clips: their flags, their jumps, their items,
+// and the labels their frames carry in the shipped art.
 TEST(TableLinks, ScriptedClipsNameFieldsLabelsAndItems) {
     Faults f;
+    platform::ArtLibrary library;
+    const platform::LoadResult loaded = platform::loadArtLibrary(ESCAPE_ASSET_DIR, library);
+    ASSERT_TRUE(loaded.ok) << loaded.error;
     for (auto table : {scenes::pickupTable(), scenes::puzzleTable(), scenes::clueTable()}) {
         for (const scenes::ScriptedRow& clip : table) {
             std::set<std::string_view> labels;
@@ -172,9 +176,15 @@ TEST(TableLinks, ScriptedClipsNameFieldsLabelsAndItems) {
             auto checkField = [&](const std::string& row, std::string_view name, const char* what) {
                 if (!name.empty()) f.check(isField(name), row, std::string(what) + " " + quoted(name) + " is no field");
             };
+            const platform::Symbol* art = library.find(std::string(clip.symbol));
+            f.check(art != nullptr, std::string(clip.symbol), "is not in the art");
             for (const scenes::FrameScript& s : clip.script) {
                 const std::string row = std::string(clip.symbol) + " frame " + std::to_string(s.frame);
                 f.check(s.frame >= 1 && s.frame <= clip.frames, row, "lies past the clip's end");
+                if (art && !s.label.empty()) {
+                    f.check(art->frameOf(std::string(s.label)) == s.frame, row,
+                            "is not where the art puts label " + quoted(s.label));
+                }
                 for (std::string_view w : s.when) checkField(row, w, "waits on");
                 for (const scenes::Mark& m : s.marks) checkField(row, m.flag, "marks with");
                 checkField(row, s.target.mark, "click mark");
@@ -186,6 +196,12 @@ TEST(TableLinks, ScriptedClipsNameFieldsLabelsAndItems) {
                     if (h.clip.empty()) continue;
                     const std::string r = row + " item " + quoted(h.clip);
                     checkField(r, h.taken, "taken flag");
+                    if (h.piece > 0) {
+                        const int* mark = inventory::pieceFlag(h.item, h.piece);
+                        const MyVar::Field* field = MyVar::find(h.taken);
+                        f.check(mark != nullptr && field && field->number == mark, r,
+                                "is not piece " + std::to_string(h.piece) + " of item " + std::to_string(h.item));
+                    }
                     f.check(isItem(h.item), r, "hands out item " + std::to_string(h.item) + ", which is no item");
                 }
             }

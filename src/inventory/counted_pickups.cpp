@@ -19,16 +19,7 @@ using state::MyVar;
 namespace {
 
 constexpr int kNailItem = 48;
-constexpr int kStickItem = 21;
 constexpr const char* kPieceKey = "pieceFun";
-
-void lockInput(Clip& c) {
-    if (shell::Ads* ads = shell::controllerOf(c)) ads->DisabledFunc();
-}
-
-void unlockInput(Clip& c) {
-    if (shell::Ads* ads = shell::controllerOf(c)) ads->EnabledFunc();
-}
 
 void disarm(Clip& piece) {
     piece.removeListener(PointerEvent::Press, kPieceKey);
@@ -81,7 +72,9 @@ void takePiece(shell::Ads& ads, Clip& piece, int item, int k, const std::functio
     if (!flag || !stack) return;
     *flag = 1;
     // The sheet has given all it holds: it goes before the nail is counted.
-    if (item == kNailItem && MyVar::nail1 == 1 && MyVar::nail2 == 1 && MyVar::nail3 == 1) ads.consume(state::Consume::sheetfun);
+    if (item == kNailItem && MyVar::nail1 == 1 && MyVar::nail2 == 1 && MyVar::nail3 == 1) {
+        ads.consume(state::Consume::sheetfun);
+    }
     const bool firstInBar = *stack->counter <= 0;
     *stack->counter += 1;
     piece.setVisible(false);
@@ -109,79 +102,6 @@ void armPiece(Clip* piece, int item, int k, std::function<void()> then) {
         shell::Ads* ads = c ? shell::controllerOf(*c) : nullptr;
         if (ads) takePiece(*ads, *c, item, k, then);
     });
-}
-
-// ---- the sheet
-
-void NailPickup::onFrame(int frame) {
-    Clip& c = clip();
-    if (frame == 1) {
-        c.stop();
-        if (MyVar::knife3_hit) c.gotoAndStop("a3");
-    } else if (frame == 2) {
-        lockInput(c);
-    } else if (frame == kCutEndFrame) {
-        unlockInput(c);
-        if (shell::Ads* ads = shell::controllerOf(c)) ads->consume(state::Consume::knifefun);
-    } else if (frame == kRestFrame) {
-        c.stop();
-        for (int k : {1, 3, 2}) armPiece(c.child("nail_" + std::to_string(k)), kNailItem, k);
-    }
-}
-
-// ---- the bowl
-
-void StickPickup::stickStage(int k, const char* next) {
-    Clip& c = clip();
-    c.stop();
-    Clip* stick = c.child("stick_" + std::to_string(k));
-    if (*pieceFlag(kStickItem, k) == 1) {
-        if (stick) stick->setVisible(false);
-        c.gotoAndStop(next);
-        return;
-    }
-    ClipRef self = c.ref();
-    armPiece(stick, kStickItem, k, [self, next] {
-        if (Clip* s = self.get()) s->gotoAndStop(next);
-    });
-}
-
-void StickPickup::onFrame(int frame) {
-    Clip& c = clip();
-    switch (frame) {
-        case 1:
-            c.stop();
-            if (MyVar::bottle1_hit) c.gotoAndStop("a3");
-            break;
-        case 2:
-        case 32:
-        case 57:
-        case 82: lockInput(c); break;
-        case 30:
-        case 54:
-        case 79:
-        case 104: unlockInput(c); break;
-        case 31:
-            c.stop();
-            if (MyVar::sheet1_hit) c.gotoAndStop("a5");
-            break;
-        case 55: stickStage(1, "a6"); break;
-        case 56:
-            c.stop();
-            if (MyVar::sheet2_hit) c.gotoAndStop("a8");
-            break;
-        case 80: stickStage(2, "a9"); break;
-        case 81:
-            c.stop();
-            if (MyVar::sheet3_hit) c.gotoAndStop("a11");
-            break;
-        case 105: stickStage(3, "a12"); break;
-        case 106:
-            c.stop();
-            if (shell::Ads* ads = shell::controllerOf(c)) ads->consume(state::Consume::bowlfun);
-            break;
-        default: break;
-    }
 }
 
 }  // namespace escape::inventory

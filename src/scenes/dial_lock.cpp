@@ -2,6 +2,7 @@
 
 #include "inventory/counted_pickups.h"
 #include "platform/stage.h"
+#include "scenes/scripted_clip.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 
@@ -127,14 +128,8 @@ void DialLock::disarmDials() {
 
 void DialLock::armRewards() {
     for (const LockReward& reward : row_.rewards) {
-        Clip* c = clip().child(reward.child);
-        if (!c) continue;
-        if (MyVar::isSet(reward.flag)) {
-            c->setVisible(false);
-            continue;
-        }
-        c->setButtonMode(true);
-        c->addListener(PointerEvent::Click, rewardHandlerName(reward.child), [this, &reward] { rewardFun(reward); });
+        armLyingItem(clip(), reward.child, reward.flag, rewardHandlerName(reward.child),
+                     [this, &reward] { rewardFun(reward); });
     }
 }
 
@@ -143,12 +138,7 @@ void DialLock::armPieces() {
 }
 
 void DialLock::rewardFun(const LockReward& reward) {
-    MyVar::mark(reward.flag);
-    if (Clip* c = clip().child(reward.child)) {
-        c->setButtonMode(false);
-        c->removeListener(PointerEvent::Click, rewardHandlerName(reward.child));
-        c->setVisible(false);
-    }
+    pickUpLyingItem(clip(), reward.child, reward.flag, rewardHandlerName(reward.child));
     if (shell::Ads* ads = shell::controllerOf(clip())) ads->subtakeInv(reward.item);
 }
 

@@ -155,6 +155,42 @@ constexpr FrameScript kCelos[] = {
     {.frame = 26, .label = "a3", .step = Step::Rest, .items = {{{"celos", 54, "celos_taken", Consume::celofun}}}},
 };
 
+// The close-ups of the examine panel that hand out counted pieces, taken by a press.
+// The knife cuts the sheet open, then the three nails lie ready.
+constexpr FrameScript kNail[] = {
+    {.frame = 1, .when = {"knife3_hit"}, .next = toLabel("a3")},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 170, .step = Step::Unlock, .call = Consume::knifefun},
+    {.frame = 171, .label = "a3", .step = Step::Rest,
+     .items = {{{"nail_1", 48, "nail1", {}, {}, 1}, {"nail_3", 48, "nail3", {}, {}, 3}, {"nail_2", 48, "nail2", {}, {}, 2}}}},
+};
+
+// The bottle is poured into the bowl, and each nail dropped in raises one stick to take.
+// Made afresh at every showing, the bowl replays its jumps from the flags to the stage
+// reached.
+constexpr FrameScript kStick[] = {
+    {.frame = 1, .when = {"bottle1_hit"}, .next = toLabel("a3")},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 30, .step = Step::Unlock},
+    {.frame = 31, .label = "a3", .when = {"sheet1_hit"}, .next = toLabel("a5")},
+    // A nail's drop unlocks input 10 ms after this lock, so the rise plays with input on.
+    {.frame = 32, .label = "a4", .step = Step::Lock},
+    {.frame = 54, .step = Step::Unlock},
+    {.frame = 55, .label = "a5", .step = Step::Rest, .items = {{{"stick_1", 21, "stick1", {}, {}, 1}}},
+     .afterTaken = toLabel("a6")},
+    {.frame = 56, .label = "a6", .when = {"sheet2_hit"}, .next = toLabel("a8")},
+    {.frame = 57, .label = "a7", .step = Step::Lock},
+    {.frame = 79, .step = Step::Unlock},
+    {.frame = 80, .label = "a8", .step = Step::Rest, .items = {{{"stick_2", 21, "stick2", {}, {}, 2}}},
+     .afterTaken = toLabel("a9")},
+    {.frame = 81, .label = "a9", .when = {"sheet3_hit"}, .next = toLabel("a11")},
+    {.frame = 82, .label = "a10", .step = Step::Lock},
+    {.frame = 104, .step = Step::Unlock},
+    {.frame = 105, .label = "a11", .step = Step::Rest, .items = {{{"stick_3", 21, "stick3", {}, {}, 3}}},
+     .afterTaken = toLabel("a12")},
+    {.frame = 106, .label = "a12", .step = Step::Rest, .call = Consume::bowlfun},
+};
+
 constexpr ScriptedRow kPickups[] = {
     {"HandPickup", 73, kHand, {"hit"}},
     {"SissorPickup", 12, kSissor, {}},
@@ -172,6 +208,8 @@ constexpr ScriptedRow kPickups[] = {
     {"TvPickup", 16, kTv, {"hit"}},
     {"TabPickup", 57, kTab, {"hit"}},
     {"CelosPickup", 26, kCelos, {"hit"}},
+    {"NailPickup", 171, kNail, {"hit"}},
+    {"StickPickup", 106, kStick, {"hit"}},
 };
 
 #pragma GCC diagnostic pop

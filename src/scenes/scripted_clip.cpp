@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "inventory/counted_pickups.h"
 #include "platform/stage.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
@@ -35,6 +36,29 @@ bool allSet(const std::array<std::string_view, 2>& flags) {
 std::string handlerOf(const Handout& h) { return std::string(h.clip) + "Fun"; }
 
 }  // namespace
+
+void armLyingItem(Clip& holder, std::string_view child, std::string_view taken, const std::string& handler,
+                  platform::Listener take) {
+    Clip* c = holder.child(child);
+    if (!c) return;
+    if (MyVar::isSet(taken)) {
+        c->setVisible(false);
+        c->setButtonMode(false);
+        return;
+    }
+    c->setVisible(true);
+    c->setButtonMode(true);
+    c->addListener(PointerEvent::Click, handler, std::move(take));
+}
+
+void pickUpLyingItem(Clip& holder, std::string_view child, std::string_view taken, std::string_view handler) {
+    MyVar::mark(taken);
+    if (Clip* c = holder.child(child)) {
+        c->setButtonMode(false);
+        c->setVisible(false);
+        c->removeListener(PointerEvent::Click, handler);
+    }
+}
 
 void ScriptedClip::jump(const Jump& j, bool play) {
     if (j.empty()) return;
@@ -109,17 +133,16 @@ bool ScriptedClip::allTaken(const FrameScript& s) const {
 
 void ScriptedClip::rest(const FrameScript& s) {
     clip().stop();
+    if (s.call) {
+        if (shell::Ads* ads = shell::controllerOf(clip())) ads->consume(*s.call);
+    }
     for (const Handout& h : s.items) {
-        Clip* c = h.clip.empty() ? nullptr : clip().child(h.clip);
-        if (!c) continue;
-        if (MyVar::isSet(h.taken)) {
-            c->setVisible(false);
-            c->setButtonMode(false);
-            continue;
+        if (h.clip.empty()) continue;
+        if (h.piece > 0) {
+            armPiece(s, h);
+        } else {
+            armLyingItem(clip(), h.clip, h.taken, handlerOf(h), [this, &s, &h] { take(s, h); });
         }
-        c->setVisible(true);
-        c->setButtonMode(true);
-        c->addListener(PointerEvent::Click, handlerOf(h), [this, &s, &h] { take(s, h); });
     }
     ClipRef self = clip().ref();
     if (Clip* root = clip().stage().root(); root && s.ending == Ending::EndScreen) root->gotoAndStop("finalpages");
@@ -131,15 +154,22 @@ void ScriptedClip::rest(const FrameScript& s) {
     if (!s.afterTaken.empty() && allTaken(s)) jump(s.afterTaken, false);
 }
 
+void ScriptedClip::armPiece(const FrameScript& s, const Handout& h) {
+    Clip* c = clip().child(h.clip);
+    if (c && MyVar::isSet(h.taken)) {
+        c->setVisible(false);
+        c->setButtonMode(false);
+        return;
+    }
+    inventory::armPiece(c, h.item, h.piece, [this, &s, self = clip().ref()] {
+        if (self && !s.afterTaken.empty() && allTaken(s)) jump(s.afterTaken, false);
+    });
+}
+
 void ScriptedClip::take(const FrameScript& s, const Handout& h) {
     shell::Ads* ads = shell::controllerOf(clip());
     ClipRef self = clip().ref();
-    MyVar::mark(h.taken);
-    if (Clip* c = clip().child(h.clip)) {
-        c->setButtonMode(false);
-        c->setVisible(false);
-        c->removeListener(PointerEvent::Click, handlerOf(h));
-    }
+    pickUpLyingItem(clip(), h.clip, h.taken, handlerOf(h));
     if (!h.alsoHide.empty()) {
         if (Clip* part = clip().child(h.alsoHide)) part->setVisible(false);
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/stage.h"
+#include "scenes/scripted_clip.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 
@@ -59,14 +60,7 @@ void ViewContent::onFrame(int frame) {
     MoveFun1();
     clipFun1();
     for (const LooseItem& item : row_.loose) {
-        Clip* c = clip().child(item.name);
-        if (!c) continue;
-        if (MyVar::isSet(item.flag)) {
-            c->setVisible(false);
-            continue;
-        }
-        c->setButtonMode(true);
-        c->addListener(PointerEvent::Click, std::string(item.handler), [this, &item] { looseClicked(item); });
+        armLyingItem(clip(), item.name, item.flag, std::string(item.handler), [this, &item] { looseClicked(item); });
     }
 }
 
@@ -176,13 +170,7 @@ void ViewContent::close(bool zonesToFirstFrame) {
 }
 
 void ViewContent::looseClicked(const LooseItem& item) {
-    Clip* c = clip().child(item.name);
-    MyVar::mark(item.flag);
-    if (c) {
-        c->setButtonMode(false);
-        c->removeListener(PointerEvent::Click, item.handler);
-        c->setVisible(false);
-    }
+    pickUpLyingItem(clip(), item.name, item.flag, item.handler);
     if (shell::Ads* ads = shell::controllerOf(clip())) ads->subtakeInv(item.item);
 }
 
