@@ -300,6 +300,8 @@ void DragAndDrop::fallback() {
 }
 
 void DragAndDrop::armGuard(int ms) {
+    // The last guard's timer is never cleared: a drop arms a guard only once the last one
+    // is down, and the handle is kept for the saved game alone.
     values_.cleartimer = stage_.timers().setTimeout(ms, [this] { boolabcdstru(); });
 }
 

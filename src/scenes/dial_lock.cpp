@@ -102,6 +102,7 @@ void DialLock::NumberFunDone() {
     if (!codeHolds()) return;
     shell::Ads* ads = shell::controllerOf(clip());
     if (!ads) return;
+    // Input stays locked through the wait and the animation; its frame 3 locks again.
     ads->DisabledFunc();
     for (const OpeningStep& step : row_.opening) {
         if (step.setsSolved()) {

@@ -129,6 +129,7 @@ void Ads::viewFrame(int frame) {
     setArrowsFor(clip().currentLabel());
     MyVar::lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
+    // Every view runs this; on the first view the call above has set `once` already.
     coomonfunscalls();
 }
 
