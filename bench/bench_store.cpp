@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "platform/local_store.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "shell/saved_game.h"
 #include "state/my_var.h"
 
 namespace {
 
 using escape::platform::LocalStore;
-using escape::shell::RunValues;
+using escape::state::RunValues;
 using escape::shell::SavedGame;
 using escape::state::MyVar;
 

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "fake_controller.h"
 #include "inventory/catalogue.h"
 #include "inventory/inventory.h"
 #include "inventory/inventory_art.h"
 #include "platform/stage.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "state/my_var.h"
 #include "harness/art_builders.h"
 
@@ -73,20 +74,9 @@ protected:
     platform::ArtLibrary library;
     platform::DebugLog log;
     platform::Stage stage{library, log};
-    shell::RunValues values;
-    int saves = 0;
-    inventory::Inventory inv{stage,
-                             values,
-                             [this](std::string_view line) { log.write(line); },
-                             [this] {
-                                 root()->setMouseEnabled(false);
-                                 root()->setMouseChildren(false);
-                             },
-                             [this] {
-                                 root()->setMouseEnabled(true);
-                                 root()->setMouseChildren(true);
-                             },
-                             [this] { ++saves; }};
+    state::RunValues values;
+    escape_test::FakeController controller{stage};
+    inventory::Inventory inv{stage, values, controller};
 };
 
 TEST(InventoryArt, ShippedArtHasEveryPartTheLogicAddresses) {
@@ -142,7 +132,7 @@ TEST_F(InventoryTest, TakeFliesTheTokenInAndLocksInputForItsLength) {
     inv.subtakeInv(7);
     Clip* token = inv.bar().token();
     EXPECT_EQ(values.array, std::vector<int>{7});
-    EXPECT_EQ(saves, 1) << "a take writes the saved game at once";
+    EXPECT_EQ(controller.saves, 1) << "a take writes the saved game at once";
     EXPECT_TRUE(locked());
     EXPECT_EQ(token->currentFrame(), 7);
     EXPECT_FLOAT_EQ(icon(7).y(), BarLayout::kTakeEntryY);

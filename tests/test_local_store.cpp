@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/local_store.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "shell/saved_game.h"
 #include "state/my_var.h"
 
@@ -160,7 +160,7 @@ TEST_F(LocalStoreTest, UnreadableFileIsMovedAsideAndSavingGoesOn) {
     // A real saved game, grown past a few pages, to cut short.
     {
         auto store = openStore();
-        escape::shell::RunValues run;
+        escape::state::RunValues run;
         run.array = {3, 4, 5};
         escape::state::MyVar::lastFrame = 6;
         escape::shell::SavedGame::writeAll(*store, run);

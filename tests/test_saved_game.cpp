@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/local_store.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "shell/saved_game.h"
 #include "state/my_var.h"
 
@@ -28,7 +28,7 @@ using escape::platform::LocalStore;
 using escape::platform::StoreKind;
 using escape::platform::StoredClip;
 using escape::platform::StoreValue;
-using escape::shell::RunValues;
+using escape::state::RunValues;
 using escape::shell::SavedGame;
 using escape::state::MyVar;
 

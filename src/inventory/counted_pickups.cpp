@@ -4,9 +4,9 @@
 #include <string>
 
 #include "inventory/counted.h"
-#include "inventory/inventory.h"
+#include "inventory/inventory_bar.h"
 #include "platform/stage.h"
-#include "shell/ads.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::inventory {
@@ -36,17 +36,15 @@ int* pieceFlag(int item, int k) {
 
 // ---- the counted animation
 
-void startCountedAnimation(shell::Ads& ads, int item) {
-    platform::Stage& stage = ads.clip().stage();
-    InventoryBar& bar = ads.inventory().bar();
+void startCountedAnimation(platform::Stage& stage, InventoryBar& bar, state::Controller& controller, int item) {
     const Stack* stack = stackFor(item);
-    ads.DisabledFunc();
+    controller.DisabledFunc();
     Clip* token = bar.token();
     // The last step: the token leaves, the icon shows the count, input comes back.
-    auto finish = [&ads, &bar, stack, token = token ? token->ref() : ClipRef{}] {
+    auto finish = [&controller, &bar, stack, token = token ? token->ref() : ClipRef{}] {
         if (Clip* t = token.get()) t->setX(CountedAnimationLayout::kTokenOffX);
         if (stack) writeText(*stack, bar);
-        ads.EnabledFunc();
+        controller.EnabledFunc();
     };
     if (!token) {
         finish();
@@ -66,7 +64,7 @@ void startCountedAnimation(shell::Ads& ads, int item) {
 
 // ---- a piece is taken
 
-void takePiece(shell::Ads& ads, Clip& piece, int item, int k, const std::function<void()>& then) {
+void takePiece(state::Controller& ads, Clip& piece, int item, int k, const std::function<void()>& then) {
     int* flag = pieceFlag(item, k);
     const Stack* stack = stackFor(item);
     if (!flag || !stack) return;
@@ -80,10 +78,10 @@ void takePiece(shell::Ads& ads, Clip& piece, int item, int k, const std::functio
     piece.setVisible(false);
     disarm(piece);
     if (firstInBar) {
-        writeText(*stack, ads.inventory().bar());
+        ads.stackText(item);
         ads.subtakeInv(item);
     } else {
-        startCountedAnimation(ads, item);
+        ads.startCountedAnimation(item);
     }
     if (then) then();
 }
@@ -99,7 +97,7 @@ void armPiece(Clip* piece, int item, int k, std::function<void()> then) {
     piece->setButtonMode(true);
     piece->addListener(PointerEvent::Press, kPieceKey, [ref, item, k, then = std::move(then)] {
         Clip* c = ref.get();
-        shell::Ads* ads = c ? shell::controllerOf(*c) : nullptr;
+        state::Controller* ads = c ? state::controllerOf(*c) : nullptr;
         if (ads) takePiece(*ads, *c, item, k, then);
     });
 }

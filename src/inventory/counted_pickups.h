@@ -7,11 +7,16 @@
 
 #include "platform/clip.h"
 
-namespace escape::shell {
-class Ads;
+namespace escape::platform {
+class Stage;
+}
+namespace escape::state {
+class Controller;
 }
 
 namespace escape::inventory {
+
+class InventoryBar;
 
 // Where the counted animation grows the token, in stage coordinates, and its timing.
 struct CountedAnimationLayout {
@@ -29,11 +34,11 @@ int* pieceFlag(int item, int k);
 // RoundStartFun1 and its siblings: the token flies from the pointer to the middle of
 // the screen growing threefold (RoundStartTween1), shrinks back (RoundStartTween2),
 // then leaves and the icon text shows the new count. Input stays locked meanwhile.
-void startCountedAnimation(shell::Ads& ads, int item);
+void startCountedAnimation(platform::Stage& stage, InventoryBar& bar, state::Controller& controller, int item);
 
 // The press handler of piece k of the stack of `item`, lying in a close-up as `piece`.
 // `then` runs last (the stick close-up moves on to its next stage there).
-void takePiece(shell::Ads& ads, platform::Clip& piece, int item, int k, const std::function<void()>& then = {});
+void takePiece(state::Controller& controller, platform::Clip& piece, int item, int k, const std::function<void()>& then = {});
 
 // Arms a piece of a close-up: hidden when its flag is already set, otherwise a press on
 // it takes it. A missing piece is skipped.

@@ -5,7 +5,8 @@
 #include "inventory/counted.h"
 #include "inventory/inventory_bar.h"
 #include "platform/stage.h"
-#include "shell/run_values.h"
+#include "state/controller.h"
+#include "state/run_values.h"
 #include "state/my_var.h"
 
 namespace escape::inventory {
@@ -139,21 +140,19 @@ std::string placePath(const DropRule& rule) {
     return "dor" + std::to_string(index) + ".dor.m" + std::to_string(rule.zone);
 }
 
-DragAndDrop::DragAndDrop(platform::Stage& stage, shell::RunValues& values, InventoryBar& bar,
-                         const InventoryHooks& hooks)
-    : stage_(stage), values_(values), bar_(bar), hooks_(hooks) {}
+DragAndDrop::DragAndDrop(platform::Stage& stage, state::RunValues& values, InventoryBar& bar,
+                         state::Controller& controller, std::function<void()> onUnusedRelease)
+    : stage_(stage),
+      values_(values),
+      bar_(bar),
+      controller_(controller),
+      onUnusedRelease_(std::move(onUnusedRelease)) {}
 
-void DragAndDrop::log(const std::string& line) const {
-    if (hooks_.log) hooks_.log(line);
-}
+void DragAndDrop::log(const std::string& line) const { stage_.log().write(line); }
 
-void DragAndDrop::lock() const {
-    if (hooks_.disableInput) hooks_.disableInput();
-}
+void DragAndDrop::lock() const { controller_.DisabledFunc(); }
 
-void DragAndDrop::unlock() const {
-    if (hooks_.enableInput) hooks_.enableInput();
-}
+void DragAndDrop::unlock() const { controller_.EnabledFunc(); }
 
 // ---- the drag
 
@@ -296,7 +295,7 @@ void DragAndDrop::fallback() {
     unlock();
     drag_.abcdefgh = true;
     armGuard(kGuardMs);
-    if (hooks_.onUnusedRelease) hooks_.onUnusedRelease();
+    if (onUnusedRelease_) onUnusedRelease_();
 }
 
 void DragAndDrop::armGuard(int ms) {

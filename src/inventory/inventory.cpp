@@ -3,9 +3,11 @@
 #include <string>
 
 #include "inventory/catalogue.h"
+#include "inventory/counted_pickups.h"
 #include "inventory/examine_panel.h"
 #include "platform/stage.h"
-#include "shell/run_values.h"
+#include "state/controller.h"
+#include "state/run_values.h"
 #include "state/my_var.h"
 
 namespace escape::inventory {
@@ -77,27 +79,26 @@ constexpr bool rowsInEnumOrder() {
 }
 static_assert(rowsInEnumOrder(), "the consume rows follow the order of state::Consume");
 
-Inventory::Inventory(platform::Stage& stage, shell::RunValues& values, std::function<void(std::string_view)> log,
-                     std::function<void()> disabledFunc, std::function<void()> enabledFunc,
-                     std::function<void()> saveAll)
+Inventory::Inventory(platform::Stage& stage, state::RunValues& values, state::Controller& controller)
     : stage_(stage),
       values_(values),
-      hooks_{std::move(log), std::move(disabledFunc), std::move(enabledFunc), std::move(saveAll),
-             [this] { nameOnClick(); }},
-      bar_(stage, values, hooks_),
-      drops_(stage, values, bar_, hooks_) {}
+      controller_(controller),
+      bar_(stage, values, controller),
+      drops_(stage, values, bar_, controller, [this] { nameOnClick(); }) {}
 
-void Inventory::log(std::string_view line) const {
-    if (hooks_.log) hooks_.log(line);
-}
+void Inventory::log(std::string_view line) const { stage_.log().write(line); }
 
 // ---- set-up of the first view
 
 void Inventory::writeCounterTexts() {
-    for (int item : {48, 21, 9, 10}) {
-        if (const Stack* s = stackFor(item)) writeText(*s, bar_);
-    }
+    for (int item : {48, 21, 9, 10}) stackText(item);
 }
+
+void Inventory::stackText(int item) {
+    if (const Stack* s = stackFor(item)) writeText(*s, bar_);
+}
+
+void Inventory::startCountedAnimation(int item) { inventory::startCountedAnimation(stage_, bar_, controller_, item); }
 
 void Inventory::restoreLayout() {
     if (!values_.array.empty()) bar_.placeAtAnchors();
@@ -200,7 +201,7 @@ void Inventory::run(const ConsumeOp& op) {
             }
             bar_.remove(op.item, BarLayout::kParkX, BarLayout::kParkY);
             drag().coomonboo = false;
-            if (hooks_.enableInput) hooks_.enableInput();
+            controller_.EnabledFunc();
             break;
         }
     }

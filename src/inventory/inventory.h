@@ -15,7 +15,7 @@ namespace escape::platform {
 class Clip;
 class Stage;
 }  // namespace escape::platform
-namespace escape::shell {
+namespace escape::state {
 struct RunValues;
 }
 
@@ -39,9 +39,8 @@ std::span<const ConsumeOp> consumeOps();
 
 class Inventory {
 public:
-    Inventory(platform::Stage& stage, shell::RunValues& values, std::function<void(std::string_view)> log,
-              std::function<void()> disabledFunc, std::function<void()> enabledFunc,
-              std::function<void()> saveAll);
+    // `controller` locks and unlocks input and saves the run after a take.
+    Inventory(platform::Stage& stage, state::RunValues& values, state::Controller& controller);
     Inventory(const Inventory&) = delete;
     Inventory& operator=(const Inventory&) = delete;
 
@@ -69,14 +68,18 @@ public:
     // ---- consume operations
     void consume(state::Consume op);
 
+    // ---- counted stacks: RoundtextFun and RoundStartFun1 and their siblings
+    void stackText(int item);
+    void startCountedAnimation(int item);
+
 private:
     void run(const ConsumeOp& op);
     void nameOnClick();
     void log(std::string_view line) const;
 
     platform::Stage& stage_;
-    shell::RunValues& values_;
-    InventoryHooks hooks_;
+    state::RunValues& values_;
+    state::Controller& controller_;
     InventoryBar bar_;
     DragAndDrop drops_;
 };

@@ -3,7 +3,7 @@
 #include "inventory/counted_pickups.h"
 #include "platform/stage.h"
 #include "scenes/scripted_clip.h"
-#include "shell/ads.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::scenes {
@@ -48,9 +48,9 @@ void DialLock::onFrame(int frame) {
         }
         NumberFun();
     } else if (frame == kAnimStartFrame) {
-        if (shell::Ads* ads = shell::controllerOf(clip())) ads->DisabledFunc();
+        if (state::Controller* ads = state::controllerOf(clip())) ads->DisabledFunc();
     } else if (frame == row_.animEnd) {
-        if (shell::Ads* ads = shell::controllerOf(clip())) ads->EnabledFunc();
+        if (state::Controller* ads = state::controllerOf(clip())) ads->EnabledFunc();
     } else if (frame == row_.restFrame) {
         clip().stop();
         armRewards();
@@ -100,7 +100,7 @@ bool DialLock::codeHolds() const {
 
 void DialLock::NumberFunDone() {
     if (!codeHolds()) return;
-    shell::Ads* ads = shell::controllerOf(clip());
+    state::Controller* ads = state::controllerOf(clip());
     if (!ads) return;
     // Input stays locked through the wait and the animation; its frame 3 locks again.
     ads->DisabledFunc();
@@ -140,7 +140,7 @@ void DialLock::armPieces() {
 
 void DialLock::rewardFun(const LockReward& reward) {
     pickUpLyingItem(clip(), reward.child, reward.flag, rewardHandlerName(reward.child));
-    if (shell::Ads* ads = shell::controllerOf(clip())) ads->subtakeInv(reward.item);
+    if (state::Controller* ads = state::controllerOf(clip())) ads->subtakeInv(reward.item);
 }
 
 }  // namespace escape::scenes

@@ -4,7 +4,7 @@
 
 #include "inventory/counted_pickups.h"
 #include "platform/stage.h"
-#include "shell/ads.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::scenes {
@@ -73,7 +73,7 @@ void ScriptedClip::onFrame(int frame) {
     const FrameScript* s = scriptFor(row_, frame);
     if (!s) return;
     MyVar::mark(s->sets);
-    shell::Ads* ads = shell::controllerOf(clip());
+    state::Controller* ads = state::controllerOf(clip());
     switch (s->step) {
         case Step::Wait: wait(*s); break;
         case Step::PlayOn: clip().gotoAndPlay(frame + 1); break;
@@ -134,7 +134,7 @@ bool ScriptedClip::allTaken(const FrameScript& s) const {
 void ScriptedClip::rest(const FrameScript& s) {
     clip().stop();
     if (s.call) {
-        if (shell::Ads* ads = shell::controllerOf(clip())) ads->consume(*s.call);
+        if (state::Controller* ads = state::controllerOf(clip())) ads->consume(*s.call);
     }
     for (const Handout& h : s.items) {
         if (h.clip.empty()) continue;
@@ -167,7 +167,7 @@ void ScriptedClip::armPiece(const FrameScript& s, const Handout& h) {
 }
 
 void ScriptedClip::take(const FrameScript& s, const Handout& h) {
-    shell::Ads* ads = shell::controllerOf(clip());
+    state::Controller* ads = state::controllerOf(clip());
     ClipRef self = clip().ref();
     pickUpLyingItem(clip(), h.clip, h.taken, handlerOf(h));
     if (!h.alsoHide.empty()) {

@@ -4,7 +4,7 @@
 
 #include "platform/stage.h"
 #include "scenes/scripted_clip.h"
-#include "shell/ads.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::scenes {
@@ -36,7 +36,7 @@ ViewContent* ViewWrapper::content() const {
 }
 
 void ViewWrapper::dfun() {
-    shell::Ads* ads = shell::controllerOf(clip());
+    state::Controller* ads = state::controllerOf(clip());
     if (!ads) return;
     ads->DisabledFunc();
     platform::ClipRef self = clip().ref();
@@ -116,7 +116,7 @@ void ViewContent::clipFun1() {
 void ViewContent::zoneClicked(int k) {
     Clip* z = zone(k);
     if (!z || z->currentFrame() != 1) return;
-    shell::Ads* ads = shell::controllerOf(clip());
+    state::Controller* ads = state::controllerOf(clip());
     if (!ads) return;
     armZone(k, false);
     ads->DisabledFunc();
@@ -171,7 +171,7 @@ void ViewContent::close(bool zonesToFirstFrame) {
 
 void ViewContent::looseClicked(const LooseItem& item) {
     pickUpLyingItem(clip(), item.name, item.flag, item.handler);
-    if (shell::Ads* ads = shell::controllerOf(clip())) ads->subtakeInv(item.item);
+    if (state::Controller* ads = state::controllerOf(clip())) ads->subtakeInv(item.item);
 }
 
 }  // namespace escape::scenes

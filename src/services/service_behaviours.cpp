@@ -7,17 +7,18 @@
 
 namespace escape::services {
 
-void registerServiceBehaviours(platform::Stage& stage) {
-    stage.registerBehaviour("AdBreakClip", [](platform::Clip&) { return std::make_unique<AdBreakClip>(); });
-    stage.registerBehaviour("VideoBreakClip", [](platform::Clip&) { return std::make_unique<VideoBreakClip>(); });
+void registerServiceBehaviours(platform::Stage& stage, AdSchedule& schedule, WalkthroughOffer& offer, Rating& rating) {
+    stage.registerBehaviour("AdBreakClip", [&schedule](platform::Clip&) { return std::make_unique<AdBreakClip>(schedule); });
+    stage.registerBehaviour("VideoBreakClip",
+                            [&schedule](platform::Clip&) { return std::make_unique<VideoBreakClip>(schedule); });
     stage.registerBehaviour("WalkthroughOfferClip",
-                            [](platform::Clip&) { return std::make_unique<WalkthroughOfferClip>(); });
-    stage.registerBehaviour("MoreGamesPanel", [](platform::Clip&) { return std::make_unique<MoreGamesPanel>(); });
-    stage.registerBehaviour("DeveloperLink", [](platform::Clip&) {
-        return std::make_unique<OutboundLink>(OutboundLink::Target::DeveloperPage);
+                            [&offer](platform::Clip&) { return std::make_unique<WalkthroughOfferClip>(offer); });
+    stage.registerBehaviour("MoreGamesPanel", [&rating](platform::Clip&) { return std::make_unique<MoreGamesPanel>(rating); });
+    stage.registerBehaviour("DeveloperLink", [&rating](platform::Clip&) {
+        return std::make_unique<OutboundLink>(OutboundLink::Target::DeveloperPage, rating);
     });
-    stage.registerBehaviour("PrivacyLink", [](platform::Clip&) {
-        return std::make_unique<OutboundLink>(OutboundLink::Target::PrivacyPolicy);
+    stage.registerBehaviour("PrivacyLink", [&rating](platform::Clip&) {
+        return std::make_unique<OutboundLink>(OutboundLink::Target::PrivacyPolicy, rating);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/stage.h"
 #include "shell/device.h"
 #include "shell/play_clock.h"
+#include "services/service_behaviours.h"
 #include "services/settings.h"
 #include "shell/saved_game.h"
 #include "state/my_var.h"
@@ -21,16 +22,9 @@ using platform::Clip;
 using platform::PointerEvent;
 using state::MyVar;
 
-Ads* controllerOf(const Clip& clip) {
-    Clip* root = clip.stage().root();
-    return root ? root->behaviourAs<Ads>() : nullptr;
-}
-
 Ads::Ads(GameContext& context)
     : ctx_(context),
-      inventory_(std::make_unique<inventory::Inventory>(
-          context.stage, v_, [this](std::string_view line) { ctx_.log.write(line); }, [this] { DisabledFunc(); },
-          [this] { EnabledFunc(); }, [this] { saveFun(); })),
+      inventory_(std::make_unique<inventory::Inventory>(context.stage, v_, *this)),
       connectivity_(std::make_unique<services::Connectivity>(
           context.stage, context.log, context.network,
           services::ConnectivityHooks{
@@ -45,6 +39,7 @@ Ads::Ads(GameContext& context)
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
       rating_(std::make_unique<services::Rating>(services_)) {
+    services::registerServiceBehaviours(context.stage, *adSchedule_, *offer_, *rating_);
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
     adSchedule_->setupVideoAds();

@@ -29,7 +29,7 @@ constexpr ExpectationsFn kArtExpectations[] = {
 using RegisterFn = void (*)(platform::Stage&);
 constexpr RegisterFn kBehaviours[] = {
     scenes::registerSceneBehaviours,  scenes::registerLockBehaviours,   inventory::registerPanelBehaviours,
-    effects::registerEffectBehaviours, services::registerServiceBehaviours,
+    effects::registerEffectBehaviours,
 };
 
 }  // namespace

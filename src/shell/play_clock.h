@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "shell/run_values.h"
+#include "state/run_values.h"
 
 namespace escape::shell {
+
+using state::RunValues;
 
 // Why a tick might not count; each must be clear for the second to be counted.
 struct ClockConditions {

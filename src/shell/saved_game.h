@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "platform/local_store.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 
 namespace escape::shell {
+
+using state::RunValues;
 
 class SavedGame {
 public:
