@@ -40,6 +40,13 @@ std::string_view kindName(StoreKind kind);
 // A short printable form for log lines, e.g. `text "abc"` or `list [3, 7]`.
 std::string describe(const StoreValue& value);
 
+// Told of each entry of a stored list that is dropped: the entry as written, and why.
+using BadEntrySink = std::function<void(std::string_view entry, std::string_view why)>;
+// Reads a list as storage writes it ("3,21,32"), leniently: spaces around the entries and
+// one comma after the last are fine; an entry that is not a whole number is dropped and
+// reported, and every other entry is kept in its order.
+std::vector<int> readListText(std::string_view text, const BadEntrySink& bad);
+
 class LocalStore {
 public:
     using Value = StoreValue;
@@ -50,9 +57,12 @@ public:
     LocalStore& operator=(const LocalStore&) = delete;
 
     // Opens (creating if missing) the database at `path` and loads every row. A file that
-    // is not a readable store is logged, moved aside to `<path>.corrupt` and replaced by an
-    // empty one. Returns false only when no database could be had at all; the store then
-    // works in memory and flush() fails.
+    // is not a readable store is logged; if every one of its rows can still be read, the
+    // file is rebuilt from them (a copy of the damaged file is kept); otherwise it is moved
+    // aside and replaced by an empty one. Damaged copies are named
+    // `<path>.corrupt-<UTC time stamp>` and never overwrite one another. Returns false
+    // only when no database could be had at all; the store then works in memory and
+    // flush() fails.
     bool open(const std::string& path);
     bool hasStorage() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -73,8 +83,14 @@ public:
 
     // Replaces everything in storage by the working set, in one transaction: a crash at
     // any moment leaves either the previous or the new contents. False (and logged) if
-    // the write failed; storage then still holds the previous contents.
+    // the write failed; storage then still holds the previous contents and the working
+    // set is kept for the next flush. A store that another process is writing is not
+    // waited for: the flush fails at once and lastFlushBusy() says so.
     bool flush();
+    // Why the last flush failed: SQLite's reason, empty after a flush that worked.
+    const std::string& lastFlushError() const { return lastFlushError_; }
+    // The last flush failed only because another process held the store for a moment.
+    bool lastFlushBusy() const { return lastFlushBusy_; }
     // Empties the working set and storage at once.
     void clear();
 
@@ -84,9 +100,15 @@ private:
         std::string message;
     };
     bool openDatabase(const std::string& path, Failure& failure);
-    bool loadRows(Failure& failure);
+    // Reads the rows of `select` into the working set; false with the failure if the
+    // reading stopped before the end.
+    bool loadRows(sqlite3* db, const char* select, Failure& failure);
     void closeDatabase();
-    void moveAside(const std::string& path);
+    // Reads every row a damaged file still gives; true if that was all of them.
+    bool salvageRows(const std::string& path);
+    // Writes the working set to a new file and puts it in place of `path`.
+    bool rebuild(const std::string& path, std::string& error);
+    bool moveAside(const std::string& path);
     bool exec(const char* sql, std::string& error);
     void log(const std::string& line) const;
 
@@ -95,6 +117,8 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;  // prepared once, reused by every flush
     std::map<std::string, Value, std::less<>> values_;
+    std::string lastFlushError_;
+    bool lastFlushBusy_ = false;
 };
 
 }  // namespace escape::platform
