@@ -39,7 +39,8 @@ Ads::Ads(GameContext& context)
                 context.log,      context.opener, [this] { ctx_.device.stopAllSound(); }},
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
-      rating_(std::make_unique<services::Rating>(services_)) {
+      rating_(std::make_unique<services::Rating>(services_)),
+      storeWriter_(context.stage, context.store) {
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
     adSchedule_->setupVideoAds();
@@ -351,8 +352,8 @@ void Ads::gametimer() {
 
 void Ads::saveFun() {
     if (!v_.once) return;
-    SavedGame::writeAll(ctx_.store, v_);
-    ctx_.store.flush();
+    SavedGame::writeAll(ctx_.store, v_, inventory_->counterInHand());
+    storeWriter_.flush();
 }
 
 void Ads::loadFun() {

@@ -21,6 +21,7 @@
 #include "services/walkthrough_offer.h"
 #include "shell/navigation.h"
 #include "shell/run_values.h"
+#include "shell/store_writer.h"
 
 namespace escape::platform {
 class Stage;
@@ -126,6 +127,7 @@ public:
     std::optional<std::string> inspect(std::string_view field) const;
 
     GameContext& context() { return ctx_; }
+    const StoreWriter& storeWriter() const { return storeWriter_; }
 
 private:
     void startUp();
@@ -150,6 +152,7 @@ private:
     std::unique_ptr<services::AdSchedule> adSchedule_;
     std::unique_ptr<services::WalkthroughOffer> offer_;  // uses adSchedule_
     std::unique_ptr<services::Rating> rating_;
+    StoreWriter storeWriter_;  // every flush of the saved game goes through it
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;

@@ -1,0 +1,42 @@
+#include "shell/save_notice.h"
+
+#include "platform/stage.h"
+
+namespace escape::shell {
+
+namespace {
+constexpr const char* kSymbol = "SaveNotice";
+constexpr float kX = 140;  // centred on the stage, below the clock and the Up arrow
+constexpr float kY = 96;
+}  // namespace
+
+void SaveNotice::show(const std::string& reason) {
+    if (shown_) return;
+    platform::Clip* root = stage_.root();
+    if (!root) return;
+    shown_ = true;
+    platform::Clip* notice = root->child(kInstanceName);
+    if (!notice) notice = &root->addChild(stage_.create(kSymbol, kInstanceName));
+    notice->setPosition(kX, kY);
+    // Only a picture: presses go to whatever lies below.
+    notice->setMouseEnabled(false);
+    notice->setMouseChildren(false);
+    notice->setVisible(true);
+    if (platform::Clip* text = notice->child("msg_txt")) {
+        text->setText("Your progress cannot be saved: " + reason +
+                      ".\nPlay goes on; the game tries again at the next save.");
+    }
+    platform::ClipRef ref = notice->ref();
+    stage_.timers().setTimeout(
+        kShowMs,
+        [ref] {
+            if (platform::Clip* c = ref.get()) c->setVisible(false);
+        },
+        ref);
+}
+
+std::vector<platform::SymbolExpectation> saveNoticeArtExpectations() {
+    return {{kSymbol, 1, {}, {"msg_txt"}}};
+}
+
+}  // namespace escape::shell
