@@ -26,6 +26,7 @@ public:
         h.reset();
         std::error_code ignored;
         std::filesystem::remove(storePath_, ignored);
+        std::filesystem::remove(storePath_ + ".lock", ignored);
     }
 
     // Boots the game; with `toMain` plays the splash, Play and Next as a player does.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,7 +32,8 @@ ProcessRun runGame(const std::string& args) {
 }
 
 fs::path scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / "house-escape-runner-tests";
+    // One folder per test process: each store is locked while its game runs.
+    fs::path dir = fs::temp_directory_path() / ("house-escape-runner-tests-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     return dir / name;
 }

@@ -26,11 +26,14 @@ void SaveNotice::show(const std::string& reason) {
         text->setText("Your progress cannot be saved: " + reason +
                       ".\nPlay goes on; the game tries again at the next save.");
     }
+    // A repeating timer that ends itself: nothing the game waits for (a runner's `idle`
+    // waits out one-shot timers, and play does not wait for this notice).
     platform::ClipRef ref = notice->ref();
-    stage_.timers().setTimeout(
+    hideTimer_ = stage_.timers().setInterval(
         kShowMs,
-        [ref] {
+        [this, ref] {
             if (platform::Clip* c = ref.get()) c->setVisible(false);
+            stage_.timers().clear(hideTimer_);
         },
         ref);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/art.h"
+#include "platform/timers.h"
 
 namespace escape::platform {
 class Stage;
@@ -27,6 +28,7 @@ public:
 
 private:
     platform::Stage& stage_;
+    platform::TimerHandle hideTimer_ = 0;
     bool shown_ = false;
 };
 
