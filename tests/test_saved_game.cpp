@@ -400,7 +400,7 @@ TEST_F(SavedGameTest, OrderListKeepsEveryGoodIdInItsOrder) {
         {"only bad ids", std::vector<int>{-4, 99}, {}, {"-4", "99"}},
         {"stored as a text", std::string("3, 21, 32,"), {3, 21, 32}, {}},
         {"a text with a word in it", std::string("3,bottle,32"), {3, 32}, {"bottle"}},
-        {"stored as one number", 7.0, {7}, {}},
+        {"stored as a number: no list", 7.0, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -479,7 +479,8 @@ TEST_F(SavedGameTest, DamagedLastFrameOfASoundSaveContinuesInTheFirstView) {
         {"lastFrame 0", true, 0.0, {}, 4},
         {"lastFrame 4.5", true, 4.5, {}, 4},
         {"lastFrame as a text", true, std::string("6"), {}, 4},
-        {"lastFrame missing", true, std::nullopt, {}, 0},
+        {"lastFrame lost (its row did not read)", true, std::nullopt, {}, 4},
+        {"lastFrame missing in a take's save", false, std::nullopt, {{"array", std::vector<int>{7}}}, 0},
         {"and a bad score", true, 3.0, {{"score", -7.0}}, 0},
         {"and a bad order list", true, 3.0, {{"array", std::vector<int>{0}}}, 0},
         {"and a key missing", true, 3.0, {{"hint4", StoreValue{}}}, 0},

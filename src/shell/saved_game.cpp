@@ -90,7 +90,8 @@ public:
     // The inventory bar's order list: item ids 1..60, each at most once. Read leniently,
     // since a lost id leaves its item nowhere and the run unfinishable: every good id is
     // kept in its order and each bad entry alone is dropped and logged. A list that was
-    // stored as a text or a single number is read the same way.
+    // stored as a text ("3,21,32") is read the same way; a value of another kind holds
+    // no list at all.
     std::optional<std::vector<int>> itemIds(std::string_view key) const {
         const StoreValue* value = store_.find(key);
         if (!value) return std::nullopt;
@@ -101,10 +102,6 @@ public:
             ids = platform::readListText(*text, [&](std::string_view entry, std::string_view why) {
                 dropEntry(key, std::string(entry), why);
             });
-        } else if (const double* number = std::get_if<double>(value);
-                   number && std::isfinite(*number) && std::floor(*number) == *number &&
-                   std::abs(*number) <= kMaxItemId) {
-            ids = {static_cast<int>(*number)};
         } else {
             reject(key, *value, "a list of item ids from 1 to 60");
             return std::nullopt;
@@ -400,7 +397,7 @@ void SavedGame::readAll(const LocalStore& store, RunValues& run, const LogSink& 
         if (log) log("saved game: item " + std::to_string(id) + " is in the bar but '" + flag + "' is not set; counting it as taken");
     }
 
-    if (store.has("lastFrame") && MyVar::lastFrame == MyVar::find("lastFrame")->initial) {
+    if (MyVar::lastFrame == MyVar::find("lastFrame")->initial) {
         if (const int frame = savedLastFrame(store); frame != 0) {
             MyVar::lastFrame = frame;
             if (log) log("saved game: the rest of the saved game is sound; continuing in the first view");
@@ -412,7 +409,8 @@ int SavedGame::savedLastFrame(const LocalStore& store) {
     if (auto frame = Reader(store, nullptr).wholeInt("lastFrame", kFirstView, kLastView)) return *frame;
     // The one exception to "a bad value is treated as missing": one damaged key must not
     // lose a run that is otherwise whole.
-    return store.has("lastFrame") && soundApartFromLastFrame(store) ? kFirstView : 0;
+    // A full save always writes `lastFrame`, so one without it is damaged the same way.
+    return soundApartFromLastFrame(store) ? kFirstView : 0;
 }
 
 bool SavedGame::continueOffered(const LocalStore& store) {

@@ -39,8 +39,8 @@ public:
                         const platform::LogSink& log);
 
     // The view frame (4..9) kept in the store's `lastFrame`, or 0 if missing or invalid;
-    // but a damaged `lastFrame` in a full save whose other keys are all good gives the
-    // first view (4), so that the run goes on.
+    // but a damaged or lost `lastFrame` in a full save whose other keys are all good gives
+    // the first view (4), so that the run goes on.
     static int savedLastFrame(const platform::LocalStore& store);
     // Continue is offered: the store holds something and a `lastFrame` that can be shown.
     static bool continueOffered(const platform::LocalStore& store);
