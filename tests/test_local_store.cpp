@@ -416,6 +416,12 @@ TEST_F(LocalStoreTest, AStoreThatCannotBeOpenedIsLeftWhereItIs) {
     for (const auto& entry : fs::directory_iterator(dir_)) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("tavrenkeep.db.corrupt")) << entry.path();
     }
+
+    // Once the folder is gone, the next flush writes the working set kept all along.
+    store.set("array", std::vector<int>{7});
+    fs::remove_all(path_);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(openStore()->getList("array"), std::vector<int>{7});
 }
 
 TEST_F(LocalStoreTest, WithoutADatabaseTheStoreWorksInMemory) {

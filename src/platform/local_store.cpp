@@ -247,7 +247,7 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool LocalStore::openDatabase(const std::string& path, Failure& failure) {
+bool LocalStore::openDatabase(const std::string& path, int busyTimeoutMs, Failure& failure) {
     auto fail = [&](int rc) {
         failure.code = rc;
         failure.message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -257,7 +257,7 @@ bool LocalStore::openDatabase(const std::string& path, Failure& failure) {
                              nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
 
     // Write-ahead log with synchronous=FULL: a commit is one append to the log followed by
     // an fsync, and a commit whose log frames did not all reach the disk is ignored on the
@@ -436,10 +436,12 @@ bool LocalStore::open(const std::string& path) {
     closeDatabase();
     values_.clear();
     path_ = path;
+    openError_.clear();
 
     for (int attempt = 0;; ++attempt) {
         Failure failure;
-        if (openDatabase(path, failure) && loadRows(db_, "SELECT key, kind, value FROM store", failure)) {
+        if (openDatabase(path, kOpenBusyTimeoutMs, failure) &&
+            loadRows(db_, "SELECT key, kind, value FROM store", failure)) {
             sqlite3_busy_timeout(db_, kPlayBusyTimeoutMs);
             return true;
         }
@@ -457,6 +459,7 @@ bool LocalStore::open(const std::string& path) {
             if (moveAside(path)) continue;
         }
         log("local store: cannot open " + path + " (" + why + "); playing on without a saved game");
+        openError_ = failure.message;
         return false;
     }
 }
@@ -514,9 +517,20 @@ bool LocalStore::flush() {
         lastFlushError_ = error;
         return false;
     };
+    if (!db_ && !path_.empty()) {
+        // What kept the store from opening may have passed (a folder in its place removed,
+        // space freed): try again, without waiting and without touching what is there.
+        Failure failure;
+        if (openDatabase(path_, kPlayBusyTimeoutMs, failure)) {
+            log("local store: " + path_ + " can be written now");
+        } else {
+            closeDatabase();
+            openError_ = failure.message;
+        }
+    }
     if (!db_) {
         log("local store: not written, there is no database");
-        return failed(SQLITE_CANTOPEN, "the store " + path_ + " could not be opened");
+        return failed(SQLITE_CANTOPEN, openError_.empty() ? sqlite3_errstr(SQLITE_CANTOPEN) : openError_);
     }
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

@@ -99,7 +99,7 @@ private:
         int code = 0;  // SQLite result code
         std::string message;
     };
-    bool openDatabase(const std::string& path, Failure& failure);
+    bool openDatabase(const std::string& path, int busyTimeoutMs, Failure& failure);
     // Reads the rows of `select` into the working set; false with the failure if the
     // reading stopped before the end.
     bool loadRows(sqlite3* db, const char* select, Failure& failure);
@@ -117,6 +117,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;  // prepared once, reused by every flush
     std::map<std::string, Value, std::less<>> values_;
+    std::string openError_;  // why open() found no database
     std::string lastFlushError_;
     bool lastFlushBusy_ = false;
 };

@@ -6,7 +6,9 @@ namespace escape::shell {
 
 namespace {
 constexpr const char* kSymbol = "SaveNotice";
-constexpr float kX = 140;  // centred on the stage, below the clock and the Up arrow
+constexpr float kX = 80;  // centred on the stage, below the clock and the Up arrow
+// Enough for any of SQLite's reasons; the whole of it is in the log.
+constexpr std::size_t kMostReasonChars = 60;
 constexpr float kY = 96;
 }  // namespace
 
@@ -23,7 +25,9 @@ void SaveNotice::show(const std::string& reason) {
     notice->setMouseChildren(false);
     notice->setVisible(true);
     if (platform::Clip* text = notice->child("msg_txt")) {
-        text->setText("Your progress cannot be saved: " + reason +
+        std::string shortReason = reason.substr(0, kMostReasonChars);
+        if (shortReason.size() < reason.size()) shortReason += "...";
+        text->setText("Your progress cannot be saved: " + shortReason +
                       ".\nPlay goes on; the game tries again at the next save.");
     }
     // A repeating timer that ends itself: nothing the game waits for (a runner's `idle`
