@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "new_game_fixture.h"
 #include "shell/store_writer.h"
@@ -187,6 +189,58 @@ TEST_F(SaveInPlay, ABusyStoreIsTriedAgainLaterWithoutHoldingUpPlay) {
     ASSERT_TRUE(reopened.open(storePath()));
     EXPECT_EQ(reopened.getList("array"), std::vector<int>{7}) << "the retry reached storage";
     EXPECT_EQ(reopened.getFlag("bottle_taken"), true);
+}
+
+TEST_F(SaveInPlay, AnExitSaveWaitsOutABriefHoldOnTheStore) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    click("dor1.dor.bottle");
+    idle();
+    ASSERT_TRUE(h->ads().storeWriter().retryPending());
+    // The other process lets go while the game is closing.
+    std::thread letGoSoon([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    h->quit();
+    letGoSoon.join();
+    sqlite3_close(other);
+    EXPECT_FALSE(h->ads().storeWriter().retryPending());
+    h.reset();
+    escape::platform::LocalStore reopened;
+    ASSERT_TRUE(reopened.open(storePath()));
+    EXPECT_EQ(reopened.getList("array"), std::vector<int>{7});
+}
+
+class BusyOnTheTitle : public escape_test::NewGameFixture {
+protected:
+    bool startsNewGame() const override { return false; }
+};
+
+TEST_F(BusyOnTheTitle, PlayEmptiesABusyStoreOnceItIsFree) {
+    {
+        escape::platform::LocalStore* store = &h->game().store();
+        store->set("lastFrame", 5.0);
+        store->set("array", std::vector<int>{7});
+        ASSERT_TRUE(store->flush());
+    }
+    h->wait(5000);
+    idle();
+    ASSERT_EQ(value("loadbtn.visible"), "true");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    click("play_btn");
+    EXPECT_TRUE(h->ads().storeWriter().retryPending());
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    h->wait(1000);
+    EXPECT_FALSE(h->ads().storeWriter().retryPending());
+    h.reset();
+    escape::platform::LocalStore reopened;
+    ASSERT_TRUE(reopened.open(storePath()));
+    EXPECT_EQ(reopened.size(), 0u) << "the old game would be offered again";
 }
 
 TEST_F(SaveInPlay, AStoreBusyForLongIsReportedOnce) {

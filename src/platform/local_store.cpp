@@ -167,15 +167,6 @@ void LocalStore::log(const std::string& line) const {
     if (log_) log_(line);
 }
 
-bool LocalStore::exec(const char* sql, std::string& error) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-    if (rc == SQLITE_OK) return true;
-    error = message ? message : sqlite3_errstr(rc);
-    sqlite3_free(message);
-    return false;
-}
-
 namespace {
 
 // At program start a store that another process is writing is waited for a moment; in
@@ -509,7 +500,14 @@ std::optional<std::vector<int>> LocalStore::getList(std::string_view key) const 
     return typed<std::vector<int>>(find(key));
 }
 
-bool LocalStore::flush() {
+bool LocalStore::flush(int waitMs) {
+    if (db_ && waitMs > 0) sqlite3_busy_timeout(db_, waitMs);
+    const bool ok = flushNow();
+    if (db_ && waitMs > 0) sqlite3_busy_timeout(db_, kPlayBusyTimeoutMs);
+    return ok;
+}
+
+bool LocalStore::flushNow() {
     lastFlushBusy_ = false;
     lastFlushError_.clear();
     auto failed = [this](int rc, const std::string& error) {
@@ -552,11 +550,10 @@ bool LocalStore::flush() {
     return true;
 }
 
-void LocalStore::clear() {
+bool LocalStore::clear() {
     values_.clear();
-    if (!db_) return;
-    std::string error;
-    if (!exec("DELETE FROM store", error)) log("local store: clear failed: " + error);
+    if (!db_) return true;
+    return flush();
 }
 
 }  // namespace escape::platform

@@ -84,15 +84,16 @@ public:
     // Replaces everything in storage by the working set, in one transaction: a crash at
     // any moment leaves either the previous or the new contents. False (and logged) if
     // the write failed; storage then still holds the previous contents and the working
-    // set is kept for the next flush. A store that another process is writing is not
-    // waited for: the flush fails at once and lastFlushBusy() says so.
-    bool flush();
+    // set is kept for the next flush. A store that another process is writing is waited
+    // for at most `waitMs` (in play 0: the flush fails at once and lastFlushBusy() says so).
+    bool flush(int waitMs = 0);
     // Why the last flush failed: SQLite's reason, empty after a flush that worked.
     const std::string& lastFlushError() const { return lastFlushError_; }
     // The last flush failed only because another process held the store for a moment.
     bool lastFlushBusy() const { return lastFlushBusy_; }
-    // Empties the working set and storage at once.
-    void clear();
+    // Empties the working set and storage at once; false (as for flush) if storage could
+    // not be emptied now: the next flush empties it.
+    bool clear();
 
 private:
     struct Failure {
@@ -109,7 +110,7 @@ private:
     // Writes the working set to a new file and puts it in place of `path`.
     bool rebuild(const std::string& path, std::string& error);
     bool moveAside(const std::string& path);
-    bool exec(const char* sql, std::string& error);
+    bool flushNow();
     void log(const std::string& line) const;
 
     LogSink log_;

@@ -142,7 +142,7 @@ void Ads::endScreen() {
 // ---- screen flow
 
 void Ads::playNow1() {
-    ctx_.store.clear();
+    storeWriter_.clear();
     clip().gotoAndStop("instrcutionpage");
 }
 
@@ -191,7 +191,7 @@ void Ads::playNow() {
     v_.gameStatus = false;
     adSchedule_->stopCountdown();
     adSchedule_->destroyAd();
-    ctx_.store.clear();
+    storeWriter_.clear();
     MyVar::reset_fun();
     resetvaribl();
     clip().gotoAndStop("playpage");
@@ -228,6 +228,7 @@ void Ads::handleKeys(const std::string& key) {
 
 void Ads::handleExit() {
     if (v_.once) saveFun();
+    storeWriter_.flushBeforeExit();
 }
 
 // ---- navigation and input lock

@@ -13,8 +13,16 @@ StoreWriter::StoreWriter(platform::Stage& stage, platform::LocalStore& store)
 // The retry tick belongs to the root and goes with it: nothing to clear here.
 StoreWriter::~StoreWriter() = default;
 
-bool StoreWriter::flush() {
-    if (store_.flush()) {
+bool StoreWriter::flush() { return settle(store_.flush()); }
+
+bool StoreWriter::clear() { return settle(store_.clear()); }
+
+void StoreWriter::flushBeforeExit() {
+    if (retryPending()) settle(store_.flush(kExitWaitMs));
+}
+
+bool StoreWriter::settle(bool written) {
+    if (written) {
         stopRetrying();
         return true;
     }

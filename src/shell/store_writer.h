@@ -27,13 +27,22 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
+    static constexpr int kExitWaitMs = 2000;
+
     // Flushes now; true if storage holds the working set.
     bool flush();
+    // Empties the store (Play, play again); a busy store is emptied by a retry.
+    bool clear();
+    // The program ends: a save still waiting for a busy store may wait a moment now,
+    // since there is no more play to hold up.
+    void flushBeforeExit();
     // A busy store is waiting for its next try.
     bool retryPending() const { return retryTimer_ != 0; }
     const SaveNotice& notice() const { return notice_; }
 
 private:
+    // Follows up a flush or clear that has just run; true if it worked.
+    bool settle(bool written);
     void onFrameTick();
     void stopRetrying();
 
