@@ -449,10 +449,30 @@ bool LocalStore::open(const std::string& path) {
             values_.clear();
             if (moveAside(path)) continue;
         }
-        log("local store: cannot open " + path + " (" + why + "); playing on without a saved game");
         openError_ = failure.message;
+        if (readOnly(path)) {
+            log("local store: cannot write " + path + " (" + why + "); its saved game is read, and saving will fail");
+        } else {
+            log("local store: cannot open " + path + " (" + why + "); playing on without a saved game");
+        }
         return false;
     }
+}
+
+bool LocalStore::readOnly(const std::string& path) {
+    // Unchanging while we read: nothing is written beside it (no -shm), which a file in a
+    // folder we may not write needs.
+    const std::string uri = "file:" + path + "?immutable=1";
+    sqlite3* db = nullptr;
+    bool read = false;
+    if (::access(path.c_str(), R_OK) == 0 &&
+        sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        Failure ignored;
+        read = loadRows(db, "SELECT key, kind, value FROM store", ignored);
+    }
+    sqlite3_close(db);
+    if (!read) values_.clear();
+    return read;
 }
 void LocalStore::set(std::string_view key, Value value) {
     auto it = values_.find(key);

@@ -61,8 +61,8 @@ public:
     // file is rebuilt from them (a copy of the damaged file is kept); otherwise it is moved
     // aside and replaced by an empty one. Damaged copies are named
     // `<path>.corrupt-<UTC time stamp>` and never overwrite one another. Returns false
-    // only when no database could be had at all; the store then works in memory and
-    // flush() fails.
+    // when no database could be had for writing; the store then works in memory (holding
+    // what a read-only file gave) and flush() fails.
     bool open(const std::string& path);
     bool hasStorage() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
@@ -107,6 +107,8 @@ private:
     void closeDatabase();
     // Reads every row a damaged file still gives; true if that was all of them.
     bool salvageRows(const std::string& path);
+    // Loads the rows of a file that cannot be opened for writing; true if it could be read.
+    bool readOnly(const std::string& path);
     // Writes the working set to a new file and puts it in place of `path`.
     bool rebuild(const std::string& path, std::string& error);
     bool moveAside(const std::string& path);
