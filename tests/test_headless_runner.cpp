@@ -31,7 +31,8 @@ ProcessRun runGame(const std::string& args) {
     return r;
 }
 
-// One folder per test process, since suites of several checkouts may run at the same time;
+// One folder per test process, since suites of several checkouts may run at the same time
+// and each store is locked while its game runs;
 // removed when the process ends.
 struct ScratchFolder {
     fs::path dir = fs::temp_directory_path() / ("house-escape-runner-tests-" + std::to_string(getpid()));

@@ -1,5 +1,6 @@
 #include "inventory/inventory.h"
 
+#include <algorithm>
 #include <string>
 
 #include "inventory/catalogue.h"
@@ -78,6 +79,22 @@ Inventory::Inventory(platform::Stage& stage, shell::RunValues& values, std::func
 
 void Inventory::log(std::string_view line) const {
     if (hooks_.log) hooks_.log(line);
+}
+
+// ---- the bar
+
+void Inventory::subtakeInv(int id) {
+    const auto& bar = values_.array;
+    if (std::find(bar.begin(), bar.end(), id) != bar.end()) {
+        log("inventory: item " + std::to_string(id) + " is already in the bar; not taking it again");
+        return;
+    }
+    bar_.subtakeInv(id);
+}
+
+const int* Inventory::counterInHand() const {
+    const Stack* s = stackFor(drag().pieceInHand);
+    return s ? s->counter : nullptr;
 }
 
 // ---- set-up of the first view

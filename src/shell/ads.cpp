@@ -44,7 +44,8 @@ Ads::Ads(GameContext& context)
                 context.log,      context.opener, [this] { ctx_.device.stopAllSound(); }},
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
-      rating_(std::make_unique<services::Rating>(services_)) {
+      rating_(std::make_unique<services::Rating>(services_)),
+      storeWriter_(context.stage, context.store) {
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
     adSchedule_->setupVideoAds();
@@ -146,7 +147,7 @@ void Ads::endScreen() {
 // ---- screen flow
 
 void Ads::playNow1() {
-    ctx_.store.clear();
+    storeWriter_.clear();
     clip().gotoAndStop("instrcutionpage");
 }
 
@@ -195,7 +196,7 @@ void Ads::playNow() {
     v_.gameStatus = false;
     adSchedule_->stopCountdown();
     adSchedule_->destroyAd();
-    ctx_.store.clear();
+    storeWriter_.clear();
     MyVar::reset_fun();
     resetvaribl();
     clip().gotoAndStop("playpage");
@@ -236,6 +237,7 @@ void Ads::handleKeys(const std::string& key) {
 
 void Ads::handleExit() {
     if (v_.once) saveFun();
+    storeWriter_.flushBeforeExit();
 }
 
 // ---- navigation and input lock
@@ -370,8 +372,8 @@ void Ads::gametimer() {
 
 void Ads::saveFun() {
     if (!v_.once) return;
-    SavedGame::writeAll(ctx_.store, v_);
-    ctx_.store.flush();
+    SavedGame::writeAll(ctx_.store, v_, inventory_->counterInHand());
+    storeWriter_.flush();
 }
 
 void Ads::loadFun() {
