@@ -14,7 +14,7 @@ struct Options {
     bool networkUp = true;   // --network up|down (headless)
     int width = 800;         // --size WxH (window)
     int height = 480;
-    std::string assets;      // --assets DIR; empty: the folder the game was built with
+    std::string assets;      // --assets DIR; empty: the one found from the executable (app/asset_paths.h)
     bool help = false;
 };
 
