@@ -48,6 +48,21 @@ const PlayFault kPlayFaults[] = {
      "idle\n"
      "expect MyVar.cloves_hit true\n"
      "expect Ads.array []\n"},
+    {"a take animation that lands during a drag leaves input locked until the drop",
+     {7},
+     // The first drop's return frees input while the paper still flies to the bar.
+     "click pannals.content.md7\n"
+     "click dor1.dor.paper\n"
+     "wait 150\n"
+     "press pannals.content.md7\n"
+     "wait 2000\n"
+     "expect MyVar.paper_taken true\n"
+     "expect Ads.inputLocked true\n"
+     "release dor1.dor\n"
+     "idle\n"
+     "expect Ads.inputLocked false\n"
+     "expect pannals.content.md7.visible true\n"
+     "expect Ads.array [1,7]\n"},
 };
 
 void PrintTo(const PlayFault& fault, std::ostream* out) { *out << fault.name; }
