@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/headless.h"
+#include "app/monkey_command.h"
 #include "app/window.h"
 #include "platform/log.h"
 #include "platform/network.h"
@@ -80,5 +81,6 @@ int main(int argc, char** argv) {
         std::fputs(escape::app::usageText().c_str(), stdout);
         return 0;
     }
+    if (options->monkeySeed) return escape::app::runMonkey(*options);
     return options->headless ? escape::app::runHeadless(*options) : runWindowed(*options);
 }
