@@ -136,7 +136,7 @@ void Monkey::playFree() {
     static constexpr Choice kChoices[] = {
         {24, [](Monkey& m) { m.wait(m.rng_.between(0, 150)); }},
         {16, [](Monkey& m) { m.wait(m.rng_.between(150, 1500)); }},
-        {6, [](Monkey& m) { m.wait(m.rng_.between(1500, 6000)); }},
+        {3, [](Monkey& m) { m.wait(m.rng_.between(1500, 6000)); }},
         {44, [](Monkey& m) {
              if (const Target* t = m.pick(true)) m.pointer("click", t->path);
          }},
@@ -156,8 +156,14 @@ void Monkey::playFree() {
              m.record("key back");
              m.check();
          }},
-        {1, [](Monkey& m) { m.quitAndRestart(); }},
-        {1, [](Monkey& m) { m.restartOnly(); }},
+        // Each restart loads the art library afresh, the dearest event of all.
+        {1, [](Monkey& m) {
+             if (m.rng_.percent(75)) {
+                 m.quitAndRestart();
+             } else {
+                 m.restartOnly();
+             }
+         }},
     };
     int total = 0;
     for (const Choice& c : kChoices) total += c.weight;
@@ -195,12 +201,12 @@ void Monkey::playPointerHeld() {
 void Monkey::playInBackground() {
     const int r = rng_.below(100);
     if (r < 55) {
-        wait(rng_.between(0, 4000));
+        wait(rng_.between(0, 2500));
     } else if (r < 85) {
         foreground();
     } else if (r < 93) {
         toggleNetwork();
-    } else if (r < 98) {
+    } else if (r < 99) {
         service();
     } else {
         quitAndRestart();
