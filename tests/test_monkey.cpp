@@ -96,7 +96,7 @@ TEST_P(MonkeySeeds, ThousandsOfRandomEventsBreakNoInvariant) {
     EXPECT_GT(r.continuesChecked, 0) << r.summary();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeeds, ::testing::Values(1u, 7u, 2026u));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeeds, ::testing::Values(4u, 7u, 2026u));
 
 TEST_F(MonkeyGame, ItsTraceReplaysToTheSameGame) {
     GameHarness& played = boot();
