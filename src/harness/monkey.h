@@ -1,9 +1,17 @@
 // A random player over the harness: pointer presses, moves and releases on whatever is
 // on screen, drags out of the bar, trips to the background, the network coming and going,
 // quits and restarts with Continue, ad-service events and waits, all drawn from one seed.
-// After every event it checks what must hold in any game, whatever the player did; the
-// first thing found broken stops it. Every event is written as a line of the headless
-// runner's script language, so a run that breaks replays line for line.
+// After every event it checks what must hold in any game, whatever the player did:
+//   - the bar holds only ids 1..60, each at most once;
+//   - the pointer is never hidden while input is free;
+//   - input is never locked for long with the pointer up and nothing animating;
+//   - the clock never goes back during play, and never counts while paused, in the
+//     background or behind the closed connectivity gate;
+//   - after a quit, a restart and Continue, the record, the bar and the clock are what
+//     the quit saved.
+// The first thing found broken stops it. The script language names clips, not points,
+// so the pointer aims at the centre of a named clip on screen; every event is written as
+// a line of that language, and a run that breaks replays line for line.
 #pragma once
 
 #include <cstdint>
