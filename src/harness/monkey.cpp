@@ -429,7 +429,7 @@ void Monkey::continueAndCompare(const SavedState& saved) {
     const SavedState now = snapshot();
     for (std::size_t i = 0; i < saved.fields.size(); ++i) {
         const auto& [name, value] = saved.fields[i];
-        if (now.fields[i].second != value) {
+        if (now.fields[i].second != value && !finishedOnContinue(name, value, now.fields[i].second)) {
             const std::string v = std::to_string(value);
             fail("after quit and Continue MyVar." + std::string(name) + " is " + std::to_string(now.fields[i].second) +
                      ", the quit saved " + v,
@@ -451,6 +451,13 @@ void Monkey::continueAndCompare(const SavedState& saved) {
         return;
     }
     ++result_.continuesChecked;
+}
+
+// A quit during a clue's animation saves the click mark that started it but not yet the
+// hint mark its last frame sets; on Continue the clue clip sees the click and goes
+// straight to its rest frame, which sets the hint. Nothing else may differ.
+bool Monkey::finishedOnContinue(std::string_view field, int saved, int now) {
+    return field.substr(0, 4) == "hint" && saved == 0 && now == 1;
 }
 
 // ---- recording and checking

@@ -106,6 +106,7 @@ private:
     void continueAfterEnd();
     void restartOnly();
     void continueAndCompare(const SavedState& saved);
+    static bool finishedOnContinue(std::string_view field, int saved, int now);
     bool restart();
 
     void record(const std::string& line);
