@@ -6,6 +6,7 @@
 #include "app/asset_paths.h"
 #include "app/command_line.h"
 #include "app/headless.h"
+#include "app/monkey_command.h"
 #include "app/window.h"
 #include "platform/log.h"
 #include "platform/network.h"
@@ -87,5 +88,6 @@ int main(int argc, char** argv) {
         std::fputs(escape::app::usageText().c_str(), stdout);
         return 0;
     }
+    if (options->monkeySeed) return escape::app::runMonkey(*options);
     return options->headless ? escape::app::runHeadless(*options) : runWindowed(*options);
 }
