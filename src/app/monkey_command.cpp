@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/asset_paths.h"
 #include "harness/game_harness.h"
 #include "harness/monkey.h"
 
@@ -28,7 +29,12 @@ int runMonkey(const Options& options) {
     }
 
     shell::GameConfig config;
-    config.assets = options.assets.empty() ? std::string(ESCAPE_ASSET_DIR) : options.assets;
+    std::string assetError;
+    config.assets = chooseAssetFolder(options.assets, assetError);
+    if (config.assets.empty()) {
+        std::fprintf(stderr, "house-escape: %s\n", assetError.c_str());
+        return 2;
+    }
     config.storePath = store;
     config.adsEnabled = options.ads != "none";
     config.networkUp = options.networkUp;

@@ -412,8 +412,21 @@ void Monkey::continueAndCompare(const SavedState& saved) {
         }
         return false;
     };
-    wait(kMostSplashMs, offered);
+    // From the third launch on the house rating service may ask over the title: a player
+    // answers it before reaching Continue.
+    auto offeredOrAsked = [this, &offered] {
+        const Clip* rating = h_.stage().find("houseRating");
+        return offered() || (rating && aimable(h_.stage(), *rating, "houseRating"));
+    };
+    wait(kMostSplashMs, offeredOrAsked);
     if (stopped()) return;
+    const Clip* later = h_.stage().find("houseRating.later");
+    if (later && aimable(h_.stage(), *later, "houseRating.later")) {
+        pointer("click", "houseRating.later");
+        if (stopped()) return;
+        wait(kMostSplashMs, offered);
+        if (stopped()) return;
+    }
     if (!offered()) {
         fail("the title offers no Continue after a quit that saved the run", "expect loadbtn.visible true");
         return;
