@@ -26,6 +26,7 @@ public:
         h.reset();
         std::error_code ignored;
         std::filesystem::remove(storePath_, ignored);
+        std::filesystem::remove(storePath_ + ".lock", ignored);
     }
 
     // Drops the game and its store: the next boot starts on a store of its own, as a

@@ -31,7 +31,8 @@ ProcessRun runGame(const std::string& args) {
     return r;
 }
 
-// One folder per test process, since suites of several checkouts may run at the same time;
+// One folder per test process, since suites of several checkouts may run at the same time
+// and each store is locked while its game runs;
 // removed when the process ends.
 struct ScratchFolder {
     fs::path dir = fs::temp_directory_path() / ("house-escape-runner-tests-" + std::to_string(getpid()));
@@ -59,6 +60,14 @@ TEST(HeadlessRunner, ShippedScriptsHold) {
         ++played;
     }
     EXPECT_GT(played, 0);
+}
+
+TEST(HeadlessRunner, TheMonkeyPrintsItsSeedAndASummary) {
+    ProcessRun r = runGame("--monkey 3 200");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("monkey seed 3, 200 events"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("monkey seed 3: 200 events"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("every invariant held"), std::string::npos) << r.output;
 }
 
 TEST(HeadlessRunner, AFailingLineIsReportedWithFileLineExpectedAndFound) {

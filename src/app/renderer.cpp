@@ -7,6 +7,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "app/asset_paths.h"
 #include "platform/stage.h"
 
 namespace escape::app {
@@ -46,7 +47,11 @@ FontFiles fontFilesIn(const std::string& assetDir) {
 }
 
 FontFiles defaultFontFiles() {
-    return fontFilesIn(ESCAPE_ASSET_DIR);
+    // Without an art folder the paths stay empty: opening them fails, the failure is
+    // logged once and text is not drawn.
+    std::string error;
+    std::string folder = defaultAssetFolder(error);
+    return folder.empty() ? FontFiles{} : fontFilesIn(folder);
 }
 
 template <class A, class B>

@@ -32,7 +32,7 @@ struct FontFiles {
 
 // The fonts that ship in `assetDir`/fonts.
 FontFiles fontFilesIn(const std::string& assetDir);
-// The fonts of the asset folder the game was built with.
+// The fonts of the art folder this program finds by itself (app/asset_paths.h).
 FontFiles defaultFontFiles();
 
 class Renderer {

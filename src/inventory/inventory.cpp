@@ -1,5 +1,6 @@
 #include "inventory/inventory.h"
 
+#include <algorithm>
 #include <string>
 
 #include "inventory/catalogue.h"
@@ -88,6 +89,22 @@ Inventory::Inventory(platform::Stage& stage, state::RunValues& values, state::Co
 
 void Inventory::log(std::string_view line) const { stage_.log().write(line); }
 
+// ---- the bar
+
+void Inventory::subtakeInv(int id) {
+    const auto& bar = values_.array;
+    if (std::find(bar.begin(), bar.end(), id) != bar.end()) {
+        log("inventory: item " + std::to_string(id) + " is already in the bar; not taking it again");
+        return;
+    }
+    bar_.subtakeInv(id);
+}
+
+const int* Inventory::counterInHand() const {
+    const Stack* s = stackFor(drag().pieceInHand);
+    return s ? s->counter : nullptr;
+}
+
 // ---- set-up of the first view
 
 void Inventory::writeCounterTexts() {
@@ -134,7 +151,9 @@ void Inventory::freeze() {
 
 void Inventory::pannalscontentclicks(Clip& icon) {
     DragState& d = drag();
-    if (d.coomonboo) return;
+    // Inside the drop guard a release would not be tested, so a drag started now would
+    // leave the item on the hidden pointer with input locked: the press does nothing.
+    if (d.coomonboo || d.abcdefgh) return;
     d.coomonboo = true;
     const int id = iconId(icon.name());
     values_.ans = id;

@@ -59,7 +59,10 @@ public:
     void freeze();
 
     // ---- the bar
-    void subtakeInv(int id) { bar_.subtakeInv(id); }
+    // Never puts an item in the bar twice: a take of an item already there is logged only.
+    void subtakeInv(int id);
+    // The counter (&MyVar::RoundCount ...) of the stack whose piece is being dragged, or null.
+    const int* counterInHand() const;
 
     // ---- the press on an icon and the examine panel's close button
     void pannalscontentclicks(platform::Clip& icon);

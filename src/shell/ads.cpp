@@ -38,7 +38,8 @@ Ads::Ads(GameContext& context)
                 context.log,      context.opener, [this] { ctx_.device.stopAllSound(); }},
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
-      rating_(std::make_unique<services::Rating>(services_)) {
+      rating_(std::make_unique<services::Rating>(services_)),
+      storeWriter_(context.stage, context.store) {
     services::registerServiceBehaviours(context.stage, *adSchedule_, *offer_, *rating_);
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
@@ -142,7 +143,7 @@ void Ads::endScreen() {
 // ---- screen flow
 
 void Ads::playNow1() {
-    ctx_.store.clear();
+    storeWriter_.clear();
     clip().gotoAndStop("instrcutionpage");
 }
 
@@ -191,7 +192,7 @@ void Ads::playNow() {
     v_.gameStatus = false;
     adSchedule_->stopCountdown();
     adSchedule_->destroyAd();
-    ctx_.store.clear();
+    storeWriter_.clear();
     MyVar::reset_fun();
     resetvaribl();
     clip().gotoAndStop("playpage");
@@ -232,6 +233,7 @@ void Ads::handleKeys(const std::string& key) {
 
 void Ads::handleExit() {
     if (v_.once) saveFun();
+    storeWriter_.flushBeforeExit();
 }
 
 // ---- navigation and input lock
@@ -270,6 +272,9 @@ void Ads::DisabledFunc() {
 }
 
 void Ads::EnabledFunc() {
+    // While an item is in hand the lock is the drag's: a delay or an animation that ends
+    // meanwhile must not free the house under the hidden pointer. The drag's end unlocks.
+    if (inventory_->drops().inHand()) return;
     clip().setMouseEnabled(true);
     clip().setMouseChildren(true);
 }
@@ -361,8 +366,8 @@ void Ads::gametimer() {
 
 void Ads::saveFun() {
     if (!v_.once) return;
-    SavedGame::writeAll(ctx_.store, v_);
-    ctx_.store.flush();
+    SavedGame::writeAll(ctx_.store, v_, inventory_->counterInHand());
+    storeWriter_.flush();
 }
 
 void Ads::loadFun() {

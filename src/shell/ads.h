@@ -21,6 +21,7 @@
 #include "services/service_context.h"
 #include "services/walkthrough_offer.h"
 #include "shell/navigation.h"
+#include "shell/store_writer.h"
 #include "state/controller.h"
 #include "state/run_values.h"
 
@@ -143,6 +144,7 @@ public:
     std::optional<int> carriedId(const platform::Clip& c) const;
 
     GameContext& context() { return ctx_; }
+    const StoreWriter& storeWriter() const { return storeWriter_; }
 
 private:
     void startUp();
@@ -169,6 +171,7 @@ private:
     std::unique_ptr<services::AdSchedule> adSchedule_;
     std::unique_ptr<services::WalkthroughOffer> offer_;  // uses adSchedule_
     std::unique_ptr<services::Rating> rating_;
+    StoreWriter storeWriter_;  // every flush of the saved game goes through it
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;

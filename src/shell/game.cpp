@@ -10,6 +10,7 @@
 #include "services/connectivity.h"
 #include "services/service_behaviours.h"
 #include "shell/art_expectations.h"
+#include "shell/save_notice.h"
 #include "shell/splash.h"
 #include "state/my_var.h"
 
@@ -22,7 +23,7 @@ using ExpectationsFn = std::vector<platform::SymbolExpectation> (*)();
 constexpr ExpectationsFn kArtExpectations[] = {
     shellArtExpectations,         inventory::inventoryArtExpectations, scenes::sceneArtExpectations,
     scenes::lockArtExpectations,  inventory::panelArtExpectations,     effects::effectArtExpectations,
-    services::connectivityArtExpectations, services::servicesArtExpectations,
+    services::connectivityArtExpectations, services::servicesArtExpectations, saveNoticeArtExpectations,
 };
 
 // The parts that attach behaviour to their own symbols.
@@ -50,6 +51,12 @@ Game::~Game() {
 std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog& log, Device& device,
                                    platform::NetworkInfo* network, std::string& error) {
     std::unique_ptr<Game> game(new Game(config, log, device));
+    std::string lockMessage;
+    switch (game->storeLock_.acquire(config.storePath, lockMessage)) {
+        case platform::StoreLock::Result::Held: break;
+        case platform::StoreLock::Result::InUse: error = lockMessage; return nullptr;
+        case platform::StoreLock::Result::Unavailable: log.write("saved game: " + lockMessage); break;
+    }
     platform::LoadResult loaded = platform::loadArtLibrary(config.assets, game->library_);
     if (loaded.ok) {
         std::vector<platform::SymbolExpectation> expectations;

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/stage.h"
+#include "platform/store_lock.h"
 #include "shell/ads.h"
 #include "services/ad_service_set.h"
 #include "services/kept_values.h"
@@ -33,7 +34,8 @@ struct GameConfig {
 
 class Game : public platform::GamePort {
 public:
-    // Loads and checks the art library; `error` names what is wrong when it fails.
+    // Takes the store's lock and loads and checks the art library; `error` names what is
+    // wrong when it fails (another running copy holds the store, or the art is broken).
     // `network` (not owned, may be null) must outlive the game.
     static std::unique_ptr<Game> create(const GameConfig& config, platform::DebugLog& log, Device& device,
                                         platform::NetworkInfo* network, std::string& error);
@@ -71,6 +73,7 @@ private:
     platform::DebugLog& log_;
     Device& device_;
     platform::ArtLibrary library_;
+    platform::StoreLock storeLock_;  // held from creation to the end: one game per store
     platform::LocalStore store_;
     services::Settings settings_;
     services::LoggedAddressOpener opener_;
