@@ -36,7 +36,7 @@ TEST(ArtLoader, ShippedLibraryMeetsTheGamesExpectations) {
     ArtLibrary lib;
     LoadResult loaded = loadArtLibrary(ESCAPE_ASSET_DIR, lib);
     ASSERT_TRUE(loaded.ok) << loaded.error;
-    LoadResult checked = checkExpectations(lib, escape::shell::shellArtExpectations());
+    LoadResult checked = checkExpectations(lib, escape::shell::gameArtExpectations());
     EXPECT_TRUE(checked.ok) << checked.error;
 
     // Zones are clicked by their bounds, so a zone's view drawing must not fill the screen
