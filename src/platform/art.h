@@ -124,11 +124,13 @@ inline constexpr std::size_t kMaxQuotedLength = 48;  // bytes of a name quoted i
 // A clip the code reaches by a dot path from a symbol: every step must be placed. The
 // first step must be there on `frame` (0: on some frame); later steps on some frame of
 // their own symbol. A clip that `reacts` (clicked, dragged or dropped on) must also show
-// something to point at, and no placement of it may have a scale of zero or below.
+// something to point at, and no placement on its way may start hidden or have a scale of
+// zero or below.
 struct PathExpectation {
     std::string path;
     int frame = 0;
     bool reacts = false;
+    bool shownByCode = false;  // a reacting clip the code shows when it is wanted may start hidden
 };
 
 // What the code expects of a symbol; the loader checks these and names what is missing.

@@ -758,7 +758,8 @@ public:
 
     void check(const Symbol& holder, const PathExpectation& p) {
         std::vector<const Symbol*> at = {&holder};
-        std::vector<std::pair<const Symbol*, const ChildPlacement*>> found;
+        using Placed = std::pair<const Symbol*, const ChildPlacement*>;
+        std::vector<Placed> found, placed;  // the last step's placements; every step's
         std::string_view rest = p.path;
         std::size_t walked = 0;
         for (bool first = true; !rest.empty(); first = false) {
@@ -777,6 +778,7 @@ public:
                                     (first && p.frame ? " on frame " + std::to_string(p.frame) : std::string{}));
                 return;
             }
+            placed.insert(placed.end(), found.begin(), found.end());
             at.clear();
             for (const auto& [parent, c] : found) {
                 if (const Symbol* kid = c->textField ? nullptr : library_.find(c->symbol)) at.push_back(kid);
@@ -787,23 +789,40 @@ public:
             }
         }
         if (!p.reacts) return;
-        for (const auto& [parent, c] : found) {
-            std::string where = (c->source.empty() ? "" : c->source + ": ") + "symbol " + inQuotes(parent->name) +
-                                ": child " + inQuotes(c->name);
+        // Hidden, or at a scale of zero or below anywhere on the way, it leaves nothing to press.
+        for (const auto& [parent, c] : placed) {
+            bool last = std::any_of(found.begin(), found.end(), [&](const Placed& f) { return f.second == c; });
+            if (!c->visible && !(p.shownByCode && last)) {
+                problems_.push_back(where(*parent, *c) + " starts hidden, but " + inQuotes(p.path) +
+                                    " is clicked: leave out \"visible\": false");
+            }
             for (const ChildKey& k : c->keys) {
                 if (k.scaleX > 0 && k.scaleY > 0) continue;
-                problems_.push_back(where + " has a scale of " + std::to_string(std::min(k.scaleX, k.scaleY)) +
-                                    " on frame " + std::to_string(k.frame) + ": it must be above 0 to be clicked");
+                problems_.push_back(where(*parent, *c) + " has a scale of " + number(std::min(k.scaleX, k.scaleY)) +
+                                    " on frame " + std::to_string(k.frame) + ": " + inQuotes(p.path) +
+                                    " is clicked, so it must be above 0");
                 break;
             }
+        }
+        for (const auto& [parent, c] : found) {
             if (!c->textField && !showsSomething(library_.find(c->symbol))) {
-                problems_.push_back(where + " (" + inQuotes(c->symbol) + ") shows nothing to point at: " +
+                problems_.push_back(where(*parent, *c) + " (" + inQuotes(c->symbol) + ") shows nothing to point at: " +
                                     "give it a shape, a \"hitOnly\" one for an invisible area");
             }
         }
     }
 
 private:
+    static std::string where(const Symbol& parent, const ChildPlacement& c) {
+        return (c.source.empty() ? "" : c.source + ": ") + "symbol " + inQuotes(parent.name) + ": child " + inQuotes(c.name);
+    }
+
+    static std::string number(float v) {
+        std::ostringstream text;
+        text << v;
+        return text.str();
+    }
+
     // Any drawing, or any child with one: something the pointer can find on some frame.
     // The loader keeps nesting shallow, so the recursion is bounded.
     bool showsSomething(const Symbol* s) {

@@ -46,14 +46,15 @@ const std::vector<ViewArt>& views() {
 using platform::PathExpectation;
 using platform::SymbolExpectation;
 
-// The root's buttons, pressed on the screen they stand on (0: on any of the views).
+// The root's buttons, pressed on the screen they stand on (0: on any of the views). Its
+// Down arrow only swallows presses; each view's wrapper has the one that closes a close-up.
 struct RootControl {
     const char* name;
     int frame;
 };
 constexpr RootControl kRootControls[] = {
     {"play_btn", kTitleFrame}, {"next_btns", kInstructionsFrame}, {"again_btn", kEndFrame}, {"pause_btn", 0},
-    {"Right_btn", 0},          {"Left_btn", 0},                   {"Up_btn", 0},           {"Down_btn", 0},
+    {"Right_btn", 0},          {"Left_btn", 0},                   {"Up_btn", 0},
 };
 
 constexpr int kCloseUpFrame = 2;  // a zone's close-up, where the drop rules' places stand
@@ -99,6 +100,8 @@ void addDropRuleArt(std::vector<SymbolExpectation>& out) {
 
 void addViewArt(std::vector<SymbolExpectation>& out) {
     for (const scenes::ViewRow& view : scenes::viewTable()) {
+        // Shown while a close-up is open.
+        of(out, view.wrapperSymbol).paths.push_back({"Down_btn", 0, true, true});
         for (std::size_t k = 1; k <= view.zones.size(); ++k) need(out, view.contentSymbol, "m" + std::to_string(k), 0, true);
         for (const scenes::LooseItem& item : view.loose) need(out, view.contentSymbol, item.name, 0, true);
     }
