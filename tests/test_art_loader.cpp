@@ -211,8 +211,7 @@ TEST(ArtLoader, ExpectedPathsMustBePlacedAndClickableOnesMustShowAtAScaleAboveZe
         {"name": "later", "symbol": "Area", "visible": false},
         {"name": "label", "text": {"w": 20, "h": 10}}
       ]},
-      {"name": "Panel", "frames": 4, "children": [{"name": "box", "symbol": "Box", "span": [2, 3]}]},
-      {"name": "Squashed", "children": [{"name": "box", "symbol": "Box", "scaleX": 0}]}
+      {"name": "Panel", "frames": 4, "children": [{"name": "box", "symbol": "Box", "span": [2, 3]}]}
     ]})";
     ArtLibrary lib;
     LoadResult loaded = loadArtDocument(doc, "panel.json", lib);
@@ -220,12 +219,9 @@ TEST(ArtLoader, ExpectedPathsMustBePlacedAndClickableOnesMustShowAtAScaleAboveZe
     struct Case {
         PathExpectation path;
         const char* message;  // empty: met
-        const char* holder = "Panel";
     };
     const Case cases[] = {
         {{"box.hit", 2, true}, ""},
-        {{"box.hit", 0, true}, "symbol \"Squashed\": child \"box\" has a scale of 0", "Squashed"},
-        {{"box.hit", 0, false}, "", "Squashed"},
         {{"box.hit", 0, true}, ""},
         {{"box.label", 3, true}, ""},
         {{"box.blank", 0, false}, ""},
@@ -240,9 +236,19 @@ TEST(ArtLoader, ExpectedPathsMustBePlacedAndClickableOnesMustShowAtAScaleAboveZe
         {{"box.later", 2, false}, ""},
     };
     for (const Case& c : cases) {
-        LoadResult r = checkExpectations(lib, {{c.holder, 1, {}, {}, {c.path}}});
+        LoadResult r = checkExpectations(lib, {{"Panel", 1, {}, {}, {c.path}}});
         EXPECT_EQ(r.ok, std::string(c.message).empty()) << c.path.path << ": " << r.error;
         EXPECT_NE(r.error.find(c.message), std::string::npos) << c.path.path << " got: " << r.error;
+    }
+
+    // Whatever holds a clicked clip, however far up, starts visible at a scale above zero.
+    ASSERT_TRUE(loadArtDocument(R"({"symbols": [{"name": "Outer", "children": [
+        {"name": "shut", "symbol": "Panel", "visible": false}, {"name": "flat", "symbol": "Box", "scaleX": 0}]}]})",
+                                "outer.json", lib).ok);
+    LoadResult held = checkExpectations(lib, {{"Panel", 1, {}, {}, {{"box.hit", 2, true}}}});
+    for (const char* m : {"outer.json: symbol \"Outer\": child \"shut\" starts hidden, but it holds \"Panel.box.hit\"",
+                          "child \"flat\" has a scale of 0 on frame 1, but it holds \"Panel.box.hit\""}) {
+        EXPECT_NE(held.error.find(m), std::string::npos) << held.error << " lacks " << m;
     }
 }
 

@@ -71,12 +71,10 @@ bool GameHarness::scrollIntoView(const std::string& path, std::string& error) {
 
 namespace {
 
-bool onOneLine(const Clip* a, const Clip* b) {
-    for (const Clip* p = a; p; p = p->parent()) {
-        if (p == b) return true;
-    }
-    for (const Clip* p = b; p; p = p->parent()) {
-        if (p == a) return true;
+// True when a press that the stage hands to `hit` landed on `clip` or inside it.
+bool landsOn(const Clip* hit, const Clip* clip) {
+    for (const Clip* p = hit; p; p = p->parent()) {
+        if (p == clip) return true;
     }
     return false;
 }
@@ -91,7 +89,7 @@ bool aimAtShapes(const platform::Stage& stage, const Clip& clip, const Clip& tar
             if (!shape.span.holds(clip.currentFrame())) continue;
             platform::Rect r = t.apply(platform::shapeBounds(shape));
             platform::Point mid{r.x + r.w / 2, r.y + r.h / 2};
-            if (!r.empty() && onOneLine(stage.hitTarget(mid.x, mid.y), &target)) {
+            if (!r.empty() && landsOn(stage.hitTarget(mid.x, mid.y), &target)) {
                 at = mid;
                 return true;
             }
@@ -122,7 +120,7 @@ bool GameHarness::pointAt(const std::string& path, platform::Point& at, std::str
         return false;
     }
     at = {b.x + b.w / 2, b.y + b.h / 2};
-    if (!onOneLine(game_->stage().hitTarget(at.x, at.y), c)) aimAtShapes(game_->stage(), *c, *c, at);
+    if (!landsOn(game_->stage().hitTarget(at.x, at.y), c)) aimAtShapes(game_->stage(), *c, *c, at);
     return true;
 }
 

@@ -789,6 +789,7 @@ public:
             }
         }
         if (!p.reacts) return;
+        for (const auto& [parent, c] : placed) clicked_.emplace(parent, holder.name + "." + p.path);
         // Hidden, or at a scale of zero or below anywhere on the way, it leaves nothing to press.
         for (const auto& [parent, c] : placed) {
             bool last = std::any_of(found.begin(), found.end(), [&](const Placed& f) { return f.second == c; });
@@ -808,6 +809,38 @@ public:
             if (!c->textField && !showsSomething(library_.find(c->symbol))) {
                 problems_.push_back(where(*parent, *c) + " (" + inQuotes(c->symbol) + ") shows nothing to point at: " +
                                     "give it a shape, a \"hitOnly\" one for an invisible area");
+            }
+        }
+    }
+
+    // Every placement of a symbol that holds a clicked clip, however far up, must start
+    // visible at a scale above zero: through it the clip would be hidden or squashed.
+    void checkHolders() {
+        std::unordered_map<std::string_view, std::vector<std::pair<const Symbol*, const ChildPlacement*>>> placementsOf;
+        for (const auto& [name, s] : library_.symbols()) {
+            for (const ChildPlacement& c : s.children) {
+                if (!c.textField) placementsOf[c.symbol].emplace_back(&s, &c);
+            }
+        }
+        std::vector<const Symbol*> todo;
+        for (const auto& [s, why] : clicked_) todo.push_back(s);
+        while (!todo.empty()) {
+            const Symbol* s = todo.back();
+            todo.pop_back();
+            const std::string why = clicked_.at(s);
+            for (const auto& [parent, c] : placementsOf[s->name]) {
+                for (const ChildKey& k : c->keys) {
+                    if (k.scaleX > 0 && k.scaleY > 0) continue;
+                    problems_.push_back(where(*parent, *c) + " has a scale of " + number(std::min(k.scaleX, k.scaleY)) +
+                                        " on frame " + std::to_string(k.frame) + ", but it holds " + inQuotes(why) +
+                                        ", which is clicked: it must be above 0");
+                    break;
+                }
+                if (!c->visible) {
+                    problems_.push_back(where(*parent, *c) + " starts hidden, but it holds " + inQuotes(why) +
+                                        ", which is clicked: leave out \"visible\": false");
+                }
+                if (clicked_.emplace(parent, why).second) todo.push_back(parent);
             }
         }
     }
@@ -840,6 +873,7 @@ private:
     const ArtLibrary& library_;
     std::vector<std::string>& problems_;
     std::unordered_map<const Symbol*, bool> shows_;
+    std::unordered_map<const Symbol*, std::string> clicked_;  // symbols holding a clicked clip, and which
 };
 
 }  // namespace
@@ -867,6 +901,7 @@ LoadResult checkExpectations(const ArtLibrary& library, const std::vector<Symbol
         }
         for (const PathExpectation& p : e.paths) paths.check(*s, p);
     }
+    paths.checkHolders();
     if (problems.empty()) return LoadResult{true, {}};
     // One fault is often reported by several parts of the game: say it once.
     std::vector<std::string> unique;

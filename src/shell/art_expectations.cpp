@@ -6,6 +6,7 @@
 
 #include "effects/effects_registry.h"
 #include "inventory/catalogue.h"
+#include "inventory/counted_pickups.h"
 #include "inventory/drop_rules.h"
 #include "inventory/inventory_art.h"
 #include "inventory/panel_registry.h"
@@ -24,25 +25,6 @@ namespace escape::shell {
 
 namespace {
 
-struct ViewArt {
-    const char* id;          // suffix of the symbol names: "Main", "F1" ... "F5"
-    int zones;               // zones m1 .. mN
-    std::vector<const char*> loose;  // loose items, by instance name
-};
-
-// The six views in root-frame order ("main", "f1" ... "f5").
-const std::vector<ViewArt>& views() {
-    static const std::vector<ViewArt> table = {
-        {"Main", 5, {"bottle", "paper"}},
-        {"F1", 5, {"opener", "cell"}},
-        {"F2", 6, {"battery"}},
-        {"F3", 6, {"brush", "clue3", "cloth1", "cloth2"}},
-        {"F4", 5, {"board"}},
-        {"F5", 5, {"charger", "bowl", "cup"}},
-    };
-    return table;
-}
-
 using platform::PathExpectation;
 using platform::SymbolExpectation;
 
@@ -55,6 +37,25 @@ struct RootControl {
 constexpr RootControl kRootControls[] = {
     {"play_btn", kTitleFrame}, {"next_btns", kInstructionsFrame}, {"again_btn", kEndFrame}, {"pause_btn", 0},
     {"Right_btn", 0},          {"Left_btn", 0},                   {"Up_btn", 0},
+};
+
+// Pressed through handlers the panel's and the bar's own code wires, not a rule table.
+struct PressedClip {
+    const char* symbol;
+    const char* child;
+    int frame;
+};
+constexpr PressedClip kPressedByCode[] = {
+    {"ExaminePanel", "btn", 0},
+    {"InventoryBar", "Up_Arr", 0},
+    {"InventoryBar", "Down_Arr", 0},
+    {"AssemblyCloseUp", "battery", 0},
+    {"NailPickup", "nail_1", inventory::NailPickup::kRestFrame},
+    {"NailPickup", "nail_2", inventory::NailPickup::kRestFrame},
+    {"NailPickup", "nail_3", inventory::NailPickup::kRestFrame},
+    {"StickPickup", "stick_1", 0},
+    {"StickPickup", "stick_2", 0},
+    {"StickPickup", "stick_3", 0},
 };
 
 constexpr int kCloseUpFrame = 2;  // a zone's close-up, where the drop rules' places stand
@@ -140,16 +141,16 @@ std::vector<platform::SymbolExpectation> shellArtExpectations() {
     out.push_back({"Splash", 274, {}, {}});
     out.push_back({"PauseButton", 2, {}, {}});
     out.push_back({"PauseOverlay", 1, {}, {"btn"}});
-    for (const ViewArt& v : views()) {
-        out.push_back({std::string("ViewWrapper") + v.id, 1, {}, {"dor", "Down_btn"}});
-        platform::SymbolExpectation content{std::string("View") + v.id, 1, {}, {}};
-        for (int k = 1; k <= v.zones; ++k) {
+    for (const scenes::ViewRow& v : scenes::viewTable()) {
+        out.push_back({std::string(v.wrapperSymbol), 1, {}, {"dor", "Down_btn"}});
+        platform::SymbolExpectation content{std::string(v.contentSymbol), 1, {}, {}};
+        for (std::size_t k = 1; k <= v.zones.size(); ++k) {
             std::string zone = "m" + std::to_string(k);
             content.children.push_back(zone);
-            bool ballZone = std::string(v.id) == "F1" && k == 4;  // its drop animations live on frames 3 to 5
-            out.push_back({std::string("Zone") + v.id + "M" + std::to_string(k), ballZone ? 5 : 2, {}, {}});
+            // Frame 1 in the view, frame 2 the close-up; the marble run's zone has more.
+            out.push_back({scenes::zoneSymbol(v.label, zone), kCloseUpFrame, {}, {}});
         }
-        for (const char* item : v.loose) content.children.push_back(item);
+        for (const scenes::LooseItem& item : v.loose) content.children.emplace_back(item.name);
         out.push_back(std::move(content));
     }
     return out;
@@ -158,6 +159,7 @@ std::vector<platform::SymbolExpectation> shellArtExpectations() {
 std::vector<SymbolExpectation> ruleArtExpectations() {
     std::vector<SymbolExpectation> out;
     for (const RootControl& c : kRootControls) need(out, "Root", c.name, c.frame, true);
+    for (const PressedClip& c : kPressedByCode) need(out, c.symbol, c.child, c.frame, true);
     // Made by the inventory only when the art leaves them out, where they would stand
     // wrong: the art must place them.
     need(out, "Root", "pannals", 0, false);

@@ -1,0 +1,172 @@
+// The shipped art library with one thing taken out or one value damaged at a time: the
+// game either refuses to start with a message naming the file and the symbol at fault,
+// or the whole walkthrough (tests/scripts/walkthrough.txt) still plays to the end. A
+// crash or a sanitizer report ends the suite; a hang is bounded by the script runner's
+// own limits on game time.
+//
+// The suite plays a seeded sample. For a longer run:
+//   ESCAPE_ART_FUZZ_SEED=7 ESCAPE_ART_FUZZ_COUNT=2000 escape_tests --gtest_filter='ArtFuzz*'
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "harness/game_harness.h"
+#include "harness/script_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Mutant {
+    std::string file;    // the file changed
+    std::string symbol;  // the symbol changed or taken out; a refusal must name it
+    std::string what;    // for the failure message
+    std::function<void(json&)> apply;
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What can be taken out of or damaged in one symbol's entry (`list` is "symbols" or
+// "extends", `at` its index there).
+void mutantsOfEntry(const std::string& file, const std::string& list, std::size_t at, const json& entry,
+                    std::vector<Mutant>& out) {
+    const bool isSymbol = list == "symbols";
+    const std::string symbol = entry.value(isSymbol ? "name" : "symbol", "");
+    auto add = [&](std::string what, std::function<void(json&)> change) {
+        std::string where = symbol + (isSymbol ? "" : " (extension)") + ": " + what;
+        out.push_back({file, symbol, where, [list, at, change](json& doc) { change(doc[list][at]); }});
+    };
+    if (isSymbol) {
+        out.push_back({file, symbol, "symbol " + symbol + " taken out",
+                       [at](json& doc) { doc["symbols"].erase(at); }});
+        if (entry.value("frames", 1) > 1) add("one frame fewer", [](json& e) { e["frames"] = e["frames"].get<int>() - 1; });
+        const json labels = entry.contains("labels") ? entry["labels"] : json::object();
+        for (const auto& [label, frame] : labels.items()) {
+            (void)frame;
+            add("label " + label + " taken out", [label](json& e) { e["labels"].erase(label); });
+        }
+    }
+    const json shapes = entry.value("shapes", json::array());
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (shapes[i].value("hitOnly", false)) add("hit area #" + std::to_string(i + 1) + " taken out", [i](json& e) { e["shapes"].erase(i); });
+    }
+    const json children = entry.value("children", json::array());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        std::string child = children[i].value("name", "#" + std::to_string(i + 1));
+        add("child " + child + " taken out", [i](json& e) { e["children"].erase(i); });
+        if (children[i].contains("text")) continue;
+        add("child " + child + " hidden", [i](json& e) { e["children"][i]["visible"] = false; });
+        for (double scale : {0.0, -1.0}) {
+            add("child " + child + " at scale " + std::to_string(static_cast<int>(scale)), [i, scale](json& e) {
+                json& c = e["children"][i];
+                json& placed = c.contains("keys") ? c["keys"][0] : c;
+                placed.erase("scaleX");
+                placed.erase("scaleY");
+                placed["scale"] = scale;
+            });
+        }
+    }
+}
+
+class ArtFuzz : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("house-escape-art-fuzz-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        for (const auto& entry : fs::directory_iterator(ESCAPE_ASSET_DIR)) {
+            if (entry.path().extension() != ".json") continue;
+            std::string name = entry.path().filename().string();
+            originals_[name] = readText(entry.path());
+            std::ofstream(dir_ / name, std::ios::binary) << originals_[name];
+        }
+        script_ = readText(fs::path(ESCAPE_TEST_DIR) / "scripts" / "walkthrough.txt");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::vector<Mutant> everyMutant() const {
+        std::vector<Mutant> out;
+        for (const auto& [file, text] : originals_) {
+            json doc = json::parse(text);
+            for (const char* list : {"symbols", "extends"}) {
+                const json entries = doc.value(list, json::array());
+                for (std::size_t i = 0; i < entries.size(); ++i) mutantsOfEntry(file, list, i, entries[i], out);
+            }
+        }
+        return out;
+    }
+
+    // Plays the walkthrough on the library with `m` applied; empty when the game refused
+    // the library by name or finished, else what went wrong.
+    std::string play(const Mutant& m) {
+        json doc = json::parse(originals_.at(m.file));
+        m.apply(doc);
+        std::ofstream(dir_ / m.file, std::ios::binary | std::ios::trunc) << doc.dump();
+        escape::shell::GameConfig config;
+        config.assets = dir_.string();
+        config.storePath = (dir_ / "store.db").string();
+        fs::remove(config.storePath);
+        std::string problem;
+        {
+            escape::harness::GameHarness harness(config);
+            std::string error;
+            if (!harness.boot(error)) {
+                bool namesAFile = error.find(".json") != std::string::npos;
+                bool namesTheSymbol = error.find("\"" + m.symbol + "\"") != std::string::npos;
+                if (!namesAFile || !namesTheSymbol) problem = "refused without naming file and symbol: " + error;
+            } else {
+                escape::harness::ScriptResult played = escape::harness::runScript(harness, script_, "walkthrough.txt");
+                if (!played.ok) problem = "loaded, but the walkthrough no longer finishes: " + played.message;
+            }
+        }
+        std::ofstream(dir_ / m.file, std::ios::binary | std::ios::trunc) << originals_.at(m.file);
+        return problem;
+    }
+
+    fs::path dir_;
+    std::map<std::string, std::string> originals_;
+    std::string script_;
+};
+
+unsigned long fromEnvironment(const char* name, unsigned long fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
+}
+
+TEST_F(ArtFuzz, OneRemovalOrDamageIsRefusedByNameOrTheGameStillFinishes) {
+    std::vector<Mutant> mutants = everyMutant();
+    ASSERT_GT(mutants.size(), 1000u) << "the shipped library was not read";
+    const unsigned long seed = fromEnvironment("ESCAPE_ART_FUZZ_SEED", 20261224);
+    const std::size_t count = std::min<std::size_t>(mutants.size(), fromEnvironment("ESCAPE_ART_FUZZ_COUNT", 40));
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    std::shuffle(mutants.begin(), mutants.end(), random);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string problem = play(mutants[i]);
+        EXPECT_TRUE(problem.empty()) << "seed " << seed << ", " << mutants[i].file << ": " << mutants[i].what << ": "
+                                     << problem;
+    }
+}
+
+}  // namespace
