@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -36,6 +37,7 @@ struct Mutant {
     std::string symbol;  // the symbol changed or taken out; a refusal must name it
     std::string what;    // for the failure message
     std::function<void(json&)> apply;
+    bool takesOutTheSymbol = false;  // then no file defines it, and a refusal need name only the symbol
 };
 
 std::string readText(const fs::path& path) {
@@ -56,8 +58,8 @@ void mutantsOfEntry(const std::string& file, const std::string& list, std::size_
         out.push_back({file, symbol, where, [list, at, change](json& doc) { change(doc[list][at]); }});
     };
     if (isSymbol) {
-        out.push_back({file, symbol, "symbol " + symbol + " taken out",
-                       [at](json& doc) { doc["symbols"].erase(at); }});
+        out.push_back({file, symbol, "symbol " + symbol + " taken out", [at](json& doc) { doc["symbols"].erase(at); },
+                       true});
         if (entry.value("frames", 1) > 1) add("one frame fewer", [](json& e) { e["frames"] = e["frames"].get<int>() - 1; });
         const json labels = entry.contains("labels") ? entry["labels"] : json::object();
         for (const auto& [label, frame] : labels.items()) {
@@ -118,9 +120,9 @@ protected:
         return out;
     }
 
-    // Plays the walkthrough on the library with `m` applied; empty when the game refused
-    // the library by name or finished, else what went wrong.
-    std::string play(const Mutant& m) {
+    // A game booted on the library with `m` applied, or null with the refusal in `error`.
+    // The shipped file is put back at once: the game has read its library by then.
+    std::unique_ptr<escape::harness::GameHarness> bootWith(const Mutant& m, std::string& error) {
         json doc = json::parse(originals_.at(m.file));
         m.apply(doc);
         std::ofstream(dir_ / m.file, std::ios::binary | std::ios::trunc) << doc.dump();
@@ -128,27 +130,79 @@ protected:
         config.assets = dir_.string();
         config.storePath = (dir_ / "store.db").string();
         fs::remove(config.storePath);
-        std::string problem;
-        {
-            escape::harness::GameHarness harness(config);
-            std::string error;
-            if (!harness.boot(error)) {
-                bool namesAFile = error.find(".json") != std::string::npos;
-                bool namesTheSymbol = error.find("\"" + m.symbol + "\"") != std::string::npos;
-                if (!namesAFile || !namesTheSymbol) problem = "refused without naming file and symbol: " + error;
-            } else {
-                escape::harness::ScriptResult played = escape::harness::runScript(harness, script_, "walkthrough.txt");
-                if (!played.ok) problem = "loaded, but the walkthrough no longer finishes: " + played.message;
-            }
-        }
+        auto harness = std::make_unique<escape::harness::GameHarness>(config);
+        bool booted = harness->boot(error);
         std::ofstream(dir_ / m.file, std::ios::binary | std::ios::trunc) << originals_.at(m.file);
-        return problem;
+        if (!booted) harness.reset();
+        return harness;
+    }
+
+    // Empty when the game refused the library with `m` applied by name or the walkthrough
+    // still finished on it, else what went wrong.
+    std::string play(const Mutant& m) {
+        std::string error;
+        auto harness = bootWith(m, error);
+        if (!harness) {
+            bool namesAFile = m.takesOutTheSymbol || error.find(".json") != std::string::npos;
+            bool namesTheSymbol = error.find("\"" + m.symbol + "\"") != std::string::npos;
+            return namesAFile && namesTheSymbol ? "" : "refused without naming file and symbol: " + error;
+        }
+        escape::harness::ScriptResult played = escape::harness::runScript(*harness, script_, "walkthrough.txt");
+        return played.ok ? "" : "loaded, but the walkthrough no longer finishes: " + played.message;
     }
 
     fs::path dir_;
     std::map<std::string, std::string> originals_;
     std::string script_;
 };
+
+// The faults found by hand: each of these loaded without a word and left a run that
+// could never be finished.
+TEST_F(ArtFuzz, TheFaultsFoundByHandAreRefusedByName) {
+    // Changes the first child of `symbol` in `file` that `pick` accepts.
+    auto onChild = [this](const std::string& file, const std::string& symbol, std::function<bool(const json&)> pick,
+                          std::function<void(json& list, std::size_t at)> change) {
+        return Mutant{file, symbol, symbol, [=](json& doc) {
+                          for (json& entry : doc["symbols"]) {
+                              if (entry.value("name", "") != symbol) continue;
+                              json& children = entry["children"];
+                              for (std::size_t i = 0; i < children.size(); ++i) {
+                                  if (pick(children[i])) return change(children, i);
+                              }
+                          }
+                          ADD_FAILURE() << symbol << " in " << file << " has no such child";
+                      }};
+    };
+    auto named = [](std::string name, int span = 0) {
+        return [=](const json& c) { return c.value("name", "") == name && (!span || c.value("span", 0) == span); };
+    };
+    auto takenOut = [](json& list, std::size_t at) { list.erase(at); };
+    auto atScale = [](double scale) { return [=](json& list, std::size_t at) { list[at]["scale"] = scale; }; };
+    struct Case {
+        const char* what;
+        Mutant mutant;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"the drag token's picture of the bottle", onChild("inventory.json", "DragToken", named("pic", 7), takenOut),
+         "symbol \"DragToken\" has no child \"pic\" on frame 7"},
+        {"the examine panel's view of the box", onChild("panel.json", "ExaminePanel", named("box", 2), takenOut),
+         "symbol \"ExaminePanel\" has no child \"box\" on frame 2"},
+        {"the inventory bar", onChild("screens.json", "Root", named("pannals"), takenOut),
+         "symbol \"Root\" has no child \"pannals\""},
+        {"the drag token", onChild("screens.json", "Root", named("called"), takenOut),
+         "symbol \"Root\" has no child \"called\""},
+        {"the Play button at scale 0", onChild("screens.json", "Root", named("play_btn"), atScale(0)),
+         "screens.json: symbol \"Root\": child \"play_btn\" has a scale of 0"},
+        {"the Play button at scale -1", onChild("screens.json", "Root", named("play_btn"), atScale(-1)),
+         "screens.json: symbol \"Root\": child \"play_btn\" has a scale of -1"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(bootWith(c.mutant, error), nullptr) << c.what;
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.what << ": " << error;
+    }
+}
 
 unsigned long fromEnvironment(const char* name, unsigned long fallback) {
     const char* text = std::getenv(name);

@@ -232,7 +232,7 @@ TEST(ArtLoader, ExpectedPathsMustBePlacedAndClickableOnesMustShowAtAScaleAboveZe
         {{"box.mirrored", 2, true}, "child \"mirrored\" has a scale of -1"},
         {{"box.shrinks", 2, true}, "child \"shrinks\" has a scale of 0 on frame 3"},
         {{"box.blank", 2, true}, "child \"blank\" (\"Empty\") shows nothing to point at"},
-        {{"box.later", 2, true}, "child \"later\" starts hidden, but \"box.later\" is clicked"},
+        {{"box.later", 2, true}, "child \"later\" starts hidden, but it shows \"Panel.box.later\", which is clicked"},
         {{"box.later", 2, false}, ""},
     };
     for (const Case& c : cases) {
@@ -246,8 +246,8 @@ TEST(ArtLoader, ExpectedPathsMustBePlacedAndClickableOnesMustShowAtAScaleAboveZe
         {"name": "shut", "symbol": "Panel", "visible": false}, {"name": "flat", "symbol": "Box", "scaleX": 0}]}]})",
                                 "outer.json", lib).ok);
     LoadResult held = checkExpectations(lib, {{"Panel", 1, {}, {}, {{"box.hit", 2, true}}}});
-    for (const char* m : {"outer.json: symbol \"Outer\": child \"shut\" starts hidden, but it holds \"Panel.box.hit\"",
-                          "child \"flat\" has a scale of 0 on frame 1, but it holds \"Panel.box.hit\""}) {
+    for (const char* m : {"outer.json: symbol \"Outer\": child \"shut\" starts hidden, but it shows \"Panel.box.hit\"",
+                          "child \"flat\" has a scale of 0 on frame 1, but it shows \"Panel.box.hit\""}) {
         EXPECT_NE(held.error.find(m), std::string::npos) << held.error << " lacks " << m;
     }
 }

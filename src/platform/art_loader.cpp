@@ -758,7 +758,6 @@ public:
 
     void check(const Symbol& holder, const PathExpectation& p) {
         std::vector<const Symbol*> at = {&holder};
-        using Placed = std::pair<const Symbol*, const ChildPlacement*>;
         std::vector<Placed> found, placed;  // the last step's placements; every step's
         std::string_view rest = p.path;
         std::size_t walked = 0;
@@ -789,23 +788,11 @@ public:
             }
         }
         if (!p.reacts) return;
-        for (const auto& [parent, c] : placed) clicked_.emplace(parent, holder.name + "." + p.path);
-        // Hidden, or at a scale of zero or below anywhere on the way, it leaves nothing to press.
-        for (const auto& [parent, c] : placed) {
-            bool last = std::any_of(found.begin(), found.end(), [&](const Placed& f) { return f.second == c; });
-            if (!c->visible && !(p.shownByCode && last)) {
-                problems_.push_back(where(*parent, *c) + " starts hidden, but " + inQuotes(p.path) +
-                                    " is clicked: leave out \"visible\": false");
-            }
-            for (const ChildKey& k : c->keys) {
-                if (k.scaleX > 0 && k.scaleY > 0) continue;
-                problems_.push_back(where(*parent, *c) + " has a scale of " + number(std::min(k.scaleX, k.scaleY)) +
-                                    " on frame " + std::to_string(k.frame) + ": " + inQuotes(p.path) +
-                                    " is clicked, so it must be above 0");
-                break;
-            }
-        }
+        const std::string clicked = holder.name + "." + p.path;
+        // Whatever holds the clip on the way down must show it too: see checkHolders().
+        for (const auto& [parent, c] : placed) clicked_.emplace(parent, clicked);
         for (const auto& [parent, c] : found) {
+            mustShow(*parent, *c, clicked, p.shownByCode);
             if (!c->textField && !showsSomething(library_.find(c->symbol))) {
                 problems_.push_back(where(*parent, *c) + " (" + inQuotes(c->symbol) + ") shows nothing to point at: " +
                                     "give it a shape, a \"hitOnly\" one for an invisible area");
@@ -813,39 +800,43 @@ public:
         }
     }
 
-    // Every placement of a symbol that holds a clicked clip, however far up, must start
-    // visible at a scale above zero: through it the clip would be hidden or squashed.
+    // Every placement of a symbol that holds a clicked clip, however far up, must show it.
     void checkHolders() {
-        std::unordered_map<std::string_view, std::vector<std::pair<const Symbol*, const ChildPlacement*>>> placementsOf;
+        std::unordered_map<std::string_view, std::vector<Placed>> placementsOf;
         for (const auto& [name, s] : library_.symbols()) {
             for (const ChildPlacement& c : s.children) {
                 if (!c.textField) placementsOf[c.symbol].emplace_back(&s, &c);
             }
         }
         std::vector<const Symbol*> todo;
-        for (const auto& [s, why] : clicked_) todo.push_back(s);
+        for (const auto& [s, clicked] : clicked_) todo.push_back(s);
         while (!todo.empty()) {
             const Symbol* s = todo.back();
             todo.pop_back();
-            const std::string why = clicked_.at(s);
+            const std::string clicked = clicked_.at(s);
             for (const auto& [parent, c] : placementsOf[s->name]) {
-                for (const ChildKey& k : c->keys) {
-                    if (k.scaleX > 0 && k.scaleY > 0) continue;
-                    problems_.push_back(where(*parent, *c) + " has a scale of " + number(std::min(k.scaleX, k.scaleY)) +
-                                        " on frame " + std::to_string(k.frame) + ", but it holds " + inQuotes(why) +
-                                        ", which is clicked: it must be above 0");
-                    break;
-                }
-                if (!c->visible) {
-                    problems_.push_back(where(*parent, *c) + " starts hidden, but it holds " + inQuotes(why) +
-                                        ", which is clicked: leave out \"visible\": false");
-                }
-                if (clicked_.emplace(parent, why).second) todo.push_back(parent);
+                mustShow(*parent, *c, clicked, false);
+                if (clicked_.emplace(parent, clicked).second) todo.push_back(parent);
             }
         }
     }
 
 private:
+    using Placed = std::pair<const Symbol*, const ChildPlacement*>;
+
+    // A clicked clip, or a placement it is seen through, must start visible (unless the
+    // code shows it when it is wanted) at a scale above zero: else nothing is there to press.
+    void mustShow(const Symbol& parent, const ChildPlacement& c, const std::string& clicked, bool codeShowsIt) {
+        const std::string why = ", but it shows " + inQuotes(clicked) + ", which is clicked";
+        if (!c.visible && !codeShowsIt) problems_.push_back(where(parent, c) + " starts hidden" + why + ": leave out \"visible\": false");
+        for (const ChildKey& k : c.keys) {
+            if (k.scaleX > 0 && k.scaleY > 0) continue;
+            problems_.push_back(where(parent, c) + " has a scale of " + number(std::min(k.scaleX, k.scaleY)) + " on frame " +
+                                std::to_string(k.frame) + why + ": it must be above 0");
+            break;
+        }
+    }
+
     static std::string where(const Symbol& parent, const ChildPlacement& c) {
         return (c.source.empty() ? "" : c.source + ": ") + "symbol " + inQuotes(parent.name) + ": child " + inQuotes(c.name);
     }
