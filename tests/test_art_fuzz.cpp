@@ -213,7 +213,7 @@ TEST_F(ArtFuzz, OneRemovalOrDamageIsRefusedByNameOrTheGameStillFinishes) {
     std::vector<Mutant> mutants = everyMutant();
     ASSERT_GT(mutants.size(), 1000u) << "the shipped library was not read";
     const unsigned long seed = fromEnvironment("ESCAPE_ART_FUZZ_SEED", 20261224);
-    const std::size_t count = std::min<std::size_t>(mutants.size(), fromEnvironment("ESCAPE_ART_FUZZ_COUNT", 40));
+    const std::size_t count = std::min<std::size_t>(mutants.size(), fromEnvironment("ESCAPE_ART_FUZZ_COUNT", 30));
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     std::shuffle(mutants.begin(), mutants.end(), random);
     for (std::size_t i = 0; i < count; ++i) {

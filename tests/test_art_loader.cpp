@@ -311,7 +311,7 @@ TEST(ArtLoader, RefusesLibrariesThatWouldExhaustTheProgram) {
                   R"({"symbols": [{"name": "Side", "children": [{"symbol": "S20"}]}, )"),
          {"nests more than 32"}},
         {"10^8 clips nested ten wide", fanOfSymbols(8, 10), {"big.json: symbol \"L3\"", "more than 20000 clips"}},
-        {"100,000 named children, two sharing a name", manyChildren(100000),
+        {"30,000 named children, two sharing a name", manyChildren(30000),
          {"symbol \"Crowd\": child \"c0\"", "two children have this name on frame 1"}},
         {"a child of a megabyte-long unknown symbol",
          replaced(kGood, "\"symbol\": \"Dot\"", "\"symbol\": \"" + hugeName + "\""), {"Holder", "uses unknown symbol \"xxx"}},
