@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace escape::platform {
@@ -156,5 +157,10 @@ LoadResult loadArtDocument(const std::string& jsonText, const std::string& sourc
 LoadResult checkExpectations(const ArtLibrary& library, const std::vector<SymbolExpectation>& expectations);
 
 bool parseColor(const std::string& text, Color& out);
+
+// For messages: at most `limit` bytes of `s`, cut on a character boundary, with "..."
+// when cut, since a damaged file may hold a name of megabytes; and a name so cut in quotes.
+std::string shortenedText(std::string_view s, std::size_t limit = kMaxQuotedLength);
+std::string quotedName(std::string_view name);
 
 }  // namespace escape::platform
