@@ -17,6 +17,8 @@ struct ItemInfo {
     std::string_view name;  // stem of the item's `<name>_taken` flag; empty for 57..60
     int examineFrame;       // frame of the examine panel a press opens; 0 when it only drags
     bool counted;           // a stack whose icon shows a number (9, 10, 21, 48)
+    std::string_view label; // what the player reads under its icon and over its view:
+                            // names what its picture shows, one item to a label
 };
 
 // Row `id` of the catalogue; null outside 1 .. kItemCount.
