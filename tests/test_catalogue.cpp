@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -32,6 +33,23 @@ std::vector<std::string> textsOn(const Symbol& s, int frame) {
         if (shape.kind == ShapeKind::Text && shape.span.holds(frame)) out.push_back(shape.text);
     }
     return out;
+}
+
+// The texts a symbol draws on `frame`, its captions (children drawn above it) included.
+std::vector<std::string> wordsOn(const ArtLibrary& library, const Symbol& s, int frame = 1) {
+    std::vector<std::string> out = textsOn(s, frame);
+    for (const auto& c : s.children) {
+        const Symbol* caption = library.find(c.symbol);
+        if (caption && c.span.holds(frame) && c.symbol.find("Caption") != std::string::npos) {
+            for (const std::string& t : textsOn(*caption, 1)) out.push_back(t);
+        }
+    }
+    return out;
+}
+
+std::string lowered(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
 }
 
 // True when the symbol, on `frame`, places `child` directly.
@@ -81,6 +99,17 @@ TEST_F(CatalogueArt, EachIconAndExamineViewSaysTheItemsLabel) {
         for (std::string& t : shown) std::replace(t.begin(), t.end(), '\n', ' ');
         EXPECT_EQ(shown, std::vector<std::string>{std::string(info.label)}) << icon;
         if (info.examineFrame != 0) viewLabels[info.examineFrame].insert("the " + std::string(info.label));
+    }
+    // What a close-up hands out is named as the bar will name it.
+    for (const ItemInfo& info : catalogue()) {
+        if (info.id > kUsedItems) continue;
+        for (const std::string& giver : {"TakeItem" + std::to_string(info.id), "LockReward_" + std::string(info.name)}) {
+            const Symbol* s = library.find(giver);
+            if (!s) continue;
+            std::vector<std::string> words = wordsOn(library, *s);
+            for (std::string& w : words) w = lowered(w);
+            EXPECT_EQ(words, std::vector<std::string>{std::string(info.label)}) << giver;
+        }
     }
     const Symbol& panel = symbol("ExaminePanel");
     for (const auto& [frame, titles] : viewLabels) {
