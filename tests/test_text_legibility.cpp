@@ -6,7 +6,8 @@
 // Each symbol is drawn inside the symbols that place it, up to the screen that holds
 // it, so a caption is judged against the close-up, view or panel it really stands on.
 // Pixels come from the offscreen canvas; every draw is limited to the text's own box,
-// which keeps the whole library to a few seconds.
+// which keeps the whole library to a few seconds. With ESCAPE_TEXT_SHOTS=DIR set, the
+// screen of every fault is written to DIR as a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,6 +183,7 @@ class TextLegibility : public ::testing::Test {
         }
         return at;
     }
+
     struct Pixels {
         std::vector<Color> behind, behindOnWhite, withText, everything;
     };
