@@ -189,18 +189,38 @@ class TextLegibility : public ::testing::Test {
     };
 
     // Draws `list` limited to `area`, first `count` commands only, over `background`.
+    // Commands that cannot touch the area are left out, which keeps each draw small.
     void renderPart(const DrawList& list, std::size_t count, Rect area, Color background,
                     std::vector<Color>& out, int x0, int y0, int x1, int y1) {
         scratch.points = list.points;
-        scratch.commands.assign(list.commands.begin(), list.commands.begin() + static_cast<long>(count));
-        for (DrawCommand& c : scratch.commands) {
+        scratch.commands.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            DrawCommand c = list.commands[i];
+            if (!reach(list, c).intersects(area)) continue;
             c.clip = c.clipped ? c.clip.intersected(area) : area;
             c.clipped = true;
+            scratch.commands.push_back(c);
         }
         canvas.render(scratch, background);
         out.clear();
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) out.push_back(canvas.pixel(x, y));
+    }
+
+    // Everything a command may paint, outlines and overflowing glyphs included.
+    static Rect reach(const DrawList& list, const DrawCommand& c) {
+        Rect r = c.box;
+        if (c.kind == ShapeKind::Polygon || c.kind == ShapeKind::Line) {
+            float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+            for (int k = 0; k < c.pointCount; ++k) {
+                const platform::Point& p = list.points[static_cast<std::size_t>(c.firstPoint + k)];
+                minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+                maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+            }
+            r = {minX, minY, maxX - minX, maxY - minY};
+        }
+        float pad = c.strokeWidth + 2 + (c.kind == ShapeKind::Text ? c.fontSize * 40 : 0);
+        return {r.x - pad, r.y - pad, r.w + 2 * pad + 1, r.h + 2 * pad + 1};
     }
 
     // Judges the text command `i` of `list`; returns what is wrong, or "".
