@@ -40,7 +40,7 @@ TEST(ArtLoader, ShippedLibraryMeetsTheGamesExpectations) {
     EXPECT_TRUE(checked.ok) << checked.error;
 
     // Zones are clicked by their bounds, so a zone's view drawing must not fill the screen
-    // and must keep clear of the inventory bar at the bottom.
+    // and must keep to the room, clear of the strip below it where the banner shows.
     for (const auto& [name, sym] : lib.symbols()) {
         if (name.rfind("Zone", 0) != 0) continue;
         Rect r;
@@ -58,7 +58,7 @@ TEST(ArtLoader, ShippedLibraryMeetsTheGamesExpectations) {
         }
         EXPECT_FALSE(r.empty()) << name << " draws nothing on frame 1";
         EXPECT_LT(r.w * r.h, 800.0f * 400 / 4) << name << " covers too much of the view on frame 1";
-        EXPECT_LE(r.y + r.h, 400.0f) << name << " reaches into the inventory bar";
+        EXPECT_LE(r.y + r.h, 400.0f) << name << " reaches below the room";
     }
 }
 

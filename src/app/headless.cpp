@@ -17,8 +17,14 @@ int runHeadless(const Options& options) {
     config.adsEnabled = options.ads != "none";
     config.networkUp = options.networkUp;
 
+    // A script that cannot be read is refused before the game starts, so that its store
+    // is not even opened.
+    std::string script, error;
+    if (!harness::readScriptFile(options.script, script, error)) {
+        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
+        return 2;
+    }
     harness::GameHarness harness(config);
-    std::string error;
     if (!harness.boot(error)) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;
@@ -39,7 +45,7 @@ int runHeadless(const Options& options) {
         }
         return true;
     });
-    harness::ScriptResult result = harness::runScriptFile(harness, options.script);
+    harness::ScriptResult result = harness::runScript(harness, script, options.script);
     if (!result.ok) {
         std::fprintf(stderr, "%s\n", result.message.c_str());
         return 1;

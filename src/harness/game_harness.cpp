@@ -54,7 +54,8 @@ bool GameHarness::scrollIntoView(const std::string& path, std::string& error) {
         if (!icon || !content || !content->mask() || icon->insideMasks()) return true;
         platform::Rect window = content->parent()->globalTransform().apply(*content->mask());
         platform::Rect b = icon->globalBounds();
-        const char* arrow = b.x + b.w > window.x + window.w ? "pannals.Up_Arr" : "pannals.Down_Arr";
+        // `Up_Arr` brings up what lies below the window, `Down_Arr` what lies above it.
+        const char* arrow = b.y + b.h > window.y + window.h ? "pannals.Up_Arr" : "pannals.Down_Arr";
         Clip* a = game_->stage().find(arrow);
         if (!a || !a->onScreen()) break;
         platform::Rect ab = a->globalBounds();
@@ -203,7 +204,12 @@ std::optional<std::string> GameHarness::value(const std::string& name, std::stri
     if (prop == "y") return numberText(c->y());
     if (prop == "alpha") return numberText(c->alpha());
     if (prop == "text") return c->text();
-    error = "unknown property \"" + prop + "\" (frame, label, visible, x, y, alpha, text)";
+    if (prop == "id") {
+        if (auto id = game_->controller()->carriedId(*c)) return std::to_string(*id);
+        error = path + " carries no id (the drag token called and the bar icons do)";
+        return std::nullopt;
+    }
+    error = "unknown property \"" + prop + "\" (frame, label, visible, x, y, alpha, text, id)";
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "services/connectivity.h"
 #include "services/service_behaviours.h"
 #include "shell/art_expectations.h"
+#include "shell/save_notice.h"
 #include "shell/splash.h"
 #include "state/my_var.h"
 
@@ -22,7 +23,7 @@ using ExpectationsFn = std::vector<platform::SymbolExpectation> (*)();
 constexpr ExpectationsFn kArtExpectations[] = {
     shellArtExpectations,         inventory::inventoryArtExpectations, scenes::sceneArtExpectations,
     scenes::lockArtExpectations,  inventory::panelArtExpectations,     effects::effectArtExpectations,
-    services::connectivityArtExpectations, services::servicesArtExpectations,
+    services::connectivityArtExpectations, services::servicesArtExpectations, saveNoticeArtExpectations,
 };
 
 // The parts that attach behaviour to their own symbols.
@@ -40,7 +41,8 @@ Game::Game(const GameConfig& config, platform::DebugLog& log, Device& device)
       device_(device),
       store_([&log](std::string_view line) { log.write(line); }),
       settings_(services::Settings::defaults(config.assets)),
-      opener_(log, config.opener) {}
+      opener_(log, config.opener),
+      keptValues_(store_, [&log](std::string_view line) { log.write(line); }) {}
 
 Game::~Game() {
     if (state::MyVar::so == &store_) state::MyVar::so = nullptr;
@@ -49,6 +51,12 @@ Game::~Game() {
 std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog& log, Device& device,
                                    platform::NetworkInfo* network, std::string& error) {
     std::unique_ptr<Game> game(new Game(config, log, device));
+    std::string lockMessage;
+    switch (game->storeLock_.acquire(config.storePath, lockMessage)) {
+        case platform::StoreLock::Result::Held: break;
+        case platform::StoreLock::Result::InUse: error = lockMessage; return nullptr;
+        case platform::StoreLock::Result::Unavailable: log.write("saved game: " + lockMessage); break;
+    }
     platform::LoadResult loaded = platform::loadArtLibrary(config.assets, game->library_);
     if (loaded.ok) {
         std::vector<platform::SymbolExpectation> expectations;
@@ -66,7 +74,8 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
                              : config.adsEnabled ? services::AdsMode::House
                                                  : services::AdsMode::None;
-    game->adServices_ = services::makeAdServices(mode, *game->stage_, game->opener_, game->settings_);
+    game->adServices_ = services::makeAdServices(mode, *game->stage_, game->opener_, game->settings_,
+                                                  game->keptValues_);
     game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->store_, log, device, network,
                                                                [self] { self->quit(); }, *game->adServices_,
                                                                game->settings_, game->opener_});
