@@ -64,7 +64,9 @@ struct Shown {
     float x, y;
 };
 const Shown kShownAt[] = {{"panel", 440, 230}, {"called", 400, 240}};
-// Where art parked inside its holder is judged: near the holder's top-left corner.
+// Where art parked inside its holder is judged: in the holder's first slot (the bar's
+// icons), or else near the holder's top-left corner.
+constexpr const char* kFirstSlot = "nn0";
 constexpr platform::Point kParkedShownAt{48, 8};
 
 double channel(std::uint8_t v) {
@@ -143,11 +145,15 @@ class TextLegibility : public ::testing::Test {
         // A zone opens its close-up above the rest of its view.
         if (placement.name.size() == 2 && placement.name[0] == 'm') parent.bringToFront(*c);
         // Art the code parks off stage (the icons before the bar lays them out) is
-        // judged where its holder stands.
+        // judged in its holder's first slot, or near the holder's top-left corner.
         const auto& key = placement.keys.front();
         if (key.x >= 800 || key.x <= -300 || key.y >= 480 || key.y <= -300) {
-            Rect r = c->localBounds();
-            c->setPosition(kParkedShownAt.x - r.x, kParkedShownAt.y - r.y);
+            if (Clip* slot = parent.child(kFirstSlot)) {
+                c->setPosition(slot->x(), slot->y());
+            } else {
+                Rect r = c->localBounds();
+                c->setPosition(kParkedShownAt.x - r.x, kParkedShownAt.y - r.y);
+            }
         }
         return c;
     }
