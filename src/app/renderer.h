@@ -54,6 +54,11 @@ class Renderer {
     std::uint64_t textTexturesCreated() const { return texturesCreated_; }
     std::size_t openFonts() const { return fonts_.size(); }
 
+    // Where a text command's glyphs land on the stage (the box of the set line or lines
+    // as the font measures them, placed as drawText places them); empty when it cannot
+    // be set. Lets callers check that a text fits its box with the shipped font.
+    platform::Rect textBounds(const platform::DrawCommand& cmd);
+
   private:
     struct TextKey {
         std::string text;
@@ -102,6 +107,9 @@ class Renderer {
     void drawPolygon(const platform::DrawCommand& cmd, const platform::DrawList& list);
     void drawLine(const platform::DrawCommand& cmd, const platform::DrawList& list);
     void drawText(const platform::DrawCommand& cmd);
+    // The cached texture of the command's text, made on first use; null when it cannot be set.
+    const TextEntry* textEntry(const platform::DrawCommand& cmd);
+    SDL_FRect textDestination(const platform::DrawCommand& cmd, const TextEntry& entry) const;
     // Limits drawing to the command's window, or lifts the limit.
     void applyClip(const platform::DrawCommand& cmd);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/stage.h"
+#include "scenes/lock_state_display.h"
 #include "scenes/scripted_clip.h"
 #include "state/controller.h"
 #include "state/my_var.h"
@@ -167,6 +168,13 @@ void ViewContent::close(bool zonesToFirstFrame) {
     MyVar::HitClip = false;
     MyVar::TopCount = 0;
     clipFun1();
+    refreshStateDisplays();
+}
+
+void ViewContent::refreshStateDisplays() {
+    for (const auto& child : clip().children()) {
+        if (auto* display = child->behaviourAs<LockStateDisplay>()) display->refresh();
+    }
 }
 
 void ViewContent::looseClicked(const LooseItem& item) {
