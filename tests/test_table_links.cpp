@@ -24,7 +24,7 @@
 #include "scenes/scene_registry.h"
 #include "scenes/view_tables.h"
 #include "shell/art_expectations.h"
-#include "shell/navigation.h"
+#include "state/house_views.h"
 #include "state/consume.h"
 #include "state/my_var.h"
 
@@ -50,20 +50,12 @@ bool isField(std::string_view name) { return MyVar::find(name) != nullptr; }
 bool isItem(int id) { return id >= 1 && id <= inventory::kUsedItems; }
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-const scenes::ViewRow* viewByLabel(std::string_view label) {
-    for (const scenes::ViewRow& v : scenes::viewTable()) {
-        if (v.label == label) return &v;
-    }
-    return nullptr;
-}
-
 // The zone `m<K>` of `view`, checked against the number of zones the view has.
 void checkZone(Faults& f, const std::string& row, std::string_view view, int zone) {
-    const scenes::ViewRow* v = viewByLabel(view);
+    const state::HouseView* v = state::viewByLabel(view);
     f.check(v != nullptr, row, "view " + quoted(view) + " is not a view of the house");
     if (!v) return;
-    f.check(zone >= 1 && zone <= static_cast<int>(v->zones.size()), row,
-            "view " + quoted(view) + " has no zone m" + std::to_string(zone));
+    f.check(zone >= 1 && zone <= v->zones, row, "view " + quoted(view) + " has no zone m" + std::to_string(zone));
 }
 
 int zoneNumber(std::string_view zone) {
@@ -80,13 +72,17 @@ std::set<std::string> expectedSymbols() {
     return out;
 }
 
-TEST(TableLinks, ViewsAgreeWithNavigationAndTheirZonesNameFields) {
+TEST(TableLinks, ViewsLeadToViewsAndTheirZonesNameFields) {
     Faults f;
-    std::vector<std::string_view> labels;
-    for (const scenes::ViewRow& v : scenes::viewTable()) {
+    for (const state::HouseView& v : state::kHouseViews) {
         const std::string row = "view " + quoted(v.label);
-        labels.push_back(v.label);
-        f.check(shell::viewArrows(v.label) != nullptr, row, "has no row of arrows");
+        for (std::string_view target : {v.right, v.left, v.up}) {
+            if (!target.empty()) f.check(state::viewByLabel(target) != nullptr, row, "an arrow leads to " + quoted(target));
+        }
+    }
+    for (const scenes::ViewRow& scene : scenes::viewTable()) {
+        const scenes::ViewRow& v = scene;
+        const std::string row = "view " + quoted(v.view.label);
         for (std::size_t k = 0; k < v.zones.size(); ++k) {
             for (std::string_view name : v.zones[k].retiredWhen) {
                 if (name.empty()) continue;
@@ -99,13 +95,6 @@ TEST(TableLinks, ViewsAgreeWithNavigationAndTheirZonesNameFields) {
             f.check(isField(item.flag), r, "flag " + quoted(item.flag) + " is no field of the record");
             f.check(isItem(item.item), r, "hands out item " + std::to_string(item.item) + ", which is no item");
             f.check(item.handler == std::string(item.name) + "Fun", r, "handler " + quoted(item.handler));
-        }
-    }
-    for (const shell::ViewArrows& a : shell::kViewArrows) {
-        const std::string row = "arrows of " + quoted(a.label);
-        f.check(viewByLabel(a.label) != nullptr, row, "name no view");
-        for (std::string_view target : {a.right, a.left, a.up}) {
-            if (!target.empty()) f.check(viewByLabel(target) != nullptr, row, "lead to " + quoted(target));
         }
     }
     EXPECT_TRUE(f.lines.empty()) << f.text();
@@ -250,10 +239,11 @@ TEST(TableLinks, EverySymbolTheTablesUseIsExpectedOfTheArt) {
     auto checkSymbol = [&](const std::string& row, std::string_view symbol) {
         f.check(expected.count(std::string(symbol)) == 1, row, "symbol " + quoted(symbol) + " is expected of no art");
     };
-    for (const scenes::ViewRow& v : scenes::viewTable()) {
+    for (const state::HouseView& v : state::kHouseViews) {
         const std::string row = "view " + quoted(v.label);
-        checkSymbol(row, v.wrapperSymbol);
-        checkSymbol(row, v.contentSymbol);
+        checkSymbol(row, v.wrapperSymbol());
+        checkSymbol(row, v.contentSymbol());
+        for (int k = 1; k <= v.zones; ++k) checkSymbol(row, v.zoneSymbol(k));
     }
     for (const scenes::Placement& p : scenes::scenePlacements()) {
         const std::string row = "placement " + quoted(p.holder) + "." + std::string(p.child);

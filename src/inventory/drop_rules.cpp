@@ -6,6 +6,7 @@
 #include "inventory/inventory_bar.h"
 #include "platform/stage.h"
 #include "state/controller.h"
+#include "state/house_views.h"
 #include "state/run_values.h"
 #include "state/my_var.h"
 
@@ -120,9 +121,6 @@ constexpr std::array<DropRule, 48> kRules = {{
 }};
 // clang-format on
 
-// The view clip of each root label: "main" is dor1 ... "f5" is dor6.
-constexpr std::array<std::string_view, 6> kViews = {"main", "f1", "f2", "f3", "f4", "f5"};
-
 Clip* below(Clip& place, std::string_view path) { return path.empty() ? &place : place.find(path); }
 
 bool inState(const Clip& c, const ClipState& s) {
@@ -135,9 +133,9 @@ std::span<const DropRule> dropRules() { return kRules; }
 
 std::string placePath(const DropRule& rule) {
     if (rule.view.empty()) return "panel";
-    auto it = std::find(kViews.begin(), kViews.end(), rule.view);
-    const auto index = static_cast<int>(it - kViews.begin()) + 1;
-    return "dor" + std::to_string(index) + ".dor.m" + std::to_string(rule.zone);
+    const state::HouseView* view = state::viewByLabel(rule.view);
+    if (!view) return "dor0";  // names no clip: the rule cannot hold
+    return std::string(view->wrapper) + ".dor.m" + std::to_string(rule.zone);
 }
 
 DragAndDrop::DragAndDrop(platform::Stage& stage, state::RunValues& values, InventoryBar& bar,

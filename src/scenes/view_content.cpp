@@ -42,7 +42,7 @@ void ViewWrapper::dfun() {
     ads->DisabledFunc();
     platform::ClipRef self = clip().ref();
     clip().stage().timers().setTimeout(
-        row_.downDelayMs,
+        row_.view.downDelayMs,
         [this, ads] {
             ads->EnabledFunc();
             if (Clip* down = downButton()) down->setVisible(false);

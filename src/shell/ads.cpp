@@ -239,7 +239,7 @@ void Ads::handleExit() {
 // ---- navigation and input lock
 
 void Ads::setArrowsFor(std::string_view label) {
-    const ViewArrows* v = viewArrows(label);
+    const state::HouseView* v = state::viewByLabel(label);
     if (!v) return;
     struct Row {
         const char* name;

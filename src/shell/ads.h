@@ -61,8 +61,8 @@ enum RootFrame : int {
     kSplashFrame = 1,
     kTitleFrame = 2,
     kInstructionsFrame = 3,
-    kFirstViewFrame = 4,  // "main"
-    kLastViewFrame = 9,   // "f5"
+    kFirstViewFrame = state::kFirstViewFrame,  // "main"
+    kLastViewFrame = state::kLastViewFrame,    // "f5"
     kEndFrame = 10,
 };
 
