@@ -122,9 +122,9 @@ void OutboundLink::onFrame(int frame) {
     Clip& self = clip();
     self.setButtonMode(true);
     Target t = target_;
-    self.addListener(PointerEvent::Press, "open", [this, t] {
-        if (t == Target::DeveloperPage) rating_.openDeveloperPage();
-        else rating_.openPrivacyPolicy();
+    self.addListener(PointerEvent::Press, "open", [rating = &rating_, t] {
+        if (t == Target::DeveloperPage) rating->openDeveloperPage();
+        else rating->openPrivacyPolicy();
     });
 }
 

@@ -8,17 +8,20 @@
 namespace escape::services {
 
 void registerServiceBehaviours(platform::Stage& stage, AdSchedule& schedule, WalkthroughOffer& offer, Rating& rating) {
-    stage.registerBehaviour("AdBreakClip", [&schedule](platform::Clip&) { return std::make_unique<AdBreakClip>(schedule); });
-    stage.registerBehaviour("VideoBreakClip",
-                            [&schedule](platform::Clip&) { return std::make_unique<VideoBreakClip>(schedule); });
+    // The factories outlive this call: they keep the services' addresses, not the references.
+    AdSchedule* ads = &schedule;
+    WalkthroughOffer* walk = &offer;
+    Rating* rate = &rating;
+    stage.registerBehaviour("AdBreakClip", [ads](platform::Clip&) { return std::make_unique<AdBreakClip>(*ads); });
+    stage.registerBehaviour("VideoBreakClip", [ads](platform::Clip&) { return std::make_unique<VideoBreakClip>(*ads); });
     stage.registerBehaviour("WalkthroughOfferClip",
-                            [&offer](platform::Clip&) { return std::make_unique<WalkthroughOfferClip>(offer); });
-    stage.registerBehaviour("MoreGamesPanel", [&rating](platform::Clip&) { return std::make_unique<MoreGamesPanel>(rating); });
-    stage.registerBehaviour("DeveloperLink", [&rating](platform::Clip&) {
-        return std::make_unique<OutboundLink>(OutboundLink::Target::DeveloperPage, rating);
+                            [walk](platform::Clip&) { return std::make_unique<WalkthroughOfferClip>(*walk); });
+    stage.registerBehaviour("MoreGamesPanel", [rate](platform::Clip&) { return std::make_unique<MoreGamesPanel>(*rate); });
+    stage.registerBehaviour("DeveloperLink", [rate](platform::Clip&) {
+        return std::make_unique<OutboundLink>(OutboundLink::Target::DeveloperPage, *rate);
     });
-    stage.registerBehaviour("PrivacyLink", [&rating](platform::Clip&) {
-        return std::make_unique<OutboundLink>(OutboundLink::Target::PrivacyPolicy, rating);
+    stage.registerBehaviour("PrivacyLink", [rate](platform::Clip&) {
+        return std::make_unique<OutboundLink>(OutboundLink::Target::PrivacyPolicy, *rate);
     });
 }
 

@@ -96,7 +96,7 @@ void WalkthroughOfferClip::onFrame(int frame) {
         if (!button) continue;
         button->setButtonMode(true);
         auto fn = r.fn;
-        button->addListener(PointerEvent::Click, r.name, [this, fn] { (offer_.*fn)(); });
+        button->addListener(PointerEvent::Click, r.name, [offer = &offer_, fn] { (offer->*fn)(); });
     }
 }
 
