@@ -19,11 +19,13 @@ using platform::TextAlign;
 
 namespace {
 
-// Text textures not drawn for this many frames are released (about 5 s at 60 Hz), and
-// the cache never holds more than kMaxTextEntries, so a clock that changes its text
-// every second, or text under a scale tween, cannot pile up textures.
-constexpr std::uint64_t kIdleFramesBeforeEviction = 300;
-constexpr std::uint64_t kEvictionSweepEvery = 60;  // frames
+// Text textures not drawn for this many drawn frames are released, and the cache never
+// holds more than kMaxTextEntries, so a clock that changes its text every second, or
+// text under a scale tween, cannot pile up textures. The window draws only frames that
+// changed: 90 drawn frames are 3 s on the snowy title and a minute and a half in a
+// still view, where only the clock's second changes.
+constexpr std::uint64_t kIdleFramesBeforeEviction = 90;
+constexpr std::uint64_t kEvictionSweepEvery = 30;  // drawn frames
 constexpr std::size_t kMaxTextEntries = 256;
 constexpr int kMaxFontPixels = 512;
 
