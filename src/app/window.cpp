@@ -391,6 +391,7 @@ int runWindow(platform::GamePort& game, const WindowOptions& options,
     std::uint64_t carry = 0;  // counter ticks not yet turned into whole microseconds
     const std::uint64_t firstFrame = game.framesRun();
     std::uint64_t framesSeen = firstFrame;
+    std::uint64_t framesDrawn = 0;
     bool running = true;
     while (running && !game.finished()) {
         // Nothing changes between frame ticks unless an event comes: sleep until either.
@@ -449,9 +450,11 @@ int runWindow(platform::GamePort& game, const WindowOptions& options,
                 renderer.savePng(options.screenshotAtExit);
             SDL_RenderPresent(sdl.renderer);
             shown.remember(list);
+            ++framesDrawn;
         }
         if (lastFrame) break;
     }
+    if (options.stats) *options.stats = {game.framesRun() - firstFrame, framesDrawn};
     return 0;
 }
 

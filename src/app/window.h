@@ -4,6 +4,7 @@
 // window sleeps in its event wait.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@
 #include "platform/frontend_port.h"
 
 namespace escape::app {
+
+// What a run of the window did, for smoke tests.
+struct WindowStats {
+    std::uint64_t framesRun = 0;    // frame ticks of the game while the window ran
+    std::uint64_t framesDrawn = 0;  // pictures drawn and presented
+};
 
 struct WindowOptions {
     int width = 800, height = 480;  // initial window size in screen pixels
@@ -29,6 +36,7 @@ struct WindowOptions {
     // frame there as a PNG.
     int exitAfterFrames = 0;
     std::string screenshotAtExit;
+    WindowStats* stats = nullptr;  // filled in when the loop ends, if given
 };
 
 // Runs until the game finishes or the player closes the window. Returns 0, or 2 when no
