@@ -222,7 +222,7 @@ bool rasterisedOnTheCpu(std::string_view glName) {
 }
 
 // Whether the machine may have a graphics driver at all. Without one every GL is drawn
-// by the processor, and merely starting it costs some 25 MB of compiled code and buffers
+// by the processor, and merely starting it costs some 30 MB of compiled code and buffers
 // and a thread per core, which stay until the program ends.
 bool mayHaveGraphicsDriver() {
 #ifdef __linux__
@@ -436,21 +436,23 @@ int runWindow(platform::GamePort& game, const WindowOptions& options,
         bool lastFrame = options.exitAfterFrames > 0 &&
                          framesSeen - firstFrame >= static_cast<std::uint64_t>(options.exitAfterFrames);
         bool shotAsked = screenshotAsked() || (lastFrame && !options.screenshotAtExit.empty());
-        if (pump.minimised() || !(changed || shotAsked)) continue;
-        list.clear();
-        game.collect(list);
-        // A screenshot needs the picture in the back buffer, which presenting leaves undefined.
-        if (shotAsked) shown.forget();
-        if (shown.differs(list)) {
-            renderer.draw(list);
-            if (std::string path = takePendingScreenshot(); !path.empty()) {
-                if (renderer.savePng(path) && log) log("screenshot saved to " + path);
+        if (!pump.minimised() && (changed || shotAsked)) {
+            list.clear();
+            game.collect(list);
+            // A screenshot needs the picture in the back buffer, which presenting leaves
+            // undefined: it is drawn again.
+            if (shotAsked) shown.forget();
+            if (shown.differs(list)) {
+                renderer.draw(list);
+                if (std::string path = takePendingScreenshot(); !path.empty()) {
+                    if (renderer.savePng(path) && log) log("screenshot saved to " + path);
+                }
+                if (lastFrame && !options.screenshotAtExit.empty())
+                    renderer.savePng(options.screenshotAtExit);
+                SDL_RenderPresent(sdl.renderer);
+                shown.remember(list);
+                ++framesDrawn;
             }
-            if (lastFrame && !options.screenshotAtExit.empty())
-                renderer.savePng(options.screenshotAtExit);
-            SDL_RenderPresent(sdl.renderer);
-            shown.remember(list);
-            ++framesDrawn;
         }
         if (lastFrame) break;
     }
