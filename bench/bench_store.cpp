@@ -46,7 +46,7 @@ RunValues midGame() {
     run.sec = "34";
     run.timeCnt = 366;
     for (int id = 1; id <= 30; ++id) run.array.push_back(id);
-    run.dragTokenMade = true;
+    run.dummymovieclip = "called";
     run.anothermov = "md12";
     return run;
 }

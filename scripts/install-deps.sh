@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the game needs to build, run and test on Debian 12.
+# Installs, with apt-get, whatever the game needs to build, run, test and package on Debian 12
+# (dpkg-dev and file let the package read its dependencies from the binary; strace lets
+# the package test watch which files the installed game opens; xdotool lets the window
+# benchmark click its way to a house view).
 set -euo pipefail
 
 packages=(
@@ -8,6 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool
+  dpkg-dev file strace
 )
 
 missing=()

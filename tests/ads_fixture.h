@@ -26,6 +26,18 @@ public:
         h.reset();
         std::error_code ignored;
         std::filesystem::remove(storePath_, ignored);
+        std::filesystem::remove(storePath_ + ".lock", ignored);
+    }
+
+    // Drops the game and its store: the next boot starts on a store of its own, as a
+    // first launch on a new device.
+    void freshStore() {
+        h.reset();
+        std::error_code ignored;
+        for (const char* suffix : {"", "-wal", "-shm", ".lock"}) {
+            std::filesystem::remove(storePath_ + suffix, ignored);
+        }
+        storePath_.clear();
     }
 
     // Boots the game; with `toMain` plays the splash, Play and Next as a player does.

@@ -22,14 +22,9 @@ namespace escape_test {
 class NewGameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        escape::shell::GameConfig config;
-        config.assets = ESCAPE_ASSET_DIR;
         storePath_ = freshStorePath();
-        config.storePath = storePath_;
-        h = std::make_unique<escape::harness::GameHarness>(config);
-        std::string error;
-        ASSERT_TRUE(h->boot(error)) << error;
-        if (!startsNewGame()) return;
+        reboot();
+        if (HasFatalFailure() || !startsNewGame()) return;
         startNewGame();
         if (HasFatalFailure()) return;
         idle();
@@ -38,7 +33,19 @@ protected:
         h.reset();
         std::error_code ignored;
         std::filesystem::remove(storePath_, ignored);
+        std::filesystem::remove(storePath_ + ".lock", ignored);
     }
+
+    // A new program on this test's store, as after the last one ended (h.reset()).
+    void reboot() {
+        escape::shell::GameConfig config;
+        config.assets = ESCAPE_ASSET_DIR;
+        config.storePath = storePath_;
+        h = std::make_unique<escape::harness::GameHarness>(config);
+        std::string error;
+        ASSERT_TRUE(h->boot(error)) << error;
+    }
+    const std::string& storePath() const { return storePath_; }
 
     // A test that looks at the splash or the title answers false and calls
     // startNewGame() itself when it wants to be in "main".
@@ -49,10 +56,16 @@ protected:
         h->wait(5000);
         idle();
         ASSERT_EQ(value("root.label"), "playpage");
+        answerRatingIfAsked();
         click("play_btn");
         ASSERT_EQ(value("root.label"), "instrcutionpage");
         click("next_btns");
         ASSERT_EQ(value("root.label"), "main");
+    }
+
+    // From the third launch on the house rating service asks over the title first.
+    void answerRatingIfAsked() {
+        if (value("houseRating.visible") == "true") click("houseRating.later");
     }
 
     void click(const std::string& path, int times = 1) {

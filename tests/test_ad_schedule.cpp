@@ -1,10 +1,12 @@
 // The ad countdown, the ad break, the banner and the interstitials, on the virtual clock.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ads_fixture.h"
 #include "services/ad_schedule.h"
+#include "services/connectivity.h"
 #include "services/house_ads.h"
 #include "shell/ads.h"
 
@@ -233,17 +235,18 @@ TEST_F(AdScheduling, BannerServiceEventsAreLoggedAndRetried) {
         const char* what;
         std::function<void()> report;
         const char* line;
-        int newLoads;  // preloads the event asks for
+        int loadsAtOnce;     // preloads the event asks for while it is handled
+        int loadsNextFrame;  // ... and on the next frame
     };
     const std::vector<Case> cases = {
         {"interstitial failed", [&] { s.banner->handlers().failedToReceive({true, "no fill"}); },
-         "[ads] ERROR receiving ad, reason: 'no fill'", 1},
+         "[ads] ERROR receiving ad, reason: 'no fill'", 0, 1},
         {"banner failed", [&] { s.banner->handlers().failedToReceive({false, "offline"}); },
-         "[ads] ERROR receiving ad, reason: 'offline'", 0},
-        {"received", [&] { s.banner->handlers().received({true, 800, 480}); }, "[ads] Received ad:true:800x480", 0},
-        {"presented", [&] { s.banner->handlers().screenPresented(); }, "[ads] Screen Presented.", 0},
-        {"dismissed", [&] { s.banner->handlers().screenDismissed(); }, "[ads] Screen Dismissed.", 1},
-        {"left", [&] { s.banner->handlers().leftApplication(); }, "[ads] Leave Application.", 0},
+         "[ads] ERROR receiving ad, reason: 'offline'", 0, 0},
+        {"received", [&] { s.banner->handlers().received({true, 800, 480}); }, "[ads] Received ad:true:800x480", 0, 0},
+        {"presented", [&] { s.banner->handlers().screenPresented(); }, "[ads] Screen Presented.", 0, 0},
+        {"dismissed", [&] { s.banner->handlers().screenDismissed(); }, "[ads] Screen Dismissed.", 1, 0},
+        {"left", [&] { s.banner->handlers().leftApplication(); }, "[ads] Leave Application.", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,14 +254,61 @@ TEST_F(AdScheduling, BannerServiceEventsAreLoggedAndRetried) {
         std::size_t from = logSize();
         c.report();
         EXPECT_EQ(logCount(c.line, from), 1);
-        EXPECT_EQ(calls("banner.loadInterstitial house-escape-interstitial") - loads, c.newLoads);
+        EXPECT_EQ(calls("banner.loadInterstitial house-escape-interstitial") - loads, c.loadsAtOnce);
+        wait(kFrameMs);
+        EXPECT_EQ(calls("banner.loadInterstitial house-escape-interstitial") - loads, c.loadsAtOnce + c.loadsNextFrame);
     }
+    // Failures within one frame share the next frame's attempt.
+    int loads = calls("banner.loadInterstitial house-escape-interstitial");
+    for (int i = 0; i < 3; ++i) s.banner->handlers().failedToReceive({true, "no fill"});
+    wait(kFrameMs);
+    EXPECT_EQ(calls("banner.loadInterstitial house-escape-interstitial") - loads, 1);
     // A service still busy with the last interstitial refuses; the game logs and drops it.
     s.banner->busy_ = true;
     std::size_t from = logSize();
     schedule().preloadInterstitialAd();
     EXPECT_EQ(logCount("[ads] Can't load right now- did you wait for the old interstitial to finish?", from), 1);
     EXPECT_EQ(logCount("Waiting for interstitial", from), 0);
+}
+
+// A service that fails while it is being asked: each retry waits for the next frame, so
+// nothing nests, and the attempts go on, one a frame, for as long as the service fails.
+TEST_F(AdScheduling, AServiceThatFailsAtOnceIsAskedAgainOncePerFrame) {
+    boot();
+    auto s = scripted();
+    struct Case {
+        const char* what;
+        std::function<void(bool)> failAtOnce;
+        std::function<void()> ask;
+        std::string call;
+        std::function<int()> deepest;
+    };
+    const Case cases[] = {
+        {"an interstitial that fails", [&](bool on) { s.banner->failsAtOnce_ = on; },
+         [&] { schedule().preloadInterstitialAd(); }, "banner.loadInterstitial house-escape-interstitial",
+         [&] { return s.banner->maxLoadDepth_; }},
+        {"a video that is never filled", [&](bool on) { s.video->notFilledAtOnce_ = on; },
+         [&] { schedule().requestVideoAd(); }, "video.request house-escape-walk",
+         [&] { return s.video->maxRequestDepth_; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.failAtOnce(true);
+        int before = calls(c.call);
+        c.ask();
+        EXPECT_EQ(calls(c.call) - before, 1) << "the failure asks for nothing while it is handled";
+        EXPECT_EQ(c.deepest(), 1) << "no attempt runs inside another";
+        std::uint64_t frames = h->stage().framesRun();
+        wait(1000);
+        std::uint64_t framesRun = h->stage().framesRun() - frames;
+        EXPECT_EQ(calls(c.call) - before, 1 + static_cast<int>(framesRun)) << "one attempt a frame, without a limit";
+        EXPECT_EQ(c.deepest(), 1);
+        c.failAtOnce(false);
+        wait(kFrameMs);
+        int settled = calls(c.call);
+        wait(1000);
+        EXPECT_EQ(calls(c.call), settled) << "an attempt that no longer fails ends the retries";
+    }
 }
 
 TEST_F(AdScheduling, VideoEventsKeepOneAdAtHandAndAskAgain) {
@@ -282,7 +332,7 @@ TEST_F(AdScheduling, VideoEventsKeepOneAdAtHandAndAskAgain) {
     };
     const Case cases[] = {
         {T::Closed, "[ads] Ad Closing: house-escape-walk", true},
-        {T::RequestNotFilled, "[ads] Request Not Filled: house-escape-walk", true},
+        {T::RequestNotFilled, "[ads] Request Not Filled: house-escape-walk", true},  // on the next frame
         {T::Clicked, "[ads] Ad Clicked: house-escape-walk", false},
         {T::Expiring, "[ads] Ad Expiring: house-escape-walk", false},
         {T::PurchaseOffered, "[ads] On IAP: house-escape-walk", false},
@@ -296,6 +346,7 @@ TEST_F(AdScheduling, VideoEventsKeepOneAdAtHandAndAskAgain) {
         std::size_t from = logSize();
         s.video->emit(c.type);
         EXPECT_EQ(logCount(c.line, from), 1);
+        wait(kFrameMs);
         EXPECT_EQ(calls("video.request house-escape-walk") - requests, c.asksAgain ? 1 : 0);
         EXPECT_EQ(value("Ads.RequestFilled"), c.asksAgain ? "false" : "true");
     }
@@ -374,6 +425,34 @@ TEST_F(AdScheduling, HouseBannerLetsThePointerThroughExceptItsCloseButton) {
     EXPECT_EQ(value("houseBanner.visible"), "absent") << "the player closed it";
 }
 
+// The notice covers everything while it shows, even a full-screen ad that arrives later.
+TEST_F(AdScheduling, AnInterstitialArrivingOfflineStaysBeneathTheNotice) {
+    boot(Ads::House);
+    h->ads().values().timeCnt = 2;
+    wait(2000);
+    ASSERT_EQ(breakLabel(), "adv");
+    std::string error;
+    ASSERT_TRUE(h->offline(error)) << error;
+    wait(escape::services::Connectivity::kNoticeDelayMs);
+    ASSERT_EQ(value("popUp.visible"), "true");
+    ASSERT_TRUE(playBreakToEnd());
+    wait(escape::services::HouseTiming::kLoadMs + 200);
+    ASSERT_EQ(value("houseInterstitial.visible"), "true") << "the break's interstitial loaded meanwhile";
+    auto* root = h->stage().root();
+    auto* popUp = root->child("popUp");
+    EXPECT_EQ(root->childIndex(*popUp), static_cast<int>(root->children().size()) - 1) << "the notice is on top";
+    auto* close = h->stage().find("houseInterstitial.close");
+    auto b = close->globalBounds();
+    auto* hit = h->stage().hitTarget(b.x + b.w / 2, b.y + b.h / 2);
+    ASSERT_NE(hit, nullptr);
+    bool underNotice = false;
+    for (auto* c = hit; c; c = c->parent()) underNotice = underNotice || c == popUp;
+    EXPECT_TRUE(underNotice) << "the notice takes the press, not the ad beneath it";
+    ASSERT_TRUE(h->online(error)) << error;
+    EXPECT_EQ(value("popUp.visible"), "false");
+    EXPECT_EQ(value("houseInterstitial.visible"), "true") << "back online, the ad shows";
+}
+
 TEST_F(AdScheduling, ScriptedEventsReachTheHouseServices) {
     boot(Ads::House);
     wait(2000);
@@ -385,7 +464,8 @@ TEST_F(AdScheduling, ScriptedEventsReachTheHouseServices) {
     std::size_t from = logSize();
     service("interstitial-failed");
     EXPECT_EQ(logCount("[ads] ERROR receiving ad", from), 1);
-    EXPECT_EQ(logCount("[ads] Waiting for interstitial to preload.", from), 1) << "a failure is retried at once";
+    wait(kFrameMs);
+    EXPECT_EQ(logCount("[ads] Waiting for interstitial to preload.", from), 1) << "a failure is retried next frame";
     std::string error;
     EXPECT_FALSE(h->service("video-exploded", error));
     EXPECT_NE(error.find("unknown event"), std::string::npos) << error;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -24,15 +25,17 @@ using escape::platform::NetworkInterface;
 using escape::services::Connectivity;
 using escape::state::MyVar;
 
-// A network whose list the test writes.
+// A network whose list the test writes; no list stands for a platform that gives no
+// interface information.
 class ListedNetwork : public escape::platform::NetworkInfo {
 public:
-    std::vector<NetworkInterface> interfaces() override { return list; }
-    void change(std::vector<NetworkInterface> next) {
+    using List = std::optional<std::vector<NetworkInterface>>;
+    List interfaces() override { return list; }
+    void change(List next) {
         list = std::move(next);
         notifyChanged();
     }
-    std::vector<NetworkInterface> list;
+    List list = std::vector<NetworkInterface>{};
 };
 
 // The gate on its own, over the shipped root's art (no controller behind it).
@@ -66,28 +69,35 @@ protected:
 };
 
 TEST_F(GateAlone, WhatACheckMakesOfTheInterfaceList) {
+    using List = ListedNetwork::List;
     struct Case {
         const char* what;
-        std::vector<NetworkInterface> first;   // an earlier check; empty: none
-        std::vector<NetworkInterface> second;  // the check looked at
+        List first;   // an earlier check's list; nothing: no earlier check
+        List second;  // the check looked at; nothing: the platform tells of no interfaces
         bool online;
         const char* logged;  // a "Came" line the second check writes, or null for none
     };
-    const std::vector<NetworkInterface> up = {{"eth0", true}};
+    const List up = std::vector<NetworkInterface>{{"eth0", true}};
+    const List down = std::vector<NetworkInterface>{{"eth0", false}};
+    const List none = std::vector<NetworkInterface>{};
     const Case cases[] = {
         {"the first active interface counts, later ones are not looked at",
-         {},
-         {{"eth0", false}, {"wlan0", true}, {"usb0", true}},
+         std::nullopt,
+         std::vector<NetworkInterface>{{"eth0", false}, {"wlan0", true}, {"usb0", true}},
          true,
          "Came wlan0"},
-        {"every interface inactive", up, {{"eth0", false}, {"wlan0", false}}, false, nullptr},
-        {"an empty list keeps an earlier online", up, {}, true, nullptr},
-        {"an empty list from the start is offline", {}, {}, false, nullptr},
+        {"every interface inactive", up, std::vector<NetworkInterface>{{"eth0", false}, {"wlan0", false}}, false,
+         nullptr},
+        {"an empty list keeps an earlier online", up, none, true, nullptr},
+        {"an empty list keeps an earlier offline", down, none, false, nullptr},
+        {"an empty list from the start is offline", std::nullopt, none, false, nullptr},
+        {"no interface information counts as online", std::nullopt, std::nullopt, true, nullptr},
+        {"no interface information after an offline check", down, std::nullopt, true, nullptr},
     };
     for (const Case& c : cases) {
         ListedNetwork net;
         auto g = gate(&net);
-        if (!c.first.empty()) {
+        if (c.first) {
             net.list = c.first;
             g->isConnectionOn();
         }
@@ -108,38 +118,63 @@ TEST_F(GateAlone, WhatACheckMakesOfTheInterfaceList) {
     }
 }
 
-TEST_F(GateAlone, WithoutInterfaceInformationAnArmedGateClosesAtTheFirstCheck) {
-    auto g = gate(nullptr);
-    g->startUp();
-    EXPECT_FALSE(MyVar::monVal) << "not armed yet";
-    MyVar::monopen = true;
-    g->isConnectionOn();
-    EXPECT_TRUE(MyVar::monVal);
-    stage->advanceMs(Connectivity::kNoticeDelayMs);
-    EXPECT_TRUE(noticeShown());
-    EXPECT_EQ(soundStops, 1);
+// Where nothing tells of the network the check is skipped: an armed gate stays open and
+// no notice ever covers the game. A platform that does tell, with nothing up, closes it.
+TEST_F(GateAlone, WithoutInterfaceInformationTheGameCountsAsOnline) {
+    struct Case {
+        const char* what;
+        bool withReader;      // false: the platform has no reader at all
+        ListedNetwork::List list;  // what the reader reports
+        bool closes;
+    };
+    const Case cases[] = {
+        {"no reader", false, std::nullopt, false},
+        {"a reader that reports no information", true, std::nullopt, false},
+        {"a reader whose only interface is down", true, std::vector<NetworkInterface>{{"eth0", false}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MyVar::reset_fun();
+        stage->timers().clearAll();
+        stage->find("popUp")->setVisible(false);
+        soundStops = 0;
+        ListedNetwork net;
+        net.list = c.list;
+        auto g = gate(c.withReader ? &net : nullptr);
+        g->startUp();
+        EXPECT_FALSE(MyVar::monVal) << "not armed yet";
+        MyVar::monopen = true;
+        g->isConnectionOn();
+        EXPECT_EQ(MyVar::monVal, c.closes);
+        stage->advanceMs(Connectivity::kNoticeDelayMs);
+        EXPECT_EQ(noticeShown(), c.closes);
+        EXPECT_EQ(soundStops, c.closes ? 1 : 0);
+    }
+    EXPECT_TRUE(log.contains("network: this platform gives no interface information; the game counts as online"));
 }
 
 TEST_F(GateAlone, ChangesArriveThroughTheListenerUntilTheGateGoes) {
     ListedNetwork net;
-    net.list = {{"eth0", true}};
+    net.list = std::vector<NetworkInterface>{{"eth0", true}};
     auto g = gate(&net);
     g->startUp();
     once = true;
-    net.change({{"eth0", false}});
+    net.change(std::vector<NetworkInterface>{{"eth0", false}});
     EXPECT_TRUE(MyVar::monVal);
-    net.change({{"eth0", true}});
+    net.change(std::vector<NetworkInterface>{{"eth0", true}});
     EXPECT_FALSE(MyVar::monVal);
     EXPECT_EQ(bannerRequests, 1) << "coming back asks for the banner again";
     g.reset();
     EXPECT_FALSE(net.hasChangeListener()) << "a gone gate must not hear the network any more";
-    net.change({{"eth0", false}});
+    net.change(std::vector<NetworkInterface>{{"eth0", false}});
     EXPECT_FALSE(MyVar::monVal);
 }
 
 TEST(LinuxNetwork, ListsNoLoopbackAndEachInterfaceOnce) {
+    auto list = escape::platform::readLinuxInterfaces();
+    ASSERT_TRUE(list.has_value()) << "a Linux system gives interface information";
     std::set<std::string> seen;
-    for (const NetworkInterface& i : escape::platform::readLinuxInterfaces()) {
+    for (const NetworkInterface& i : *list) {
         EXPECT_NE(i.name, "lo");
         EXPECT_TRUE(seen.insert(i.name).second) << i.name << " listed twice";
     }

@@ -1,6 +1,8 @@
 // The display-tree rules the game logic relies on, on small hand-made symbols.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,26 @@ TEST_F(DisplayTree, ADiscardedClipIsSafeForHandlesTimersAndTweens) {
     stage.advanceMs(1000);
     EXPECT_EQ(fired, 0);
     EXPECT_FALSE(tweenDone);
+}
+
+// A call asked for now runs on the next frame tick, never at once and never twice; one
+// that asks again runs on the frame after; one whose owner has gone runs not at all.
+TEST_F(DisplayTree, CallsOnTheNextFrameRunOneFrameLater) {
+    Clip& root = stage.start("TestRoot");
+    ClipRef a = root.child("holder")->child("a")->ref();
+    std::vector<std::uint64_t> ranOn;
+    std::function<void()> again = [&] {
+        ranOn.push_back(stage.framesRun());
+        if (ranOn.size() < 3) stage.callOnNextFrame(again);
+    };
+    int ownedRuns = 0;
+    stage.callOnNextFrame(again);
+    stage.callOnNextFrame([&] { ++ownedRuns; }, a);
+    EXPECT_TRUE(ranOn.empty()) << "not inside the event that asks";
+    root.child("holder")->gotoAndStop(2);  // a leaves the tree
+    stage.advanceMs(1000);
+    EXPECT_EQ(ranOn, (std::vector<std::uint64_t>{0, 1, 2})) << "one frame after another, in frame ticks 1 to 3";
+    EXPECT_EQ(ownedRuns, 0);
 }
 
 TEST_F(DisplayTree, AHandlerThatRemovesItsOwnClipIsSafe) {

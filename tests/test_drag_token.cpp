@@ -2,6 +2,8 @@
 // goes to what lies below.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -17,7 +19,7 @@ TEST(DragToken, AFadedTokenLeftByAConsumingDropDoesNotCatchTheNextClick) {
     config.assets = ESCAPE_ASSET_DIR;
     auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
     std::filesystem::create_directories(dir);
-    config.storePath = (dir / "drag-token.db").string();
+    config.storePath = (dir / ("drag-token-" + std::to_string(::getpid()) + ".db")).string();
     std::filesystem::remove(config.storePath);
     escape::harness::GameHarness h(config);
     std::string error;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,10 +31,22 @@ ProcessRun runGame(const std::string& args) {
     return r;
 }
 
+// One folder per test process, since suites of several checkouts may run at the same time
+// and each store is locked while its game runs;
+// removed when the process ends.
+struct ScratchFolder {
+    fs::path dir = fs::temp_directory_path() / ("house-escape-runner-tests-" + std::to_string(getpid()));
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::permissions(dir / "bad-script", fs::perms::owner_all, ignored);
+        fs::remove_all(dir, ignored);
+    }
+};
+
 fs::path scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / "house-escape-runner-tests";
-    fs::create_directories(dir);
-    return dir / name;
+    static const ScratchFolder folder;
+    fs::create_directories(folder.dir);
+    return folder.dir / name;
 }
 
 TEST(HeadlessRunner, ShippedScriptsHold) {
@@ -49,6 +62,14 @@ TEST(HeadlessRunner, ShippedScriptsHold) {
     EXPECT_GT(played, 0);
 }
 
+TEST(HeadlessRunner, TheMonkeyPrintsItsSeedAndASummary) {
+    ProcessRun r = runGame("--monkey 3 200");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("monkey seed 3, 200 events"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("monkey seed 3: 200 events"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("every invariant held"), std::string::npos) << r.output;
+}
+
 TEST(HeadlessRunner, AFailingLineIsReportedWithFileLineExpectedAndFound) {
     fs::path script = scratch("failing.txt");
     std::ofstream(script) << "# comment\nwait 10\nexpect root.frame 3\n";
@@ -56,6 +77,54 @@ TEST(HeadlessRunner, AFailingLineIsReportedWithFileLineExpectedAndFound) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find(script.string() + ":3: expected root.frame to be 3, found 1"), std::string::npos)
         << r.output;
+}
+
+// Scripts that cannot be played, and commands that must not be run as written: each is
+// refused with a message naming what is wrong, and a script that cannot be read is refused
+// before the game opens its store.
+TEST(HeadlessRunner, BadScriptsAndCommandsAreRefusedWithAClearMessage) {
+    enum class Form { Text, Directory, Missing, Unreadable };
+    struct Case {
+        const char* what;
+        Form form;
+        const char* text;  // the script, for Form::Text and Form::Unreadable
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a directory", Form::Directory, "", 2, "is a directory, not a script file"},
+        {"a missing file", Form::Missing, "", 2, "no such script file"},
+        {"an unreadable file", Form::Unreadable, "wait 1\n", 2, "cannot be read"},
+        {"a click count above the limit", Form::Text, "wait 5000\nidle\nclick rateBtn 1001\n", 1,
+         ":3: click takes PATH [N] with N a count from 1 to 1000"},
+        {"a click count far above the limit", Form::Text, "click rateBtn 100000000\n", 1, "from 1 to 1000"},
+        {"a click count of 0", Form::Text, "click rateBtn 0\n", 1, "from 1 to 1000"},
+        {"a click count that is no number", Form::Text, "click rateBtn many\n", 1, "from 1 to 1000"},
+        {"an unknown command", Form::Text, "jump play_btn\n", 1, ":1: unknown command \"jump\""},
+        {"a wait without a time", Form::Text, "wait\n", 1, "wait takes a number of milliseconds"},
+    };
+    for (const Case& c : cases) {
+        if (c.form == Form::Unreadable && geteuid() == 0) continue;  // root reads every file
+        fs::path script = scratch("bad-script");
+        fs::remove_all(script);
+        if (c.form == Form::Directory) fs::create_directories(script);
+        if (c.form == Form::Text || c.form == Form::Unreadable) std::ofstream(script) << c.text;
+        if (c.form == Form::Unreadable) fs::permissions(script, fs::perms::none);
+        fs::path store = scratch("bad-script.db");
+        fs::remove(store);
+        ProcessRun r = runGame("--headless --script " + script.string() + " --store " + store.string());
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.what << "\n" << r.output;
+        if (c.status == 2) {
+            EXPECT_FALSE(fs::exists(store)) << c.what << ": the store was opened";
+        }
+    }
+    // The limit itself is a count a script may ask for.
+    fs::path script = scratch("most-clicks.txt");
+    std::ofstream(script) << "wait 5000\nidle\nclick rateBtn 1000\n";
+    ProcessRun r = runGame("--headless --ads none --script " + script.string() + " --store " +
+                           scratch("most-clicks.db").string());
+    EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST(HeadlessRunner, ABrokenArtLibraryStopsWithAMessageNamingTheFault) {

@@ -2,6 +2,8 @@
 // operations, the scroller and the art's own promises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,7 +40,7 @@ protected:
                                                 "inventory.json", library);
         ASSERT_TRUE(loaded.ok) << loaded.error;
         platform::Symbol root{"TestRoot", 1, {}, {1}, false, {}, {}};
-        root.children.push_back(placed("pannals", "InventoryBar", 0, 400));
+        root.children.push_back(placed("pannals", "InventoryBar", BarLayout::kBarAt.x, BarLayout::kBarAt.y));
         root.children.push_back(placed("called", "DragToken", 1500, 0));
         library.add(root);
         stage.start("TestRoot");
@@ -96,19 +98,42 @@ TEST(InventoryArt, ShippedArtHasEveryPartTheLogicAddresses) {
 }
 
 TEST_F(InventoryTest, EverySlotComesIntoViewOnSomePage) {
-    // The part of the content the bar shows lies between the two arrows.
-    const platform::Rect window = stage.find("pannals.Up_Arr")->globalBounds();
-    const platform::Rect back = stage.find("pannals.Down_Arr")->globalBounds();
-    const float left = back.x + back.w, right = window.x;
-    const float width = icon(1).localBounds().w;
-    for (int k = 0; k < BarLayout::kSlotCount; ++k) {
-        bool seen = false;
+    // The part of the column the bar shows lies between the two arrows.
+    Clip* content = stage.find("pannals.content");
+    ASSERT_TRUE(content->mask());
+    const platform::Rect window = content->parent()->globalTransform().apply(*content->mask());
+    const platform::Rect top = stage.find("pannals.Down_Arr")->globalBounds();
+    const platform::Rect foot = stage.find("pannals.Up_Arr")->globalBounds();
+    EXPECT_GE(window.y, top.y + top.h) << "Down_Arr stands above the window";
+    EXPECT_LE(window.y + window.h, foot.y) << "Up_Arr stands below the window";
+    const float upper = window.y, lower = window.y + window.h;
+    for (int k = 0; k < BarLayout::kViewedSlots; ++k) {
+        icon(1).setPosition(anchor(k).x(), anchor(k).y());
+        int pages = 0;
         for (float page = 0; page >= BarLayout::kScrollLow; page -= BarLayout::kPage) {
-            float x = stage.find("pannals.content")->localToGlobal({anchor(k).x() + page, 0}).x;
-            seen = seen || (x - width / 2 >= left && x + width / 2 <= right);
+            content->setY(page);
+            const platform::Rect b = icon(1).globalBounds();
+            const float shown = std::min(b.y + b.h, lower) - std::max(b.y, upper);
+            if (shown >= b.h - 0.01f) ++pages;
+            else EXPECT_LE(shown, 0) << "slot nn" << k << " shows cut off on the page at " << page;
         }
-        EXPECT_TRUE(seen) << "slot nn" << k << " never shows whole between the arrows";
+        content->setY(0);
+        EXPECT_EQ(pages, 1) << "slot nn" << k << " shows whole on one page of the scroller";
     }
+}
+
+TEST_F(InventoryTest, SlotsStandInOneColumnClearOfEachOtherAndSlotZeroIsWhereTheTokenLands) {
+    const platform::Point zero = stage.find("pannals.content")->localToGlobal({anchor(0).x(), anchor(0).y()});
+    EXPECT_FLOAT_EQ(zero.x, BarLayout::kTakeLanding.x);
+    EXPECT_FLOAT_EQ(zero.y, BarLayout::kTakeLanding.y);
+    const float height = icon(1).globalBounds().h;
+    for (int k = 1; k < BarLayout::kSlotCount; ++k) {
+        EXPECT_FLOAT_EQ(anchor(k).x(), anchor(0).x()) << "slot nn" << k;
+        EXPECT_GE(anchor(k).y() - anchor(k - 1).y(), height) << "slot nn" << k << " overlaps the one above";
+    }
+    // Every page turns a whole number of slots, so a page never shows half an icon.
+    const float pitch = anchor(1).y() - anchor(0).y();
+    EXPECT_NEAR(std::remainder(BarLayout::kPage, pitch), 0, 0.01);
 }
 
 TEST_F(InventoryTest, TakeFliesTheTokenInAndLocksInputForItsLength) {
@@ -222,6 +247,8 @@ TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHold
         EXPECT_TRUE(inv.bar().icon(c.item)->visible() || c.removed);
         if (c.removed) {
             EXPECT_FLOAT_EQ(icon(c.item).x(), 1500);
+            // The rounds leave by x alone; every other item goes to (1500, 1500).
+            EXPECT_FLOAT_EQ(icon(c.item).y(), c.item == 9 ? anchor(1).y() : 1500);
             EXPECT_EQ(values.array, (std::vector<int>{1, 7}));
         }
         stage.advanceMs(400);
@@ -323,6 +350,67 @@ TEST_F(InventoryTest, AfterTheEndOfTheGameIconsDoNotReact) {
     EXPECT_FALSE(inv.drag().coomonboo);
     EXPECT_FALSE(inv.drops().listening());
     EXPECT_TRUE(icon(7).visible());
+}
+
+TEST_F(InventoryTest, AClickOnAnIconThatOnlyDragsShowsTheItemsNameForAMoment) {
+    struct Case {
+        const char* what;
+        float dx, dy;  // where the release lands, from the icon's centre
+        bool named;
+    };
+    const Case cases[] = {
+        {"let go on the icon", 0, 0, true},
+        {"let go on the icon's edge", 15, 20, true},
+        {"dragged into the room and let go", 300, 0, false},
+        {"dragged onto the next slot", 0, 58, false},
+    };
+    takeAll({12, 7});
+    Clip* tip = stage.find("pannals.nameTip");
+    ASSERT_NE(tip, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const platform::Rect b = icon(7).globalBounds();
+        const float x = b.x + b.w / 2, y = b.y + b.h / 2;
+        stage.pointerMove(x, y);
+        stage.pointerDown(x, y);
+        ASSERT_TRUE(inv.drag().coomonboo) << "the press starts a drag";
+        stage.pointerMove(x + c.dx, y + c.dy);
+        stage.pointerUp(x + c.dx, y + c.dy);
+        EXPECT_EQ(tip->visible(), c.named);
+        if (c.named) {
+            EXPECT_EQ(tip->child("txt")->text(), escape::inventory::item(7)->label);
+            const platform::Rect t = tip->globalBounds();
+            EXPECT_GE(t.x, b.x + b.w) << "beside the icon, not over it";
+            EXPECT_NEAR(t.y + t.h / 2, y, 1) << "level with the icon";
+            EXPECT_FALSE(tip->mouseEnabled()) << "the tip never catches a click meant for the view";
+            stage.advanceMs(BarLayout::kNameTipMs - 100);
+            EXPECT_TRUE(tip->visible());
+            stage.advanceMs(200);
+            EXPECT_FALSE(tip->visible()) << "the name goes after a moment";
+        }
+        stage.advanceMs(400);
+        EXPECT_TRUE(icon(7).visible()) << "the item is back in the bar";
+    }
+}
+
+TEST_F(InventoryTest, TheNameTipGoesWhenTheBarScrollsAndASecondClickShowsItAnew) {
+    takeAll({7});
+    inv.bar().showName(7);
+    stage.advanceMs(1000);
+    inv.bar().showName(7);
+    stage.advanceMs(1000);
+    EXPECT_TRUE(stage.find("pannals.nameTip")->visible()) << "the second click starts the moment again";
+    pressAt("pannals.Up_Arr");
+    EXPECT_FALSE(stage.find("pannals.nameTip")->visible());
+    stage.advanceMs(600);
+    inv.bar().showName(60);
+    EXPECT_FALSE(stage.find("pannals.nameTip")->visible()) << "an item nobody takes has no name";
+}
+
+TEST(InventoryCatalogue, EveryItemAPlayerCanHoldHasAName) {
+    for (const inventory::ItemInfo& i : inventory::catalogue()) {
+        EXPECT_EQ(i.label.empty(), i.id > inventory::kUsedItems) << "item " << i.id;
+    }
 }
 
 TEST(InventoryCatalogue, ExamineFramesFollowThePanelState) {

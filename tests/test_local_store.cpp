@@ -2,8 +2,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -185,10 +187,10 @@ TEST_F(LocalStoreTest, UnreadableFileIsMovedAsideAndSavingGoesOn) {
         {"cut to half its length", wholeDatabase.substr(0, wholeDatabase.size() / 2)},
         {"header only", wholeDatabase.substr(0, 100)},
     };
+    std::vector<std::string> keptAside;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log_.clear();
-        fs::remove(path_ + ".corrupt");
         writeFile(path_, c.bytes);
         {
             auto store = openStore();
@@ -196,7 +198,7 @@ TEST_F(LocalStoreTest, UnreadableFileIsMovedAsideAndSavingGoesOn) {
             EXPECT_EQ(store->size(), 0u);
             EXPECT_FALSE(escape::shell::SavedGame::continueOffered(*store));
             EXPECT_TRUE(logMentions("is not a readable store")) << "log: " << ::testing::PrintToString(log_);
-            EXPECT_EQ(readFile(path_ + ".corrupt"), c.bytes) << "bad file not kept aside";
+            keptAside.push_back(c.bytes);
 
             store->set("lastFrame", 7.0);
             store->set("array", std::vector<int>{9});
@@ -208,6 +210,17 @@ TEST_F(LocalStoreTest, UnreadableFileIsMovedAsideAndSavingGoesOn) {
         EXPECT_EQ(escape::shell::SavedGame::savedLastFrame(*reopened), 7);
         EXPECT_EQ(reopened->getList("array"), std::vector<int>{9});
     }
+    // Every incident keeps its own copy, even several within one second.
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("tavrenkeep.db.corrupt-") && !name.ends_with("-wal")) {
+            found.push_back(readFile(entry.path().string()));
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::sort(keptAside.begin(), keptAside.end());
+    EXPECT_EQ(found, keptAside) << "a damaged file was lost or overwritten";
 }
 
 TEST_F(LocalStoreTest, RowsThatDoNotMatchTheirKindAreSkipped) {
@@ -223,7 +236,7 @@ TEST_F(LocalStoreTest, RowsThatDoNotMatchTheirKindAreSkipped) {
         "INSERT INTO store VALUES('flagAsText', 'flag', 'yes');"
         "INSERT INTO store VALUES('flagTwo', 'flag', 2);"
         "INSERT INTO store VALUES('unknownKind', 'colour', 'red');"
-        "INSERT INTO store VALUES('badList', 'list', '1,x,3');"
+        "INSERT INTO store VALUES('listAsNumber', 'list', 3);"
         "INSERT INTO store VALUES('numberAsText', 'number', 'five');"
         "INSERT INTO store VALUES('textForReal', 'text', 'five');";
     ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
@@ -233,10 +246,182 @@ TEST_F(LocalStoreTest, RowsThatDoNotMatchTheirKindAreSkipped) {
     EXPECT_EQ(store->size(), 2u);
     EXPECT_EQ(store->getNumber("good"), 4.0);
     EXPECT_EQ(store->getText("textForReal"), "five");
-    for (const char* key : {"flagAsText", "flagTwo", "unknownKind", "badList", "numberAsText"}) {
+    for (const char* key : {"flagAsText", "flagTwo", "unknownKind", "listAsNumber", "numberAsText"}) {
         EXPECT_FALSE(store->has(key)) << key;
         EXPECT_TRUE(logMentions(std::string("skipped key '") + key + "'")) << key;
     }
+}
+
+TEST_F(LocalStoreTest, ListsAreReadLeniently) {
+    struct Case {
+        const char* stored;
+        std::vector<int> list;
+        std::vector<std::string> dropped;
+    };
+    const Case cases[] = {
+        {"3,21,32", {3, 21, 32}, {}},
+        {"3, 21, 32", {3, 21, 32}, {}},
+        {" 3 ,21 ,32 ", {3, 21, 32}, {}},
+        {"3,21,32,", {3, 21, 32}, {}},
+        {"", {}, {}},
+        {"1,x,3", {1, 3}, {"x"}},
+        {"1,,3", {1, 3}, {""}},
+        {"2.5,4", {4}, {"2.5"}},
+        {"99999999999,4", {4}, {"99999999999"}},
+        {",", {}, {}},
+    };
+    sqlite3* db = nullptr;
+    {
+        auto store = openStore();
+        ASSERT_TRUE(store->flush());
+    }
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string sql = "INSERT INTO store VALUES('list" + std::to_string(i) + "', 'list', '" +
+                                cases[i].stored + "')";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+
+    auto store = openStore();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string key = "list" + std::to_string(i);
+        EXPECT_EQ(store->getList(key), c.list) << "stored '" << c.stored << "'";
+        for (const std::string& entry : c.dropped) {
+            EXPECT_TRUE(logMentions("key '" + key + "': dropped the list entry '" + entry + "'"))
+                << "stored '" << c.stored << "': " << ::testing::PrintToString(log_);
+        }
+    }
+}
+
+// The store's page size and the first page of its key index, read from the file.
+struct FileLayout {
+    long pageSize = 0;
+    long indexPage = 0;
+};
+FileLayout layoutOf(const std::string& path) {
+    FileLayout layout;
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    auto number = [db](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        long value = 0;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+            value = static_cast<long>(sqlite3_column_int64(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    layout.pageSize = number("PRAGMA page_size");
+    layout.indexPage = number("SELECT rootpage FROM sqlite_master WHERE type = 'index'");
+    sqlite3_close(db);
+    return layout;
+}
+
+TEST_F(LocalStoreTest, ADamagedFileWhoseRowsAllReadIsRebuilt) {
+    escape::shell::RunValues run;
+    run.array = {3, 4, 5};
+    run.timerunss = 321;
+    escape::state::MyVar::lastFrame = 6;
+    escape::state::MyVar::box_taken = true;
+    {
+        auto store = openStore();
+        escape::shell::SavedGame::writeAll(*store, run);
+        ASSERT_TRUE(store->flush());
+    }
+    const std::string whole = readFile(path_);
+    const FileLayout layout = layoutOf(path_);
+    ASSERT_GT(layout.indexPage, 1);
+
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"key index page zeroed",
+         [&](std::string& bytes) {
+             std::fill_n(bytes.begin() + (layout.indexPage - 1) * layout.pageSize, layout.pageSize, '\0');
+         }},
+        {"free-list count in the header", [](std::string& bytes) { bytes[39] = 5; }},
+    };
+    int repairs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = whole;
+        c.damage(damaged);
+        writeFile(path_, damaged);
+        log_.clear();
+        {
+            auto store = openStore();
+            EXPECT_TRUE(logMentions("rebuilt it from all its 189 rows")) << ::testing::PrintToString(log_);
+            EXPECT_EQ(store->size(), 189u);
+            EXPECT_EQ(store->getList("array"), (std::vector<int>{3, 4, 5}));
+            EXPECT_EQ(store->getNumber("timerunss"), 321.0);
+            EXPECT_EQ(store->getFlag("box_taken"), true);
+            EXPECT_TRUE(escape::shell::SavedGame::continueOffered(*store));
+            EXPECT_TRUE(store->flush());
+        }
+        ++repairs;
+        // The rebuilt file opens cleanly, and the damaged one is kept.
+        log_.clear();
+        auto reopened = openStore();
+        EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+        EXPECT_EQ(reopened->size(), 189u);
+        int copies = 0;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename().string().starts_with("tavrenkeep.db.corrupt-")) ++copies;
+        }
+        EXPECT_EQ(copies, repairs);
+    }
+}
+
+TEST_F(LocalStoreTest, ABusyStoreFailsAtOnceAndTheNextFlushWritesEverything) {
+    auto store = openStore();
+    store->set("array", std::vector<int>{7});
+    ASSERT_TRUE(store->flush());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->set("array", std::vector<int>{12, 7});
+    store->set("lastFrame", 5.0);
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->lastFlushBusy());
+    EXPECT_NE(store->lastFlushError().find("locked"), std::string::npos) << store->lastFlushError();
+    EXPECT_EQ(store->getList("array"), (std::vector<int>{12, 7})) << "the working set is kept";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->lastFlushBusy());
+    EXPECT_TRUE(store->lastFlushError().empty());
+    store.reset();
+    auto reopened = openStore();
+    EXPECT_EQ(reopened->getList("array"), (std::vector<int>{12, 7}));
+    EXPECT_EQ(reopened->getNumber("lastFrame"), 5.0);
+}
+
+TEST_F(LocalStoreTest, AStoreThatCannotBeOpenedIsLeftWhereItIs) {
+    // A folder where the file should be: nothing is moved aside or deleted.
+    fs::create_directories(path_);
+    writeFile(path_ + "/keep-me", "x");
+    LocalStore store([this](std::string_view line) { log_.emplace_back(line); });
+    EXPECT_FALSE(store.open(path_));
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.lastFlushBusy());
+    EXPECT_FALSE(store.lastFlushError().empty());
+    EXPECT_TRUE(fs::is_directory(path_));
+    EXPECT_EQ(readFile(path_ + "/keep-me"), "x");
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("tavrenkeep.db.corrupt")) << entry.path();
+    }
+
+    // Once the folder is gone, the next flush writes the working set kept all along.
+    store.set("array", std::vector<int>{7});
+    fs::remove_all(path_);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(openStore()->getList("array"), std::vector<int>{7});
 }
 
 TEST_F(LocalStoreTest, WithoutADatabaseTheStoreWorksInMemory) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/local_store.h"
 #include "ads_fixture.h"
 #include "services/house_ads.h"
 #include "services/rating.h"
@@ -13,10 +14,20 @@ namespace {
 
 using escape::platform::RatingEvent;
 
+using HouseRating = escape::services::HouseRatingService;
+
 class Rating : public AdsFixture {
 public:
     const escape::services::Settings& settings() { return h->game().settings(); }
     std::string market(const std::string& id) { return settings().marketplacePrefix + id; }
+    bool promptShowing() {
+        return dynamic_cast<HouseRating&>(h->game().adServices().rating()).promptShowing();
+    }
+    // The program starts again with the same store: one more launch.
+    void restart() {
+        std::string error;
+        ASSERT_TRUE(h->restart(error)) << error;
+    }
 };
 
 TEST_F(Rating, PromptIsSetUpWithItsTextsAndHearsTheLaunch) {
@@ -89,10 +100,12 @@ TEST_F(Rating, HouseRatingsPageIsTheGamesMarketplacePage) {
     EXPECT_EQ(opened().back(), market(settings().ratingAppId));
 }
 
+// Launches are counted across program starts: the house prompt shows on the third, and
+// what the player answers lasts across starts as well.
 TEST_F(Rating, HousePromptShowsOnTheThirdLaunchUntilAnswered) {
     struct Case {
         const char* button;
-        bool asksAgain;  // after three more launches
+        bool asksAgain;  // on the third launch after the answer
         bool opensPage;
         const char* line;
     };
@@ -100,23 +113,60 @@ TEST_F(Rating, HousePromptShowsOnTheThirdLaunchUntilAnswered) {
                           Case{"later", true, false, "[ads] user declined to rate."},
                           Case{"never", false, false, "[ads] user will never rate!"}}) {
         SCOPED_TRACE(c.button);
-        boot(Ads::House);
-        auto& service = dynamic_cast<escape::services::HouseRatingService&>(h->game().adServices().rating());
-        EXPECT_FALSE(service.promptShowing()) << "one launch is not enough";
-        service.launched();
-        EXPECT_FALSE(service.promptShowing());
-        service.launched();
-        ASSERT_TRUE(service.promptShowing());
+        freshStore();
+        boot(Ads::House, false);
+        EXPECT_FALSE(promptShowing()) << "the first launch";
+        restart();
+        EXPECT_FALSE(promptShowing()) << "the second launch";
+        restart();
+        ASSERT_TRUE(promptShowing()) << "the third launch";
         EXPECT_TRUE(logHas("[ads] Prompt is showing"));
         EXPECT_EQ(value("houseRating.title.text"), "Rate This App");
+        EXPECT_EQ(value("houseRating.message.text"), "If you like this app, please rate it!");
+        EXPECT_EQ(value("houseRating.rate.label.text"), "Rate Now");
         EXPECT_EQ(value("houseRating.later.label.text"), "Ask Me Later");
+        EXPECT_EQ(value("houseRating.never.label.text"), "Don't ask again");
         click(std::string("houseRating.") + c.button);
-        EXPECT_FALSE(service.promptShowing());
+        EXPECT_FALSE(promptShowing());
         EXPECT_TRUE(logHas(c.line));
-        EXPECT_EQ(opened().size(), c.opensPage ? 1u : 0u);
-        for (int i = 0; i < 3; ++i) service.launched();
-        EXPECT_EQ(service.promptShowing(), c.asksAgain);
-        h.reset();
+        ASSERT_EQ(opened().size(), c.opensPage ? 1u : 0u);
+        if (c.opensPage) {
+            EXPECT_EQ(opened().back(), market(settings().ratingAppId));
+        }
+        for (int launch = 1; launch <= 3; ++launch) {
+            restart();
+            EXPECT_EQ(promptShowing(), c.asksAgain && launch == 3) << "launch " << launch << " after the answer";
+        }
+    }
+}
+
+// Play and play again clear the saved game; the launches counted stay, and the saved game
+// never holds them.
+TEST_F(Rating, PlayAndPlayAgainLeaveTheLaunchCountAlone) {
+    boot(Ads::House, false);
+    toTitle();
+    click("play_btn");
+    ASSERT_EQ(value("root.label"), "instrcutionpage");
+    restart();
+    toTitle();
+    h->stage().root()->gotoAndStop("finalpages");
+    press("again_btn");
+    ASSERT_EQ(value("root.label"), "playpage") << "play again";
+    EXPECT_EQ(value("store.houseRating.launches"), "absent") << "not among the saved game's keys";
+    restart();
+    EXPECT_TRUE(promptShowing()) << "the third launch";
+}
+
+// Without the house services nothing counts the launches, and nothing is kept for them.
+TEST_F(Rating, WithoutTheHouseServiceNoLaunchIsKept) {
+    for (Ads kind : {Ads::None, Ads::Scripted}) {
+        freshStore();
+        boot(kind, false);
+        restart();
+        restart();
+        EXPECT_EQ(h->game().stage().find("houseRating"), nullptr);
+        escape::platform::StoreSideTable side(h->game().store());
+        EXPECT_FALSE(side.read(HouseRating::kLaunchesKey).has_value());
     }
 }
 

@@ -10,11 +10,13 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "inventory/catalogue.h"
 #include "platform/local_store.h"
 #include "shell/run_values.h"
 #include "shell/saved_game.h"
@@ -63,7 +65,7 @@ void randomState(std::mt19937& random, RunValues& run) {
     run.gid = static_cast<unsigned>(random());
     run.cleartimer = static_cast<unsigned>(random());
     run.ans = pick(0, 60);
-    run.dragTokenMade = pick(0, 1) == 1;
+    run.dummymovieclip = pick(0, 1) ? "called" : "";
     run.anothermov = pick(0, 1) ? "md" + std::to_string(pick(1, 60)) : "";
     run.arr.assign(static_cast<std::size_t>(pick(0, 3)), pick(-5, 5));
     run.dummyarry.assign(static_cast<std::size_t>(pick(0, 3)), pick(-5, 5));
@@ -72,6 +74,11 @@ void randomState(std::mt19937& random, RunValues& run) {
     std::shuffle(ids.begin(), ids.end(), random);
     ids.resize(static_cast<std::size_t>(pick(0, 60)));
     run.array = ids;
+    // Play takes an item before it is in the bar.
+    for (int id : ids) {
+        const std::string flag = std::string(escape::inventory::item(id)->name) + "_taken";
+        if (const auto* taken = MyVar::find(flag)) taken->set(1);
+    }
 }
 
 std::vector<int> recordSnapshot() {
@@ -152,7 +159,7 @@ TEST_F(SavedGameTest, KeysComeInTheirSavingOrder) {
 
 TEST_F(SavedGameTest, FullSaveWritesEveryKeyWithItsKind) {
     RunValues run;
-    run.dragTokenMade = true;
+    run.dummymovieclip = "called";
     run.anothermov = "md12";
     run.arr = {1, 2};
     run.dummyarry = {8};
@@ -185,7 +192,7 @@ TEST_F(SavedGameTest, FullSaveWritesEveryKeyWithItsKind) {
     EXPECT_EQ(store.getFlag("hint4"), true);
     EXPECT_EQ(store.getText("min"), "0");
 
-    run.dragTokenMade = false;
+    run.dummymovieclip.clear();
     run.anothermov.clear();
     SavedGame::writeAll(store, run);
     EXPECT_EQ(kindOf(*store.find("dummymovieclip")), StoreKind::None);
@@ -240,7 +247,7 @@ TEST_F(SavedGameTest, RandomStatesSurviveSaveAndReopen) {
         EXPECT_EQ(loaded.arr, saved.dummyarry);
         EXPECT_EQ(loaded.dummyarry, saved.dummyarry);
         EXPECT_FALSE(loaded.once) << "once is never saved";
-        EXPECT_FALSE(loaded.dragTokenMade) << "the drag token is made afresh";
+        EXPECT_TRUE(loaded.dummymovieclip.empty()) << "the drag token is made afresh";
         EXPECT_TRUE(SavedGame::continueOffered(store));
         EXPECT_EQ(SavedGame::savedLastFrame(store), MyVar::lastFrame);
     }
@@ -266,12 +273,15 @@ TEST_F(SavedGameTest, MissingKeysLeaveInitialValues) {
     EXPECT_EQ(run.timeCnt, initial.timeCnt);
     EXPECT_EQ(run.min, initial.min);
     EXPECT_EQ(run.score, initial.score);
+    // The two items in the bar are taken, or they would lie in the house again.
+    EXPECT_TRUE(MyVar::bottle_taken);
+    EXPECT_TRUE(MyVar::paper1_taken);
     for (const auto& f : MyVar::fields()) {
-        if (f.saved && f.name != "lastFrame") {
+        if (f.saved && f.name != "lastFrame" && f.name != "bottle_taken" && f.name != "paper1_taken") {
             EXPECT_EQ(f.get(), f.initial) << f.name;
         }
     }
-    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(log_.size(), 2u) << ::testing::PrintToString(log_);
     EXPECT_TRUE(SavedGame::continueOffered(store));
 }
 
@@ -289,14 +299,7 @@ TEST_F(SavedGameTest, ImpossibleValuesAreLoggedAndIgnored) {
         };
     };
     const std::vector<Case> cases = {
-        {"lastFrame", std::string("5"), field("lastFrame")},
-        {"lastFrame", 12.0, field("lastFrame")},
-        {"lastFrame", 3.0, field("lastFrame")},
-        {"lastFrame", 4.5, field("lastFrame")},
-        {"array", std::vector<int>{5, 0}, [&](const RunValues& r) { return r.array == init.array; }},
-        {"array", std::vector<int>{61}, [&](const RunValues& r) { return r.array == init.array; }},
-        {"array", std::vector<int>{3, 9, 3}, [&](const RunValues& r) { return r.array == init.array; }},
-        {"array", std::string("3,9"), [&](const RunValues& r) { return r.array == init.array; }},
+        {"array", true, [&](const RunValues& r) { return r.array == init.array; }},
         {"TopCount", 7.0, field("TopCount")},
         {"RoundCount", -1.0, field("RoundCount")},
         {"round2", 2.0, field("round2")},
@@ -307,6 +310,11 @@ TEST_F(SavedGameTest, ImpossibleValuesAreLoggedAndIgnored) {
         {"timeCnt", 601.0, [&](const RunValues& r) { return r.timeCnt == init.timeCnt; }},
         {"score", -7.0, [&](const RunValues& r) { return r.score == init.score; }},
         {"timerunss", 1e12, [&](const RunValues& r) { return r.timerunss == init.timerunss; }},
+        // At the limit of an int the next counted second would overflow.
+        {"timerunss", 2147483647.0, [&](const RunValues& r) { return r.timerunss == init.timerunss; }},
+        {"score", 2147483647.0, [&](const RunValues& r) { return r.score == init.score; }},
+        {"timerunss", 10000001.0, [&](const RunValues& r) { return r.timerunss == init.timerunss; }},
+        {"cframe", 2147483647.0, field("cframe")},
         {"min", std::string("1a"), [&](const RunValues& r) { return r.min == init.min; }},
         {"sec", 5.0, [&](const RunValues& r) { return r.sec == init.sec; }},
         {"ans", 61.0, [&](const RunValues& r) { return r.ans == init.ans; }},
@@ -374,6 +382,131 @@ TEST_F(SavedGameTest, ContinueNeedsAViewToReturnTo) {
         for (const auto& [key, value] : c.keys) store.set(key, value);
         EXPECT_EQ(SavedGame::savedLastFrame(store), c.lastFrame) << c.what;
         EXPECT_EQ(SavedGame::continueOffered(store), c.lastFrame != 0) << c.what;
+    }
+}
+
+TEST_F(SavedGameTest, OrderListKeepsEveryGoodIdInItsOrder) {
+    // One bad entry must not empty the bar: the items would be nowhere and the run lost.
+    struct Case {
+        const char* what;
+        StoreValue stored;
+        std::vector<int> bar;
+        std::vector<std::string> dropped;  // entries the log names
+    };
+    const Case cases[] = {
+        {"all good", std::vector<int>{3, 21, 32}, {3, 21, 32}, {}},
+        {"id 0 and 61", std::vector<int>{0, 3, 61, 21}, {3, 21}, {"0", "61"}},
+        {"a repeated id", std::vector<int>{7, 12, 7, 5}, {7, 12, 5}, {"7"}},
+        {"only bad ids", std::vector<int>{-4, 99}, {}, {"-4", "99"}},
+        {"stored as a text", std::string("3, 21, 32,"), {3, 21, 32}, {}},
+        {"a text with a word in it", std::string("3,bottle,32"), {3, 32}, {"bottle"}},
+        {"stored as a number: no list", 7.0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalStore store;
+        store.set("array", c.stored);
+        store.set("lastFrame", 5.0);
+        log_.clear();
+        RunValues run;
+        SavedGame::readAll(store, run, sink());
+        EXPECT_EQ(run.array, c.bar);
+        std::size_t droppedLines = 0;
+        for (const std::string& line : log_) {
+            if (line.find("dropped the entry") == std::string::npos) continue;
+            EXPECT_NE(line.find("'array'"), std::string::npos) << line;
+            ++droppedLines;
+        }
+        EXPECT_EQ(droppedLines, c.dropped.size()) << ::testing::PrintToString(log_);
+        for (const std::string& entry : c.dropped) {
+            const bool named = std::any_of(log_.begin(), log_.end(), [&](const std::string& line) {
+                return line.find("entry " + entry + " (") != std::string::npos;
+            });
+            EXPECT_TRUE(named) << "no log line names entry " << entry << ": " << ::testing::PrintToString(log_);
+        }
+    }
+}
+
+TEST_F(SavedGameTest, AnItemInTheBarCountsAsTaken) {
+    // `bottle_taken` stored as 2 is skipped by the store and reads as missing.
+    struct Case {
+        const char* what;
+        std::optional<StoreValue> takenFlag;
+    };
+    const Case cases[] = {
+        {"flag missing", std::nullopt},
+        {"flag false", false},
+        {"flag of the wrong kind", 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetRecord();
+        LocalStore store;
+        store.set("array", std::vector<int>{7, 9, 56});
+        store.set("lastFrame", 4.0);
+        if (c.takenFlag) store.set("bottle_taken", *c.takenFlag);
+        log_.clear();
+        RunValues run;
+        SavedGame::readAll(store, run, sink());
+        EXPECT_TRUE(MyVar::bottle_taken);
+        EXPECT_EQ(run.array, (std::vector<int>{7, 9, 56})) << "the stacks and the tool have no taken flag";
+        const bool logged = std::any_of(log_.begin(), log_.end(), [](const std::string& line) {
+            return line.find("'bottle_taken'") != std::string::npos && line.find("counting it as taken") != std::string::npos;
+        });
+        EXPECT_TRUE(logged) << ::testing::PrintToString(log_);
+    }
+}
+
+TEST_F(SavedGameTest, DamagedLastFrameOfASoundSaveContinuesInTheFirstView) {
+    auto fullSave = [](LocalStore& store) {
+        std::mt19937 random(5);
+        RunValues run;
+        randomState(random, run);
+        MyVar::lastFrame = 7;
+        SavedGame::writeAll(store, run);
+    };
+    struct Case {
+        const char* what;
+        bool fullSave;
+        std::optional<StoreValue> lastFrame;             // nothing: the key is missing
+        std::vector<std::pair<std::string, StoreValue>> alsoDamaged;
+        int continuesIn;                                  // 0: no Continue
+    };
+    const Case cases[] = {
+        {"sound save", true, 7.0, {}, 7},
+        {"lastFrame 3", true, 3.0, {}, 4},
+        {"lastFrame 12", true, 12.0, {}, 4},
+        {"lastFrame 0", true, 0.0, {}, 4},
+        {"lastFrame 4.5", true, 4.5, {}, 4},
+        {"lastFrame as a text", true, std::string("6"), {}, 4},
+        {"lastFrame lost (its row did not read)", true, std::nullopt, {}, 4},
+        {"lastFrame missing in a take's save", false, std::nullopt, {{"array", std::vector<int>{7}}}, 0},
+        {"and a bad score", true, 3.0, {{"score", -7.0}}, 0},
+        {"and a bad order list", true, 3.0, {{"array", std::vector<int>{0}}}, 0},
+        {"and a key missing", true, 3.0, {{"hint4", StoreValue{}}}, 0},
+        {"a take's save only", false, 3.0, {{"array", std::vector<int>{7}}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetRecord();
+        LocalStore store;
+        if (c.fullSave) fullSave(store);
+        store.remove("lastFrame");
+        if (c.lastFrame) store.set("lastFrame", *c.lastFrame);
+        for (const auto& [key, value] : c.alsoDamaged) {
+            if (key == "hint4") {
+                store.remove(key);
+            } else {
+                store.set(key, value);
+            }
+        }
+        EXPECT_EQ(SavedGame::savedLastFrame(store), c.continuesIn);
+        EXPECT_EQ(SavedGame::continueOffered(store), c.continuesIn != 0);
+        RunValues run;
+        SavedGame::readAll(store, run, sink());
+        if (c.continuesIn != 0) {
+            EXPECT_EQ(MyVar::lastFrame, c.continuesIn);
+        }
     }
 }
 

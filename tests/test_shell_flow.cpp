@@ -55,6 +55,33 @@ TEST(PlayClock, TextAndScore) {
     EXPECT_EQ(v.score, 700);
 }
 
+TEST(PlayClock, AClockAtItsLimitCountsNoFurther) {
+    // Values no run reaches (a damaged save that got past the load, or days of play)
+    // must never overflow the next second.
+    struct Case {
+        int timerunss;
+        int score;
+        bool counts;
+    };
+    const int most = escape::shell::kMostCountedSeconds;
+    const Case cases[] = {
+        {most - 1, (most - 1) * 7, true},
+        {most, most * 7, false},
+        {2147483647, 2147483647, false},
+        {-1, 0, false},
+    };
+    escape::shell::ClockConditions running;
+    running.gametimeStart = true;
+    for (const Case& c : cases) {
+        escape::shell::RunValues v;
+        v.timerunss = c.timerunss;
+        v.score = c.score;
+        EXPECT_EQ(escape::shell::countSecond(v, running), c.counts) << c.timerunss;
+        EXPECT_EQ(v.timerunss, c.timerunss + (c.counts ? 1 : 0)) << c.timerunss;
+        EXPECT_EQ(v.score, c.score + (c.counts ? 7 : 0)) << c.timerunss;
+    }
+}
+
 TEST(PlayClock, EveryConditionStopsTheCount) {
     using C = escape::shell::ClockConditions;
     struct Case {
@@ -200,7 +227,7 @@ TEST_F(ShellFlow, PointingAtAnIconOutsideTheBarsWindowScrollsTheBarFirst) {
     std::string error;
     ASSERT_TRUE(h->move("pannals.content.md1", error)) << error;
     EXPECT_TRUE(first->insideMasks());
-    EXPECT_LT(h->stage().find("pannals.content")->x(), 0.0f) << "the content scrolled forward";
+    EXPECT_LT(h->stage().find("pannals.content")->y(), 0.0f) << "the content scrolled up the column";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "app/asset_paths.h"
 #include "platform/stage.h"
 
 namespace escape::app {
@@ -48,7 +49,11 @@ FontFiles fontFilesIn(const std::string& assetDir) {
 }
 
 FontFiles defaultFontFiles() {
-    return fontFilesIn(ESCAPE_ASSET_DIR);
+    // Without an art folder the paths stay empty: opening them fails, the failure is
+    // logged once and text is not drawn.
+    std::string error;
+    std::string folder = defaultAssetFolder(error);
+    return folder.empty() ? FontFiles{} : fontFilesIn(folder);
 }
 
 template <class A, class B>
@@ -455,10 +460,10 @@ TTF_Font* Renderer::font(int pixelSize, bool bold) {
     return f;
 }
 
-void Renderer::drawText(const DrawCommand& cmd) {
-    if (!cmd.text || cmd.text->empty() || !cmd.hasFill || cmd.fill.a == 0) return;
+const Renderer::TextEntry* Renderer::textEntry(const DrawCommand& cmd) {
+    if (!cmd.text || cmd.text->empty()) return nullptr;
     int pixelSize = static_cast<int>(std::lround(cmd.fontSize * scaleY_));
-    if (pixelSize < 1) return;
+    if (pixelSize < 1) return nullptr;
     pixelSize = std::min(pixelSize, kMaxFontPixels);
     bool multiline = cmd.text->find('\n') != std::string::npos;
     TextAlign align = multiline ? cmd.align : TextAlign::Left;  // single lines align by placement
@@ -468,7 +473,7 @@ void Renderer::drawText(const DrawCommand& cmd) {
     auto it = textCache_.find(view);
     if (it == textCache_.end()) {
         TTF_Font* f = font(pixelSize, cmd.bold);
-        if (!f) return;
+        if (!f) return nullptr;
         const SDL_Color colour{cmd.fill.r, cmd.fill.g, cmd.fill.b, 255};
         SDL_Surface* surface = nullptr;
         if (multiline) {
@@ -479,18 +484,20 @@ void Renderer::drawText(const DrawCommand& cmd) {
         } else {
             surface = TTF_RenderUTF8_Blended(f, cmd.text->c_str(), colour);
         }
-        if (!surface) return;
+        if (!surface) return nullptr;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
         TextEntry entry{texture, surface->w, surface->h, frame_};
         SDL_FreeSurface(surface);
-        if (!texture) return;
+        if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         ++texturesCreated_;
         it = textCache_.emplace(TextKey{*cmd.text, pixelSize, cmd.bold, align, rgb}, entry).first;
     }
-    TextEntry& entry = it->second;
-    entry.lastUsed = frame_;
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
 
+SDL_FRect Renderer::textDestination(const DrawCommand& cmd, const TextEntry& entry) const {
     // The glyphs are rasterised at the vertical scale; a wider or narrower window
     // stretches them like the rest of the stage.
     float w = static_cast<float>(entry.width) * scaleX_ / scaleY_;
@@ -502,8 +509,26 @@ void Renderer::drawText(const DrawCommand& cmd) {
     float y = cmd.box.y * scaleY_ + (cmd.box.h * scaleY_ - h) * 0.5f;
     SDL_FRect dest{x, std::round(y), w, h};
     if (cmd.align == TextAlign::Left) dest.x = std::round(dest.x);
-    SDL_SetTextureAlphaMod(entry.texture, cmd.fill.a);
-    SDL_RenderCopyF(target_, entry.texture, nullptr, &dest);
+    return dest;
+}
+
+void Renderer::drawText(const DrawCommand& cmd) {
+    if (!cmd.hasFill || cmd.fill.a == 0) return;
+    const TextEntry* entry = textEntry(cmd);
+    if (!entry) return;
+    SDL_FRect dest = textDestination(cmd, *entry);
+    SDL_SetTextureAlphaMod(entry->texture, cmd.fill.a);
+    SDL_RenderCopyF(target_, entry->texture, nullptr, &dest);
+}
+
+platform::Rect Renderer::textBounds(const DrawCommand& cmd) {
+    SDL_GetRendererOutputSize(target_, &outWidth_, &outHeight_);
+    scaleX_ = static_cast<float>(outWidth_) / platform::Stage::kWidth;
+    scaleY_ = static_cast<float>(outHeight_) / platform::Stage::kHeight;
+    const TextEntry* entry = textEntry(cmd);
+    if (!entry) return {};
+    SDL_FRect dest = textDestination(cmd, *entry);
+    return {dest.x / scaleX_, dest.y / scaleY_, dest.w / scaleX_, dest.h / scaleY_};
 }
 
 void Renderer::evictText() {

@@ -32,7 +32,7 @@ struct FontFiles {
 
 // The fonts that ship in `assetDir`/fonts.
 FontFiles fontFilesIn(const std::string& assetDir);
-// The fonts of the asset folder the game was built with.
+// The fonts of the art folder this program finds by itself (app/asset_paths.h).
 FontFiles defaultFontFiles();
 
 class Renderer {
@@ -53,6 +53,11 @@ class Renderer {
     // Text textures made since construction (a cache miss each).
     std::uint64_t textTexturesCreated() const { return texturesCreated_; }
     std::size_t openFonts() const { return fonts_.size(); }
+
+    // Where a text command's glyphs land on the stage (the box of the set line or lines
+    // as the font measures them, placed as drawText places them); empty when it cannot
+    // be set. Lets callers check that a text fits its box with the shipped font.
+    platform::Rect textBounds(const platform::DrawCommand& cmd);
 
   private:
     struct TextKey {
@@ -106,6 +111,9 @@ class Renderer {
     void drawPolygon(const platform::DrawCommand& cmd, const platform::DrawList& list);
     void drawLine(const platform::DrawCommand& cmd, const platform::DrawList& list);
     void drawText(const platform::DrawCommand& cmd);
+    // The cached texture of the command's text, made on first use; null when it cannot be set.
+    const TextEntry* textEntry(const platform::DrawCommand& cmd);
+    SDL_FRect textDestination(const platform::DrawCommand& cmd, const TextEntry& entry) const;
     // Limits drawing to the command's window, or lifts the limit.
     void applyClip(const platform::DrawCommand& cmd);
 

@@ -54,7 +54,8 @@ bool GameHarness::scrollIntoView(const std::string& path, std::string& error) {
         if (!icon || !content || !content->mask() || icon->insideMasks()) return true;
         platform::Rect window = content->parent()->globalTransform().apply(*content->mask());
         platform::Rect b = icon->globalBounds();
-        const char* arrow = b.x + b.w > window.x + window.w ? "pannals.Up_Arr" : "pannals.Down_Arr";
+        // `Up_Arr` brings up what lies below the window, `Down_Arr` what lies above it.
+        const char* arrow = b.y + b.h > window.y + window.h ? "pannals.Up_Arr" : "pannals.Down_Arr";
         Clip* a = game_->stage().find(arrow);
         if (!a || !a->onScreen()) break;
         platform::Rect ab = a->globalBounds();
@@ -68,6 +69,40 @@ bool GameHarness::scrollIntoView(const std::string& path, std::string& error) {
     error = path + " stays outside the inventory bar's window after scrolling";
     return false;
 }
+
+namespace {
+
+// True when a press that the stage hands to `hit` landed on `clip` or inside it.
+bool landsOn(const Clip* hit, const Clip* clip) {
+    for (const Clip* p = hit; p; p = p->parent()) {
+        if (p == clip) return true;
+    }
+    return false;
+}
+
+// The middle of a shape of `clip` or below it where a press lands on `clip`, as a player
+// aims at what is drawn when the middle of the whole is empty or covered.
+bool aimAtShapes(const platform::Stage& stage, const Clip& clip, const Clip& target, platform::Point& at) {
+    if (!clip.visible()) return false;
+    if (const platform::Symbol* s = clip.symbol()) {
+        platform::Transform t = clip.globalTransform();
+        for (const platform::Shape& shape : s->shapes) {
+            if (!shape.span.holds(clip.currentFrame())) continue;
+            platform::Rect r = t.apply(platform::shapeBounds(shape));
+            platform::Point mid{r.x + r.w / 2, r.y + r.h / 2};
+            if (!r.empty() && landsOn(stage.hitTarget(mid.x, mid.y), &target)) {
+                at = mid;
+                return true;
+            }
+        }
+    }
+    for (const auto& kid : clip.children()) {
+        if (aimAtShapes(stage, *kid, target, at)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool GameHarness::pointAt(const std::string& path, platform::Point& at, std::string& error) {
     if (!scrollIntoView(path, error)) return false;
@@ -86,6 +121,7 @@ bool GameHarness::pointAt(const std::string& path, platform::Point& at, std::str
         return false;
     }
     at = {b.x + b.w / 2, b.y + b.h / 2};
+    if (!landsOn(game_->stage().hitTarget(at.x, at.y), c)) aimAtShapes(game_->stage(), *c, *c, at);
     return true;
 }
 
@@ -203,7 +239,12 @@ std::optional<std::string> GameHarness::value(const std::string& name, std::stri
     if (prop == "y") return numberText(c->y());
     if (prop == "alpha") return numberText(c->alpha());
     if (prop == "text") return c->text();
-    error = "unknown property \"" + prop + "\" (frame, label, visible, x, y, alpha, text)";
+    if (prop == "id") {
+        if (auto id = game_->controller()->carriedId(*c)) return std::to_string(*id);
+        error = path + " carries no id (the drag token called and the bar icons do)";
+        return std::nullopt;
+    }
+    error = "unknown property \"" + prop + "\" (frame, label, visible, x, y, alpha, text, id)";
     return std::nullopt;
 }
 

@@ -1,5 +1,8 @@
 #include "harness/script_runner.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -53,8 +56,8 @@ bool runLine(GameHarness& h, const std::vector<std::string>& w, const std::strin
     if (cmd == "release") return need(1, "PATH") && h.release(w[1], error);
     if (cmd == "click") {
         if (w.size() == 3) {
-            if (!toInt(w[2], n) || n < 1) {
-                error = "click takes PATH [N] with N a count of 1 or more";
+            if (!toInt(w[2], n) || n < 1 || n > kMostClicks) {
+                error = "click takes PATH [N] with N a count from 1 to " + std::to_string(kMostClicks);
                 return false;
             }
             return h.click(w[1], n, error);
@@ -126,12 +129,48 @@ ScriptResult runScript(GameHarness& harness, const std::string& text, const std:
     return result;
 }
 
-ScriptResult runScriptFile(GameHarness& harness, const std::string& path) {
-    std::ifstream f(path);
-    if (!f) return {false, path + ":0: cannot read the script", 0};
+bool readScriptFile(const std::string& path, std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        error = ec && ec != std::errc::no_such_file_or_directory ? path + ": cannot be read: " + ec.message()
+                                                                 : path + ": no such script file";
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        error = path + ": is a directory, not a script file";
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = path + ": is not a regular file, so not a script";
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kMostScriptBytes) {
+        error = path + ": is " + std::to_string(size) + " bytes; a script may hold at most " +
+                std::to_string(kMostScriptBytes) + " bytes";
+        return false;
+    }
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = path + ": cannot be read: " + std::strerror(errno);
+        return false;
+    }
     std::stringstream buf;
     buf << f.rdbuf();
-    return runScript(harness, buf.str(), path);
+    if (f.bad()) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    text = buf.str();
+    return true;
+}
+
+ScriptResult runScriptFile(GameHarness& harness, const std::string& path) {
+    std::string text, error;
+    if (!readScriptFile(path, text, error)) return {false, error, 0};
+    return runScript(harness, text, path);
 }
 
 }  // namespace escape::harness

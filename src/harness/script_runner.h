@@ -1,12 +1,19 @@
 // The headless script language: one command per line, `#` starts a comment.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
 #include "harness/game_harness.h"
 
 namespace escape::harness {
+
+// The most presses one `click PATH N` makes: more than any lock or puzzle needs, few enough
+// that a mistyped count cannot keep the game busy for hours.
+inline constexpr int kMostClicks = 1000;
+// The largest script file read, far beyond any real one.
+inline constexpr std::uintmax_t kMostScriptBytes = 16u << 20;
 
 struct ScriptResult {
     bool ok = true;
@@ -17,5 +24,8 @@ struct ScriptResult {
 // Runs the script text against a booted harness; stops at the first line that fails.
 ScriptResult runScript(GameHarness& harness, const std::string& text, const std::string& fileName);
 ScriptResult runScriptFile(GameHarness& harness, const std::string& path);
+// Reads the script at `path` into `text`; false with the reason ("... is a directory") when
+// it is not a readable regular file of at most kMostScriptBytes.
+bool readScriptFile(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace escape::harness

@@ -15,7 +15,7 @@ namespace {
 
 const std::array<Stack, 4>& table() {
     static const std::array<Stack, 4> rows = {{
-        {9, "Round", &MyVar::RoundCount, {&MyVar::blade1_hit, &MyVar::blade2_hit, &MyVar::blade3_hit}},
+        {9, "Round", &MyVar::RoundCount, {&MyVar::blade1_hit, &MyVar::blade2_hit, &MyVar::blade3_hit}, true},
         {10, "Symbol", &MyVar::SymbolCount, {&MyVar::silver1_hit, &MyVar::silver2_hit, &MyVar::silver3_hit}},
         {21, "Stick", &MyVar::StickCount, {&MyVar::wood1_hit, &MyVar::wood2_hit, &MyVar::wood3_hit}},
         {48, "Nail", &MyVar::NailCount, {&MyVar::sheet1_hit, &MyVar::sheet2_hit, &MyVar::sheet3_hit}},
@@ -54,9 +54,11 @@ bool spent(const Stack& s) {
 }
 
 void takeOff(const Stack& s, InventoryBar& bar) {
-    // Parked below the bar as well as beside it: the bar scrolls sideways, so a place
-    // beside it alone can come into view.
-    if (spent(s)) bar.remove(s.item, BarLayout::kParkX, BarLayout::kParkY);
+    // x = 1500 alone is out of the column's sight at every scroll position.
+    if (!spent(s)) return;
+    platform::Clip* icon = bar.icon(s.item);
+    const float y = s.parksXOnly && icon ? icon->y() : BarLayout::kParkY;
+    bar.remove(s.item, BarLayout::kParkX, y);
 }
 
 }  // namespace escape::inventory

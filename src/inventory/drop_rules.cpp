@@ -162,6 +162,7 @@ void DragAndDrop::startDrag() {
     if (const Stack* s = stackFor(drag_.item)) {
         if (*s->counter >= 1) {
             countDown(*s, bar_);
+            drag_.pieceInHand = s->item;
             if (icon) icon->setVisible(*s->counter > 0);
         }
     } else if (icon) {
@@ -217,6 +218,8 @@ const DropRule* DragAndDrop::matchingRule() const {
 
 void DragAndDrop::hitfunscheck() {
     if (drag_.abcdefgh) return;
+    // Either the piece is fitted now or the fallback gives it back to its stack.
+    drag_.pieceInHand = 0;
     if (const DropRule* rule = matchingRule()) {
         log("drop: rule " + std::to_string(rule->number) + " holds for item " + std::to_string(drag_.item));
         apply(*rule);
@@ -256,9 +259,10 @@ void DragAndDrop::apply(const DropRule& rule) {
         case DropKind::Consume:
             *rule.flag = true;
             runAction(rule, rule.action);
-            if (rule.unlock) unlock();
             drag_.abcdefgh = true;
             coomonremo();
+            // Once the item has left the hand, which ends the drag's hold on the lock.
+            if (rule.unlock) unlock();
             if (rule.both.first && *rule.both.first && *rule.both.second) {
                 if (rule.both.also) *rule.both.also = true;
                 runAction(rule, rule.both.action);
@@ -296,6 +300,7 @@ void DragAndDrop::fallback() {
     unlock();
     drag_.abcdefgh = true;
     armGuard(kGuardMs);
+    if (hooks_.onUnusedRelease) hooks_.onUnusedRelease();
 }
 
 void DragAndDrop::armGuard(int ms) {

@@ -89,6 +89,7 @@ struct DragState {
     bool DragClip = false;   // the examine panel shows an item view
     bool abcdefgh = false;   // drop guard: releases are ignored while set
     int item = 0;            // id the token carries (`called.id`)
+    int pieceInHand = 0;     // stack whose counter this drag lowered, until a release settles it; 0: none
     platform::ClipRef anothermov;  // the icon pressed last
     float valx = 0, valy = 0;      // stage point of that press: where an unused item flies back
 };
@@ -120,6 +121,8 @@ public:
     // The end of the game: no more drops.
     void stopListening();
     bool listening() const;
+    // An item follows the pointer: from the drag's start until a drop ends it.
+    bool inHand() const { return listening(); }
 
 private:
     void apply(const DropRule& rule);

@@ -1,5 +1,6 @@
 #include "inventory/inventory.h"
 
+#include <algorithm>
 #include <string>
 
 #include "inventory/catalogue.h"
@@ -71,12 +72,29 @@ Inventory::Inventory(platform::Stage& stage, shell::RunValues& values, std::func
                      std::function<void()> saveAll)
     : stage_(stage),
       values_(values),
-      hooks_{std::move(log), std::move(disabledFunc), std::move(enabledFunc), std::move(saveAll)},
+      hooks_{std::move(log), std::move(disabledFunc), std::move(enabledFunc), std::move(saveAll),
+             [this] { nameOnClick(); }},
       bar_(stage, values, hooks_),
       drops_(stage, values, bar_, hooks_) {}
 
 void Inventory::log(std::string_view line) const {
     if (hooks_.log) hooks_.log(line);
+}
+
+// ---- the bar
+
+void Inventory::subtakeInv(int id) {
+    const auto& bar = values_.array;
+    if (std::find(bar.begin(), bar.end(), id) != bar.end()) {
+        log("inventory: item " + std::to_string(id) + " is already in the bar; not taking it again");
+        return;
+    }
+    bar_.subtakeInv(id);
+}
+
+const int* Inventory::counterInHand() const {
+    const Stack* s = stackFor(drag().pieceInHand);
+    return s ? s->counter : nullptr;
 }
 
 // ---- set-up of the first view
@@ -129,7 +147,9 @@ void Inventory::freeze() {
 
 void Inventory::pannalscontentclicks(Clip& icon) {
     DragState& d = drag();
-    if (d.coomonboo) return;
+    // Inside the drop guard a release would not be tested, so a drag started now would
+    // leave the item on the hidden pointer with input locked: the press does nothing.
+    if (d.coomonboo || d.abcdefgh) return;
     d.coomonboo = true;
     const int id = iconId(icon.name());
     values_.ans = id;
@@ -138,6 +158,7 @@ void Inventory::pannalscontentclicks(Clip& icon) {
     d.item = id;
     Clip* token = bar_.token();
     if (token) {
+        values_.dummymovieclip = token->name();
         token->setAlpha(1);
         token->gotoAndStop(id);
     }
@@ -156,6 +177,15 @@ void Inventory::pannalscontentclicks(Clip& icon) {
         return;
     }
     drops_.startDrag();
+}
+
+// A press that only starts a drag gives no sign of what the item is; let go on the
+// icon itself (a click), and the item's name shows beside it for a moment.
+void Inventory::nameOnClick() {
+    const DragState& d = drag();
+    Clip* icon = d.anothermov.get();
+    const platform::Point at = stage_.pointer();
+    if (icon && icon->globalBounds().contains(at.x, at.y)) bar_.showName(d.item);
 }
 
 void Inventory::btncloserfuns() {
@@ -220,7 +250,7 @@ void Inventory::stackUp(int item) {
 void addInventoryClips(platform::Stage& stage, Clip& root) {
     if (!root.child("pannals")) {
         Clip& bar = root.addChild(stage.create("InventoryBar", "pannals"));
-        bar.setPosition(0, 400);
+        bar.setPosition(BarLayout::kBarAt.x, BarLayout::kBarAt.y);
     }
     if (!root.child("called")) {
         Clip& token = root.addChild(stage.create("DragToken", "called"));

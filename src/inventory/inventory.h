@@ -58,9 +58,12 @@ public:
     void freeze();
 
     // ---- the bar
-    void subtakeInv(int id) { bar_.subtakeInv(id); }
+    // Never puts an item in the bar twice: a take of an item already there is logged only.
+    void subtakeInv(int id);
     void funloop() { bar_.funloop(); }
     void coomonremo() { drops_.coomonremo(); }
+    // The counter (&MyVar::RoundCount ...) of the stack whose piece is being dragged, or null.
+    const int* counterInHand() const;
 
     // ---- the press on an icon and the examine panel's close button
     void pannalscontentclicks(platform::Clip& icon);
@@ -122,6 +125,7 @@ public:
     void NailCountFun2() { stackUp(48); }
 
 private:
+    void nameOnClick();
     void stackText(int item);
     void stackDown(int item);
     void stackUp(int item);

@@ -9,10 +9,13 @@
 
 // How many anchors the bar needs: the most items a player can hold at once. Sixteen
 // items lie free from the start; the locks hand out more while most of them take clue
-// items back, and every "replaced by" pair of the catalogue (5/40, 29/47, 26/49, 39/50,
-// 56/51, 11/43, 16/52, 20/53, 3/54) never shares the bar. A hoarder who takes all
-// there is before using anything stays well under 36, and 36 slots of 57.8 units are
-// exactly what the scroller's five pages bring into view, so no slot is unreachable.
+// items back, every "replaced by" pair of the catalogue (5/40, 29/47, 26/49, 39/50,
+// 56/51, 11/43, 16/52, 20/53, 3/54) never shares the bar, and most later items need
+// others used up first (the hand alone needs eleven gone). The walkthrough holds 21 at
+// its fullest; a hoarder who puts off every use he can stays a few above that, under
+// 30. Thirty slots of 57.8 units are exactly what the scroller's five pages of six
+// slots bring into view; the art carries six more anchors past the last page so that
+// every slot name nn0 .. nn35 exists.
 
 namespace escape::inventory {
 
@@ -166,7 +169,7 @@ void InventoryBar::showAllIcons() {
 
 float InventoryBar::scrollOffset() const {
     Clip* c = content();
-    return c ? c->x() : 0;
+    return c ? c->y() : 0;
 }
 
 void InventoryBar::armScroller() {
@@ -195,13 +198,46 @@ void InventoryBar::scrollBy(float amount) {
     // The input lock keeps a second press out while a page moves; this holds the
     // bounds even where nothing locks (a page must end on a page).
     if (!c || (scrollTween_ && stage_.tweens().running(scrollTween_))) return;
+    // The tip would stay where its icon was while the icon slides out of view.
+    hideName();
     if (hooks_.disableInput) hooks_.disableInput();
-    scrollTween_ = stage_.tweens().changeBy(c->ref(), platform::TweenProp::X, amount, BarLayout::kScrollMs,
+    scrollTween_ = stage_.tweens().changeBy(c->ref(), platform::TweenProp::Y, amount, BarLayout::kScrollMs,
                                             platform::Ease::QuadOut, [this] {
                                                 scrollTween_ = 0;
                                                 if (hooks_.enableInput) hooks_.enableInput();
                                                 armScroller();
                                             });
+}
+
+// ---- name tip
+
+Clip* InventoryBar::nameTip() const {
+    Clip* b = bar();
+    return b ? b->child("nameTip") : nullptr;
+}
+
+void InventoryBar::showName(int id) {
+    const ItemInfo* info = item(id);
+    Clip* tip = nameTip();
+    Clip* i = icon(id);
+    Clip* b = bar();
+    if (!info || info->label.empty() || !tip || !i || !b) return;
+    if (Clip* text = tip->child("txt")) text->setText(std::string(info->label));
+    // Beside the icon, wherever the scroller has taken it; the tip never takes the
+    // pointer, so a click meant for the view below still lands there.
+    const platform::Point centre = b->globalToLocal(i->localToGlobal({0, 0}));
+    tip->setPosition(centre.x + BarLayout::kNameTipGap, centre.y);
+    tip->setMouseEnabled(false);
+    tip->setMouseChildren(false);
+    tip->setVisible(true);
+    stage_.timers().clear(nameTipTimer_);
+    nameTipTimer_ = stage_.timers().setTimeout(BarLayout::kNameTipMs, [this] { hideName(); }, tip->ref());
+}
+
+void InventoryBar::hideName() {
+    stage_.timers().clear(nameTipTimer_);
+    nameTipTimer_ = 0;
+    if (Clip* tip = nameTip()) tip->setVisible(false);
 }
 
 }  // namespace escape::inventory

@@ -10,6 +10,7 @@
 
 #include "platform/art.h"
 #include "platform/clip.h"
+#include "platform/timers.h"
 #include "platform/tweens.h"
 
 namespace escape::platform {
@@ -27,30 +28,38 @@ struct InventoryHooks {
     std::function<void()> disableInput;          // DisabledFunc: lock the root's input
     std::function<void()> enableInput;           // EnabledFunc: unlock it
     std::function<void()> onTaken;               // after a take: write and flush the saved game
+    std::function<void()> onUnusedRelease;       // a drag let go where no use rule holds
 };
 
-// Where the art puts things. The bar runs along the bottom of the stage and its
-// content scrolls sideways; every number the logic uses about the art is here.
+// Where the art puts things. The bar is a column at the left edge of the stage and its
+// content scrolls up and down; every number the logic uses about the art is here.
 struct BarLayout {
+    static constexpr platform::Point kBarAt{0, 0};        // `pannals` on the stage
     static constexpr float kTakeEntryY = 74.2f;          // content y a taken icon starts its slide from
     static constexpr platform::Point kTakeZoom{450, 217};  // stage point the token grows at
     static constexpr float kTakeZoomScale = 4;
     static constexpr float kTakeRestScale = 0.8f;
     // Stage point of slot 0 with the content unscrolled: where the token lands.
-    static constexpr platform::Point kTakeLanding{69, 440};
+    static constexpr platform::Point kTakeLanding{40, 110};
     static constexpr int kTakeMoveMs = 500, kTakeShrinkMs = 300, kTakeLandMs = 300;
     static constexpr int kSlideMs = 300;  // re-layout slide
     static constexpr float kParkX = 1500, kParkY = 1500;  // removed by a consume operation
     static constexpr float kConsumedX = -500;              // consumed by a drop
     static constexpr float kTokenOffX = -500;              // token after a take
-    // Scroller: content offset along the bar, in pages of 347 from 0 down to -1388.
+    // Scroller: content y, in pages of 347 from 0 (top) to -1388 (four pages down).
     static constexpr float kPage = 347;
     static constexpr float kScrollLow = -1388;
-    static constexpr float kForwardLimit = -1300;  // the forward arrow works above this
+    static constexpr float kForwardLimit = -1300;  // `Up_Arr` works above this
     static constexpr int kScrollMs = 500;
-    static constexpr int kSlotCount = 36;  // anchors nn0 .. nn35 (see inventory_bar.cpp)
+    // Anchors nn0 .. nn35, the slot names scripts may address; the scroller's five pages
+    // bring the first 30 into view, more than any play holds at once (see inventory_bar.cpp).
+    static constexpr int kSlotCount = 36;
+    static constexpr int kViewedSlots = 30;
+    // The name shown beside an icon after a click on it: how long, and how far right of
+    // the icon's centre its left edge stands.
+    static constexpr int kNameTipMs = 1500;
+    static constexpr float kNameTipGap = 44;
 };
-
 class InventoryBar {
 public:
     InventoryBar(platform::Stage& stage, shell::RunValues& values, const InventoryHooks& hooks);
@@ -77,11 +86,17 @@ public:
     void showAllIcons();
     bool contains(int id) const;
 
-    // ---- scroller: the forward arrow `Up_Arr` (press) and the back arrow `Down_Arr` (click)
+    // ---- scroller: `Up_Arr` (press) shows the items further down the column, `Down_Arr`
+    // (click) those further up
     void armScroller();
     void scrollForward();
     void scrollBack();
-    float scrollOffset() const;  // the content's offset along the bar
+    float scrollOffset() const;  // the content's y
+
+    // ---- the name tip `nameTip`: the item's name beside its icon for a moment
+    void showName(int id);
+    void hideName();
+    platform::Clip* nameTip() const;
 
 private:
     void zoomfun1(platform::ClipRef token);
@@ -94,6 +109,7 @@ private:
     shell::RunValues& values_;
     const InventoryHooks& hooks_;
     platform::TweenHandle scrollTween_ = 0;  // the page move under way, if any
+    platform::TimerHandle nameTipTimer_ = 0;  // hides the name tip; 0 when none shows
 };
 
 }  // namespace escape::inventory

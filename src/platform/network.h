@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ class NetworkInfo {
 public:
     virtual ~NetworkInfo() = default;
 
-    // The interfaces in the system's order. Empty when none is known.
-    virtual std::vector<NetworkInterface> interfaces() = 0;
+    // The interfaces in the system's order; an empty list when the system knows of none.
+    // Nothing at all where this platform gives no interface information: the game then
+    // skips the check and counts as online.
+    virtual std::optional<std::vector<NetworkInterface>> interfaces() = 0;
 
     // One listener, called on the game's thread after the interfaces changed. An empty
     // function detaches it; whoever attaches must detach before it goes away.
@@ -51,17 +54,17 @@ public:
     static constexpr int kPollMs = 2000;
 
     LinuxNetworkInfo();
-    std::vector<NetworkInterface> interfaces() override;
+    std::optional<std::vector<NetworkInterface>> interfaces() override;
     int pollIntervalMs() const override { return kPollMs; }
     void poll() override;
 
 private:
-    std::vector<NetworkInterface> last_;  // what the previous look found
+    std::optional<std::vector<NetworkInterface>> last_;  // what the previous look found
 };
 
-// Reads the interfaces of this machine now, loopback left out. Empty where the system
-// offers no interface information.
-std::vector<NetworkInterface> readLinuxInterfaces();
+// Reads the interfaces of this machine now, loopback left out. Nothing where the system
+// offers no interface information (not a Unix system, or it refused the list).
+std::optional<std::vector<NetworkInterface>> readLinuxInterfaces();
 
 // A network switched by hand: one interface that is up or down.
 class ScriptedNetworkInfo : public NetworkInfo {
@@ -69,7 +72,9 @@ public:
     static constexpr const char* kInterfaceName = "wlan0";
 
     explicit ScriptedNetworkInfo(bool up) : up_(up) {}
-    std::vector<NetworkInterface> interfaces() override { return {{kInterfaceName, up_}}; }
+    std::optional<std::vector<NetworkInterface>> interfaces() override {
+        return std::vector<NetworkInterface>{{kInterfaceName, up_}};
+    }
     // Changes the state and sends the change notice, as a real network would; setting the
     // state it already has sends one as well (a network that drops and comes back).
     void setUp(bool up) {

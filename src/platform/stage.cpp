@@ -53,6 +53,7 @@ Clip& Stage::start(const std::string& rootSymbol) {
 
 void Stage::reset() {
     timers_.clearAll();
+    frameCalls_.clear();
     tweens_ = Tweens{};
     tweens_.setNow(nowUs_);
     stageListeners_.clear();
@@ -106,7 +107,24 @@ void Stage::collectPlaying(Clip& clip, std::vector<ClipRef>& out) const {
     for (const auto& c : clip.children()) collectPlaying(*c, out);
 }
 
+void Stage::callOnNextFrame(std::function<void()> fn, ClipRef owner) {
+    bool hasOwner = static_cast<bool>(owner);
+    frameCalls_.push_back({std::move(fn), std::move(owner), hasOwner});
+}
+
+void Stage::runFrameCalls() {
+    if (frameCalls_.empty()) return;
+    // A call that asks for another one gets it on the frame after this one.
+    runningCalls_.swap(frameCalls_);
+    for (FrameCall& c : runningCalls_) {
+        if (c.hasOwner && !c.owner) continue;
+        if (c.fn) c.fn();
+    }
+    runningCalls_.clear();
+}
+
 void Stage::runFrameTick() {
+    runFrameCalls();
     if (!root_) return;
     playingScratch_.clear();
     collectPlaying(*root_, playingScratch_);

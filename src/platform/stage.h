@@ -61,6 +61,10 @@ public:
     std::int64_t nextFrameUs() const { return nextFrameUs_; }
     // True while some clip plays and has not wrapped around (looping clips don't count).
     bool anyClipPlaying() const;
+    // Runs `fn` once at the start of the next frame tick, never inside the event that asks
+    // for it: for work that must not nest inside the handler it comes from. With an owner,
+    // nothing runs once the owner is gone. The runner's `idle` does not wait for these.
+    void callOnNextFrame(std::function<void()> fn, ClipRef owner = {});
 
     // ---- pointer input, in stage coordinates
     void pointerMove(float x, float y);
@@ -88,7 +92,13 @@ public:
     void flushDiscarded();
 
 private:
+    struct FrameCall {
+        std::function<void()> fn;
+        ClipRef owner;
+        bool hasOwner = false;
+    };
     void runFrameTick();
+    void runFrameCalls();
     void collectPlaying(Clip& clip, std::vector<ClipRef>& out) const;
     Clip* hitIn(Clip& clip, Point p, const Transform& parent) const;
     void bubble(Clip* target, PointerEvent type);
@@ -109,6 +119,8 @@ private:
     };
     std::vector<StageListener> stageListeners_;
     std::vector<ClipRef> playingScratch_;  // reused every tick
+    std::vector<FrameCall> frameCalls_;    // asked for since the last frame tick
+    std::vector<FrameCall> runningCalls_;  // the ones the current tick runs; reused
     std::int64_t nowUs_ = 0;
     std::int64_t nextFrameUs_ = 0;
     std::uint64_t framesRun_ = 0;

@@ -100,7 +100,23 @@ void AdSchedule::showPendingInterstitial() {
 
 void AdSchedule::onFailedReceiveAd(const platform::AdFailure& failure) {
     log("ERROR receiving ad, reason: '" + failure.reason + "'");
-    if (failure.interstitial) preloadInterstitialAd();
+    if (failure.interstitial) retryOnNextFrame(interstitialRetryDue_, &AdSchedule::preloadInterstitialAd);
+}
+
+// A service that fails while it is being asked would otherwise have the retry nest inside
+// its own failure, again and again until the stack runs out. On the next frame it is
+// still at once to a player, with no limit on the attempts; failures within one frame
+// share one attempt.
+void AdSchedule::retryOnNextFrame(bool& due, void (AdSchedule::*retry)()) {
+    if (due) return;
+    due = true;
+    Clip* r = root();
+    ctx_.stage.callOnNextFrame(
+        [this, &due, retry] {
+            due = false;
+            (this->*retry)();
+        },
+        r ? r->ref() : platform::ClipRef{});
 }
 
 void AdSchedule::onReceiveAd(const platform::AdReceipt& r) {
@@ -219,7 +235,7 @@ void AdSchedule::handleInterstitialEvent(const platform::VideoAdEvent& e) {
         case VideoEventType::RequestNotFilled:
             log("Request Not Filled: " + zoneStr_);
             requestFilled_ = false;
-            requestVideoAd();
+            retryOnNextFrame(videoRetryDue_, &AdSchedule::requestVideoAd);
             break;
     }
 }

@@ -77,6 +77,8 @@ private:
     platform::Clip* breakHolder() const;  // `nMc`, on the house views only
     bool bannerSupported() const;
     bool loadInterstitial(bool showWhenLoaded, const char* loading, const char* waiting);
+    // Runs `retry` on the next frame unless one is already due (`due` says so).
+    void retryOnNextFrame(bool& due, void (AdSchedule::*retry)());
 
     ServiceContext& ctx_;
     platform::TimerHandle tInt_ = 0;                     // the countdown's repeating timer
@@ -84,6 +86,8 @@ private:
     bool requestFilled_ = false;  // a filled request left a video ad at hand
     std::string zoneStr_;         // zone of the last video event, for the log
     std::function<void()> videoClosed_;
+    bool interstitialRetryDue_ = false;  // a failed interstitial is loaded again next frame
+    bool videoRetryDue_ = false;         // an unfilled video is asked for again next frame
 };
 
 // Behaviours of the two end-of-break clips, by symbol: "AdBreakClip" (122 frames, ends

@@ -33,9 +33,9 @@ bool AdServiceSet::simulate(std::string_view event, std::string& error) {
 }
 
 std::unique_ptr<AdServiceSet> makeAdServices(AdsMode mode, platform::Stage& stage, platform::AddressOpener& opener,
-                                             const Settings& settings) {
+                                             const Settings& settings, KeptValues& kept) {
     switch (mode) {
-        case AdsMode::House: return makeHouseAdServices(stage, opener, settings);
+        case AdsMode::House: return makeHouseAdServices(stage, opener, settings, kept);
         case AdsMode::None: return makeUnsupportedAdServices();
         case AdsMode::Scripted: return makeScriptedAdServices();
     }

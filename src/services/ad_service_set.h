@@ -17,6 +17,7 @@ class DebugLog;
 
 namespace escape::services {
 
+class KeptValues;
 struct Settings;
 
 enum class AdsMode {
@@ -49,9 +50,10 @@ private:
     std::function<bool(std::string_view, std::string&)> simulate_;
 };
 
-// The services for `mode`. The house services draw on `stage` and leave through `opener`.
+// The services for `mode`. The house services draw on `stage`, leave through `opener`
+// and keep what they remember across starts in `kept`, which outlives the set.
 std::unique_ptr<AdServiceSet> makeAdServices(AdsMode mode, platform::Stage& stage, platform::AddressOpener& opener,
-                                             const Settings& settings);
+                                             const Settings& settings, KeptValues& kept);
 
 // Opens addresses through the front end (when it has one), and keeps a line in the debug
 // log and a list of every address opened, so a headless run can check where it went.

@@ -38,12 +38,12 @@ bool Connectivity::armed() const {
 
 void Connectivity::startUp() {
     hideNotice();
-    if (network_) {
-        for (const platform::NetworkInterface& i : network_->interfaces()) {
+    if (std::optional<std::vector<platform::NetworkInterface>> list = readInterfaces()) {
+        for (const platform::NetworkInterface& i : *list) {
             log_.write("network interface " + i.name + (i.active ? " active" : " inactive"));
         }
     } else {
-        log_.write("network: this platform gives no interface information");
+        log_.write("network: this platform gives no interface information; the game counts as online");
     }
     isConnectionOn();
     if (!network_) return;
@@ -57,9 +57,14 @@ void Connectivity::startUp() {
     }
 }
 
+std::optional<std::vector<platform::NetworkInterface>> Connectivity::readInterfaces() const {
+    if (!network_) return std::nullopt;
+    return network_->interfaces();
+}
+
 void Connectivity::isConnectionOn() {
-    if (network_) {
-        for (const platform::NetworkInterface& i : network_->interfaces()) {
+    if (std::optional<std::vector<platform::NetworkInterface>> list = readInterfaces()) {
+        for (const platform::NetworkInterface& i : *list) {
             if (i.active) {
                 log_.write("Came " + i.name);
                 hasWifi_ = true;
@@ -67,6 +72,10 @@ void Connectivity::isConnectionOn() {
             }
             hasWifi_ = false;
         }
+    } else {
+        // A missing platform service is skipped: where nothing tells of the network, the
+        // gate would otherwise close for good and cover every new game.
+        hasWifi_ = true;
     }
     if (hasWifi_) {
         hideNotice();
@@ -90,8 +99,8 @@ void Connectivity::noticeDue() {
     Clip* popUp = notice();
     if (!popUp) return;
     // Above whatever was made since the art placed it: the drag token, the ad break.
-    if (Clip* root = popUp->parent()) root->bringToFront(*popUp);
     popUp->setVisible(true);
+    if (Clip* root = popUp->parent()) keepOfflineNoticeOnTop(*root);
     if (Clip* ok = popUp->child("okBtn")) {
         ok->setButtonMode(true);
         ok->addListener(platform::PointerEvent::Click, kOkKey, [this] { okBtnFun(); });
@@ -105,6 +114,11 @@ void Connectivity::hideNotice() {
 void Connectivity::okBtnFun() {
     log_.write("offline notice: the player ends the game");
     if (hooks_.endApplication) hooks_.endApplication();
+}
+
+void keepOfflineNoticeOnTop(Clip& root) {
+    Clip* popUp = root.child(kNotice);
+    if (popUp && popUp->visible()) root.bringToFront(*popUp);
 }
 
 std::vector<platform::SymbolExpectation> connectivityArtExpectations() {

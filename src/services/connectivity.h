@@ -6,16 +6,17 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/art.h"
+#include "platform/network.h"
 #include "platform/timers.h"
 
 namespace escape::platform {
 class Clip;
 class DebugLog;
-class NetworkInfo;
 class Stage;
 }  // namespace escape::platform
 
@@ -34,8 +35,8 @@ class Connectivity {
 public:
     static constexpr int kNoticeDelayMs = 2000;
 
-    // `network` may be null: a platform without interface information, which counts as
-    // offline from the start.
+    // `network` may be null: a platform without interface information, where the check
+    // is skipped and the game counts as online.
     Connectivity(platform::Stage& stage, platform::DebugLog& log, platform::NetworkInfo* network,
                  ConnectivityHooks hooks);
     ~Connectivity();
@@ -58,15 +59,22 @@ public:
 
 private:
     platform::Clip* notice() const;
+    // The interfaces, or nothing where the platform gives no information on them.
+    std::optional<std::vector<platform::NetworkInterface>> readInterfaces() const;
     void noticeDue();
 
     platform::Stage& stage_;
     platform::DebugLog& log_;
     platform::NetworkInfo* network_;  // not owned; outlives the gate
     ConnectivityHooks hooks_;
-    bool hasWifi_ = false;  // the last check that saw an interface found one active
+    // The last check that saw an interface found one active (or the platform tells of none).
+    bool hasWifi_ = false;
     platform::TimerHandle pollTimer_ = 0;  // asks the network to look for changes
 };
+
+// While the offline notice shows, nothing goes above it: whoever puts a clip of its own on
+// the root (the house ads) calls this after adding it.
+void keepOfflineNoticeOnTop(platform::Clip& root);
 
 // The notice and its button, checked in the art at start.
 std::vector<platform::SymbolExpectation> connectivityArtExpectations();

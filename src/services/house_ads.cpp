@@ -4,6 +4,8 @@
 
 #include "platform/stage.h"
 #include "services/ad_service_set.h"
+#include "services/connectivity.h"
+#include "services/kept_values.h"
 #include "services/settings.h"
 
 namespace escape::services {
@@ -78,12 +80,14 @@ void ServiceClock::arm() {
 
 namespace {
 
-// Puts a house clip on top of the root and wires its close button.
+// Puts a house clip on top of the root, beneath the offline notice while that shows, and
+// wires its close button.
 Clip* addOnTop(Stage& stage, const char* symbol, const char* name, std::function<void()> onClose) {
     Clip* root = stage.root();
     if (!root) return nullptr;
     if (Clip* old = root->child(name)) root->removeChild(*old);
     Clip& c = root->addChild(stage.create(symbol, name));
+    keepOfflineNoticeOnTop(*root);
     c.runPendingScripts();
     if (Clip* close = c.child("close")) {
         close->setButtonMode(true);
@@ -225,18 +229,24 @@ void HouseVideoService::close() {
 
 // ---- rating prompt
 
-HouseRatingService::HouseRatingService(Stage& stage, platform::AddressOpener& opener, std::string marketplacePrefix)
-    : stage_(stage), opener_(opener), marketplacePrefix_(std::move(marketplacePrefix)) {}
+HouseRatingService::HouseRatingService(Stage& stage, platform::AddressOpener& opener, std::string marketplacePrefix,
+                                       KeptValues& kept)
+    : stage_(stage), opener_(opener), marketplacePrefix_(std::move(marketplacePrefix)), kept_(kept) {}
 
 void HouseRatingService::create(const platform::RatingPromptConfig& config) {
     config_ = config;
     created_ = true;
-    launches_ = 0;
+    // A kept value out of range (a damaged or hand-edited file) counts as never kept.
+    std::int64_t launches = kept_.number(kLaunchesKey).value_or(0);
+    launches_ = launches >= 0 && launches <= kMaxKeptLaunches ? static_cast<int>(launches) : 0;
+    std::int64_t answer = kept_.number(kAnswerKey).value_or(0);
+    settled_ = answer == static_cast<std::int64_t>(Answer::Rated) || answer == static_cast<std::int64_t>(Answer::Never);
 }
 
 void HouseRatingService::launched() {
     if (!created_ || settled_) return;
-    ++launches_;
+    if (launches_ < kMaxKeptLaunches) ++launches_;
+    kept_.setNumber(kLaunchesKey, launches_);
     // No significant events are counted by this game, and days are not tracked: with
     // both conditions at 0 the launches alone decide.
     if (launches_ >= config_.launchesUntilPrompt && config_.eventsUntilPrompt <= 0) showPrompt();
@@ -273,13 +283,14 @@ void HouseRatingService::showPrompt() {
 
 void HouseRatingService::answer(platform::RatingEvent event) {
     removeFromRoot(stage_, prompt_);
-    if (event == platform::RatingEvent::DidRate) {
+    if (event == platform::RatingEvent::DidRate || event == platform::RatingEvent::WillNeverRate) {
         settled_ = true;
-        showRatingsPageNow();
-    } else if (event == platform::RatingEvent::WillNeverRate) {
-        settled_ = true;
+        Answer kept = event == platform::RatingEvent::DidRate ? Answer::Rated : Answer::Never;
+        kept_.setNumber(kAnswerKey, static_cast<std::int64_t>(kept));
+        if (event == platform::RatingEvent::DidRate) showRatingsPageNow();
     } else {
         launches_ = 0;  // later: ask again after as many launches as the first time
+        kept_.setNumber(kLaunchesKey, launches_);
     }
     report(event);
 }
@@ -289,10 +300,10 @@ void HouseRatingService::showRatingsPageNow() { opener_.openAddress(marketplaceP
 // ---- the set
 
 std::unique_ptr<AdServiceSet> makeHouseAdServices(Stage& stage, platform::AddressOpener& opener,
-                                                  const Settings& settings) {
+                                                  const Settings& settings, KeptValues& kept) {
     auto banner = std::make_unique<HouseBannerService>(stage);
     auto video = std::make_unique<HouseVideoService>(stage);
-    auto rating = std::make_unique<HouseRatingService>(stage, opener, settings.marketplacePrefix);
+    auto rating = std::make_unique<HouseRatingService>(stage, opener, settings.marketplacePrefix, kept);
     HouseBannerService* b = banner.get();
     HouseVideoService* v = video.get();
     auto simulate = [b, v](std::string_view event, std::string&) {

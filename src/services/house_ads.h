@@ -9,9 +9,11 @@
 // wait for that, as a player would.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ad_services.h"
@@ -25,6 +27,7 @@ class Stage;
 namespace escape::services {
 
 class AdServiceSet;
+class KeptValues;
 struct Settings;
 
 struct HouseTiming {
@@ -119,9 +122,21 @@ private:
     platform::TimerHandle end_ = 0;   // the video's end
 };
 
+// Counts launches across program starts and prompts on the launch its conditions ask for.
+// The count and the player's settled answer are kept outside the saved game, so Play and
+// play again leave them as they are.
 class HouseRatingService : public platform::RatingPromptService {
 public:
-    HouseRatingService(platform::Stage& stage, platform::AddressOpener& opener, std::string marketplacePrefix);
+    // Names of what the service keeps.
+    static constexpr std::string_view kLaunchesKey = "houseRating.launches";
+    static constexpr std::string_view kAnswerKey = "houseRating.answer";
+    // The settled answer as kept: none yet, rated, or never to be asked again.
+    enum class Answer : std::int64_t { None = 0, Rated = 1, Never = 2 };
+    // Launches are counted up to this: far past any prompting condition, far from overflow.
+    static constexpr int kMaxKeptLaunches = 1000;
+
+    HouseRatingService(platform::Stage& stage, platform::AddressOpener& opener, std::string marketplacePrefix,
+                       KeptValues& kept);
     bool supported() const override { return true; }
     void create(const platform::RatingPromptConfig& config) override;
     void setHandler(std::function<void(platform::RatingEvent)> handler) override { handler_ = std::move(handler); }
@@ -142,15 +157,17 @@ private:
     platform::Stage& stage_;
     platform::AddressOpener& opener_;
     std::string marketplacePrefix_;
+    KeptValues& kept_;
     std::function<void(platform::RatingEvent)> handler_;
     platform::RatingPromptConfig config_;
     bool created_ = false;
     bool settled_ = false;  // rated or never: the prompt never shows again
-    int launches_ = 0;      // launch notices since creation or since the last "later"
+    int launches_ = 0;      // launch notices since the first start or since the last "later"
     platform::ClipRef prompt_;
 };
 
+// `kept` holds what the rating prompt remembers across starts; it outlives the set.
 std::unique_ptr<AdServiceSet> makeHouseAdServices(platform::Stage& stage, platform::AddressOpener& opener,
-                                                  const Settings& settings);
+                                                  const Settings& settings, KeptValues& kept);
 
 }  // namespace escape::services

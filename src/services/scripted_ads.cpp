@@ -10,9 +10,30 @@ int ServiceCalls::count(const std::string& call) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
+namespace {
+// Counts how deep calls of one kind nest while it lives.
+class DepthCount {
+public:
+    DepthCount(int& depth, int& deepest) : depth_(depth) { deepest = std::max(deepest, ++depth_); }
+    ~DepthCount() { --depth_; }
+    DepthCount(const DepthCount&) = delete;
+    DepthCount& operator=(const DepthCount&) = delete;
+
+private:
+    int& depth_;
+};
+// Far beyond any honest nesting, far below a stack's end: a runaway stops here.
+constexpr int kRunawayDepth = 64;
+}  // namespace
+
 bool ScriptedBannerService::loadInterstitial(const std::string& unitId, bool showWhenLoaded) {
     note(std::string(showWhenLoaded ? "banner.loadInterstitial+show " : "banner.loadInterstitial ") + unitId);
-    return !busy_;
+    if (busy_) return false;
+    DepthCount depth(loadDepth_, maxLoadDepth_);
+    if (failsAtOnce_ && loadDepth_ < kRunawayDepth && handlers_.failedToReceive) {
+        handlers_.failedToReceive({true, "failed at once"});
+    }
+    return true;
 }
 
 void ScriptedBannerService::showInterstitial() {
@@ -25,7 +46,13 @@ void ScriptedVideoService::configure(const std::string& appId, const std::string
     note("video.configure " + appId + " " + zoneId);
 }
 
-void ScriptedVideoService::request(const std::string& zoneId) { note("video.request " + zoneId); }
+void ScriptedVideoService::request(const std::string& zoneId) {
+    note("video.request " + zoneId);
+    DepthCount depth(requestDepth_, maxRequestDepth_);
+    if (notFilledAtOnce_ && requestDepth_ < kRunawayDepth) {
+        emitZoneOnly(platform::VideoEventType::RequestNotFilled, zoneId);
+    }
+}
 
 void ScriptedVideoService::show(const platform::VideoAd& ad) {
     note("video.show " + ad.zoneId + " #" + std::to_string(ad.serial));

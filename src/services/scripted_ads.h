@@ -37,6 +37,10 @@ public:
     bool supported_ = true;
     bool busy_ = false;   // refuses loads, as a service still busy with the last one
     bool ready_ = false;  // an interstitial is loaded
+    // Reports every interstitial load as failed before the load call returns.
+    bool failsAtOnce_ = false;
+    int loadDepth_ = 0;     // loads under way, one inside the other
+    int maxLoadDepth_ = 0;  // the deepest that ever got
     const platform::BannerAdHandlers& handlers() const { return handlers_; }
     const std::shared_ptr<ServiceCalls>& calls() const { return calls_; }
 
@@ -63,6 +67,10 @@ public:
     void emitZoneOnly(platform::VideoEventType type, std::string zone = "");
 
     bool supported_ = true;
+    // Answers every request as not filled before the request call returns.
+    bool notFilledAtOnce_ = false;
+    int requestDepth_ = 0;     // requests under way, one inside the other
+    int maxRequestDepth_ = 0;  // the deepest that ever got
 
 private:
     void note(std::string call) { calls_->calls.push_back(std::move(call)); }

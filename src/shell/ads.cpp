@@ -1,12 +1,17 @@
 #include "shell/ads.h"
 
+#include <cmath>
 #include <functional>
+#include <sstream>
+#include <vector>
 
+#include "inventory/catalogue.h"
 #include "platform/local_store.h"
 #include "platform/log.h"
 #include "platform/stage.h"
 #include "shell/device.h"
 #include "shell/play_clock.h"
+#include "services/settings.h"
 #include "shell/saved_game.h"
 #include "state/my_var.h"
 
@@ -39,7 +44,8 @@ Ads::Ads(GameContext& context)
                 context.log,      context.opener, [this] { ctx_.device.stopAllSound(); }},
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
-      rating_(std::make_unique<services::Rating>(services_)) {
+      rating_(std::make_unique<services::Rating>(services_)),
+      storeWriter_(context.stage, context.store) {
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
     adSchedule_->setupVideoAds();
@@ -141,7 +147,7 @@ void Ads::endScreen() {
 // ---- screen flow
 
 void Ads::playNow1() {
-    ctx_.store.clear();
+    storeWriter_.clear();
     clip().gotoAndStop("instrcutionpage");
 }
 
@@ -190,7 +196,7 @@ void Ads::playNow() {
     v_.gameStatus = false;
     adSchedule_->stopCountdown();
     adSchedule_->destroyAd();
-    ctx_.store.clear();
+    storeWriter_.clear();
     MyVar::reset_fun();
     resetvaribl();
     clip().gotoAndStop("playpage");
@@ -202,6 +208,10 @@ void Ads::resetvaribl() {
     v_.score = 0;
     v_.once = false;
     v_.total = 60;
+    // The drag guards too: one left set by the last run would swallow the next run's presses.
+    inventory::DragState& drag = inventory_->drag();
+    drag.coomonboo = false;
+    drag.abcdefgh = false;
 }
 
 // ---- lifecycle
@@ -227,6 +237,7 @@ void Ads::handleKeys(const std::string& key) {
 
 void Ads::handleExit() {
     if (v_.once) saveFun();
+    storeWriter_.flushBeforeExit();
 }
 
 // ---- navigation and input lock
@@ -265,17 +276,30 @@ void Ads::DisabledFunc() {
 }
 
 void Ads::EnabledFunc() {
+    // While an item is in hand the lock is the drag's: a delay or an animation that ends
+    // meanwhile must not free the house under the hidden pointer. The drag's end unlocks.
+    if (inventory_->drops().inHand()) return;
     clip().setMouseEnabled(true);
     clip().setMouseChildren(true);
 }
 
 bool Ads::inputLocked() const { return !clip().mouseChildren(); }
 
+void Ads::raiseAbove(Clip& top, Clip& below) {
+    Clip* parent = below.parent();
+    if (!parent || top.parent() != parent) return;
+    const int under = parent->childIndex(below);
+    if (parent->childIndex(top) < under) parent->setChildIndex(top, under);
+}
+
 void Ads::pauseGame() {
     Clip* overlay = control("pauseBg");
     Clip* button = control("pause_btn");
     if (!v_.gametimePause) {
         if (overlay) overlay->setVisible(true);
+        // The button resumes too, so it must stay reachable over the overlay wherever the
+        // art draws the two.
+        if (overlay && button) raiseAbove(*button, *overlay);
         v_.gametimePause = true;
         if (button) button->gotoAndStop(2);
     } else {
@@ -351,8 +375,8 @@ void Ads::gametimer() {
 
 void Ads::saveFun() {
     if (!v_.once) return;
-    SavedGame::writeAll(ctx_.store, v_);
-    ctx_.store.flush();
+    SavedGame::writeAll(ctx_.store, v_, inventory_->counterInHand());
+    storeWriter_.flush();
 }
 
 void Ads::loadFun() {
@@ -365,7 +389,20 @@ void Ads::loadFun() {
 // ---- inspection for scripts and tests
 
 namespace {
-std::string listText(const std::vector<int>& list) {
+
+std::string fieldText(bool b) { return b ? "true" : "false"; }
+std::string fieldText(int n) { return std::to_string(n); }
+std::string fieldText(unsigned n) { return std::to_string(n); }
+std::string fieldText(const std::string& s) { return s; }
+std::string fieldText(const std::optional<std::string>& s) { return s ? *s : "none"; }
+std::string fieldText(float v) {
+    const float whole = std::round(v);
+    if (std::abs(v - whole) < 1e-4f) return std::to_string(static_cast<long long>(whole));
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+std::string fieldText(const std::vector<int>& list) {
     std::string s = "[";
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i) s += ",";
@@ -373,40 +410,101 @@ std::string listText(const std::vector<int>& list) {
     }
     return s + "]";
 }
+
+// A clip as scripts address it: its dot path from the root; "none" for no clip.
+std::string pathText(const Clip* c) {
+    if (!c) return "none";
+    std::string path;
+    for (; c && c->parent(); c = c->parent()) path = path.empty() ? c->name() : c->name() + "." + path;
+    return path.empty() ? "root" : path;
+}
+
+// The first clip named `name` below `root`, nearest the root first.
+const Clip* findByName(const Clip& root, const std::string& name) {
+    std::vector<const Clip*> level{&root};
+    while (!level.empty()) {
+        std::vector<const Clip*> next;
+        for (const Clip* c : level) {
+            for (const auto& child : c->children()) {
+                if (child->name() == name) return child.get();
+                next.push_back(child.get());
+            }
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+template <class T>
+std::string readValue(const Clip&, const T& value) {
+    return fieldText(value);
+}
+
+// A clip kept by its instance name reads as the path of the clip of that name, or as the
+// name itself when no such clip is on the stage now (a name restored from a saved game).
+std::string readClipName(const Clip& root, const std::string& name) {
+    if (name.empty()) return "none";
+    const Clip* c = findByName(root, name);
+    return c ? pathText(c) : name;
+}
+
 }  // namespace
 
-std::optional<std::string> Ads::inspect(std::string_view field) const {
-    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
-    struct Row {
-        std::string_view name;
-        std::function<std::string(const Ads&)> get;
-    };
-    static const Row rows[] = {
-        {"gametimeStart", [=](const Ads& a) { return flag(a.v_.gametimeStart); }},
-        {"gameStatus", [=](const Ads& a) { return flag(a.v_.gameStatus); }},
-        {"gametimePause", [=](const Ads& a) { return flag(a.v_.gametimePause); }},
-        {"timedeactive", [=](const Ads& a) { return flag(a.v_.timedeactive); }},
-        {"once", [=](const Ads& a) { return flag(a.v_.once); }},
-        {"adStatus", [=](const Ads& a) { return flag(a.v_.adStatus); }},
-        {"hasWifi", [=](const Ads& a) { return flag(a.connectivity_->hasWifi()); }},
-        {"timerunss", [](const Ads& a) { return std::to_string(a.v_.timerunss); }},
-        {"score", [](const Ads& a) { return std::to_string(a.v_.score); }},
-        {"min", [](const Ads& a) { return a.v_.min; }},
-        {"sec", [](const Ads& a) { return a.v_.sec; }},
-        {"timeCnt", [](const Ads& a) { return std::to_string(a.v_.timeCnt); }},
-        {"total", [](const Ads& a) { return std::to_string(a.v_.total); }},
-        {"array", [](const Ads& a) { return listText(a.v_.array); }},
-        {"inputLocked", [=](const Ads& a) { return flag(a.inputLocked()); }},
-        {"RequestFilled", [=](const Ads& a) { return flag(a.adSchedule_->RequestFilled()); }},
+std::span<const Ads::Field> Ads::fields() {
+    // The per-run values come straight from their own field list; the rest are kept by
+    // the part of the controller that owns them.
+#define ESCAPE_RUN_VALUE_ROW(type, name, initial, reading) \
+    {#name, [](const Ads& a) { return read##reading(a.clip(), a.v_.name); }},
+    static const Field kFields[] = {
+        ESCAPE_RUN_VALUES(ESCAPE_RUN_VALUE_ROW)
+        // the press on an icon, the drag and the examine panel
+        {"coomonboo", [](const Ads& a) { return fieldText(a.inventory_->drag().coomonboo); }},
+        {"DragClip", [](const Ads& a) { return fieldText(a.inventory_->drag().DragClip); }},
+        {"abcdefgh", [](const Ads& a) { return fieldText(a.inventory_->drag().abcdefgh); }},
+        {"valx", [](const Ads& a) { return fieldText(a.inventory_->drag().valx); }},
+        {"valy", [](const Ads& a) { return fieldText(a.inventory_->drag().valy); }},
+        // root clips the controller holds
+        {"pannals", [](const Ads& a) { return pathText(a.control("pannals")); }},
+        {"called", [](const Ads& a) { return pathText(a.control("called")); }},
+        {"panel", [](const Ads& a) { return pathText(a.control("panel")); }},
+        {"txt1", [](const Ads& a) { return pathText(a.control("txt1")); }},
+        // the connectivity gate and the ad schedule
+        {"hasWifi", [](const Ads& a) { return fieldText(a.connectivity_->hasWifi()); }},
+        {"tInt", [](const Ads& a) { return fieldText(a.adSchedule_->tInt()); }},
+        {"RequestFilled", [](const Ads& a) { return fieldText(a.adSchedule_->RequestFilled()); }},
         {"zoneStr", [](const Ads& a) { return a.adSchedule_->zoneStr(); }},
-        {"countdownRunning", [=](const Ads& a) { return flag(a.adSchedule_->countdownRunning()); }},
-        {"interstitialVideoAd", [](const Ads& a) {
+        {"interstitialVideoAd",
+         [](const Ads& a) {
              const auto& ad = a.adSchedule_->interstitialVideoAd();
              return ad ? ad->zoneId + "#" + std::to_string(ad->serial) : std::string("none");
          }},
+        // settings
+        {"bta", [](const Ads& a) { return a.ctx_.settings.bta; }},
+        {"ita", [](const Ads& a) { return a.ctx_.settings.ita; }},
+        {"android_app_id", [](const Ads& a) { return a.ctx_.settings.android_app_id; }},
+        {"android_video_zone", [](const Ads& a) { return a.ctx_.settings.android_video_zone; }},
+        {"my_VIDEO_ID", [](const Ads& a) { return a.ctx_.settings.my_VIDEO_ID; }},
+        // states that scripts wait on, worked out from the above
+        {"inputLocked", [](const Ads& a) { return fieldText(a.inputLocked()); }},
+        {"countdownRunning", [](const Ads& a) { return fieldText(a.adSchedule_->countdownRunning()); }},
     };
-    for (const Row& r : rows) {
-        if (r.name == field) return r.get(*this);
+#undef ESCAPE_RUN_VALUE_ROW
+    return kFields;
+}
+
+std::optional<std::string> Ads::inspect(std::string_view field) const {
+    for (const Field& f : fields()) {
+        if (f.name == field) return f.read(*this);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> Ads::carriedId(const Clip& c) const {
+    const inventory::InventoryBar& bar = inventory_->bar();
+    if (&c == bar.token()) return inventory_->drag().item;
+    if (c.parent() && c.parent() == bar.content()) {
+        const int id = inventory::iconId(c.name());
+        if (id >= 1 && id <= v_.total) return id;
     }
     return std::nullopt;
 }

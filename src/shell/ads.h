@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@
 #include "services/walkthrough_offer.h"
 #include "shell/navigation.h"
 #include "shell/run_values.h"
+#include "shell/store_writer.h"
 
 namespace escape::platform {
 class Stage;
@@ -122,10 +124,22 @@ public:
     RunValues& values() { return v_; }
     const RunValues& values() const { return v_; }
     platform::TimerHandle gid() const { return gid_; }
-    // A per-run value by name, formatted as scripts write it ("true", "12", "[3,7]").
+    // A controller field as scripts read it.
+    struct Field {
+        std::string_view name;
+        std::string (*read)(const Ads&);
+    };
+    // Every controller field the game's tables name, each once; clips read as their paths.
+    static std::span<const Field> fields();
+    // A field by name, formatted as scripts write it ("true", "12", "[3,7]", "called"), or
+    // nothing for a name the controller does not have.
     std::optional<std::string> inspect(std::string_view field) const;
+    // The dynamic `id` a clip carries: the item the drag token shows (0 before the first
+    // press on an icon), or a bar icon's item; nothing for any other clip.
+    std::optional<int> carriedId(const platform::Clip& c) const;
 
     GameContext& context() { return ctx_; }
+    const StoreWriter& storeWriter() const { return storeWriter_; }
 
 private:
     void startUp();
@@ -135,6 +149,8 @@ private:
     void endScreen();
     void setArrowsFor(std::string_view label);
     void moveByArrow(Arrow arrow);
+    // Puts `top` directly above its sibling `below` in drawing order if it is beneath it.
+    static void raiseAbove(platform::Clip& top, platform::Clip& below);
     void detachControls();
     platform::Clip* control(std::string_view name) const;
     // Wires a press or click handler and the hand cursor; wiring twice changes nothing.
@@ -150,6 +166,7 @@ private:
     std::unique_ptr<services::AdSchedule> adSchedule_;
     std::unique_ptr<services::WalkthroughOffer> offer_;  // uses adSchedule_
     std::unique_ptr<services::Rating> rating_;
+    StoreWriter storeWriter_;  // every flush of the saved game goes through it
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;

@@ -10,20 +10,13 @@
 #include "services/connectivity.h"
 #include "services/service_behaviours.h"
 #include "shell/art_expectations.h"
+#include "shell/save_notice.h"
 #include "shell/splash.h"
 #include "state/my_var.h"
 
 namespace escape::shell {
 
 namespace {
-
-// What each part of the game expects of the art library, checked together at start.
-using ExpectationsFn = std::vector<platform::SymbolExpectation> (*)();
-constexpr ExpectationsFn kArtExpectations[] = {
-    shellArtExpectations,         inventory::inventoryArtExpectations, scenes::sceneArtExpectations,
-    scenes::lockArtExpectations,  inventory::panelArtExpectations,     effects::effectArtExpectations,
-    services::connectivityArtExpectations, services::servicesArtExpectations,
-};
 
 // The parts that attach behaviour to their own symbols.
 using RegisterFn = void (*)(platform::Stage&);
@@ -40,7 +33,8 @@ Game::Game(const GameConfig& config, platform::DebugLog& log, Device& device)
       device_(device),
       store_([&log](std::string_view line) { log.write(line); }),
       settings_(services::Settings::defaults(config.assets)),
-      opener_(log, config.opener) {}
+      opener_(log, config.opener),
+      keptValues_(store_, [&log](std::string_view line) { log.write(line); }) {}
 
 Game::~Game() {
     if (state::MyVar::so == &store_) state::MyVar::so = nullptr;
@@ -49,13 +43,15 @@ Game::~Game() {
 std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog& log, Device& device,
                                    platform::NetworkInfo* network, std::string& error) {
     std::unique_ptr<Game> game(new Game(config, log, device));
+    std::string lockMessage;
+    switch (game->storeLock_.acquire(config.storePath, lockMessage)) {
+        case platform::StoreLock::Result::Held: break;
+        case platform::StoreLock::Result::InUse: error = lockMessage; return nullptr;
+        case platform::StoreLock::Result::Unavailable: log.write("saved game: " + lockMessage); break;
+    }
     platform::LoadResult loaded = platform::loadArtLibrary(config.assets, game->library_);
     if (loaded.ok) {
-        std::vector<platform::SymbolExpectation> expectations;
-        for (auto part : kArtExpectations) {
-            for (auto& e : part()) expectations.push_back(std::move(e));
-        }
-        loaded = platform::checkExpectations(game->library_, expectations);
+        loaded = platform::checkExpectations(game->library_, gameArtExpectations());
     }
     if (!loaded.ok) {
         error = "the art library in " + config.assets + " is broken: " + loaded.error;
@@ -66,7 +62,8 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
                              : config.adsEnabled ? services::AdsMode::House
                                                  : services::AdsMode::None;
-    game->adServices_ = services::makeAdServices(mode, *game->stage_, game->opener_, game->settings_);
+    game->adServices_ = services::makeAdServices(mode, *game->stage_, game->opener_, game->settings_,
+                                                  game->keptValues_);
     game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->store_, log, device, network,
                                                                [self] { self->quit(); }, *game->adServices_,
                                                                game->settings_, game->opener_});

@@ -13,8 +13,10 @@
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/stage.h"
+#include "platform/store_lock.h"
 #include "shell/ads.h"
 #include "services/ad_service_set.h"
+#include "services/kept_values.h"
 #include "services/settings.h"
 #include "shell/device.h"
 
@@ -33,7 +35,8 @@ struct GameConfig {
 
 class Game : public platform::GamePort {
 public:
-    // Loads and checks the art library; `error` names what is wrong when it fails.
+    // Takes the store's lock and loads and checks the art library; `error` names what is
+    // wrong when it fails (another running copy holds the store, or the art is broken).
     // `network` (not owned, may be null) must outlive the game.
     static std::unique_ptr<Game> create(const GameConfig& config, platform::DebugLog& log, Device& device,
                                         platform::NetworkInfo* network, std::string& error);
@@ -75,9 +78,12 @@ private:
     platform::DebugLog& log_;
     Device& device_;
     platform::ArtLibrary library_;
+    platform::StoreLock storeLock_;  // held from creation to the end: one game per store
     platform::LocalStore store_;
     services::Settings settings_;
     services::LoggedAddressOpener opener_;
+    // What the outside services keep across starts, beside the saved game in its file.
+    services::StoreKeptValues keptValues_;
     // Outlives the stage: the controller on the root detaches its handlers when it goes.
     std::unique_ptr<services::AdServiceSet> adServices_;
     std::unique_ptr<platform::Stage> stage_;

@@ -18,11 +18,11 @@ bool tickCounts(const ClockConditions& c) {
 std::string clockText(int seconds) { return twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60); }
 
 bool countSecond(RunValues& v, const ClockConditions& c) {
-    if (!tickCounts(c)) return false;
+    if (!tickCounts(c) || v.timerunss < 0 || v.timerunss >= kMostCountedSeconds) return false;
     v.timerunss += 1;
     v.min = twoDigits(v.timerunss / 60);
     v.sec = twoDigits(v.timerunss % 60);
-    v.score += 7;
+    if (v.score >= 0 && v.score <= kMostCountedSeconds * kPointsPerSecond) v.score += kPointsPerSecond;
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "inventory/catalogue.h"
+#include "shell/play_clock.h"
 #include "state/my_var.h"
 
 namespace escape::shell {
@@ -23,11 +25,13 @@ constexpr int kFirstView = 4;  // root frames of the six house views
 constexpr int kLastView = 9;
 constexpr int kMaxItemId = 60;
 constexpr int kAdBreakPeriod = 600;  // seconds between ad breaks
-constexpr double kIntMax = std::numeric_limits<int>::max();
 constexpr double kUnsignedMax = std::numeric_limits<unsigned>::max();
-
-// The drag token's instance name.
-constexpr std::string_view kDragTokenName = "called";
+// No real run counts this far; a larger clock or score is damage, and would overflow the
+// next counted second.
+constexpr int kMostSeconds = kMostCountedSeconds;
+constexpr int kMostScore = kMostCountedSeconds * kPointsPerSecond;
+// A bound for the record's numbers that play leaves alone (`cframe`).
+constexpr int kMostUnplayedNumber = 10'000'000;
 
 // Reads keys of one store, checking each value; complaints go to the log sink (if any).
 class Reader {
@@ -80,23 +84,38 @@ public:
         return std::nullopt;
     }
 
-    // The inventory bar's order list: item ids 1..60, each at most once.
+    // The inventory bar's order list: item ids 1..60, each at most once. Read leniently,
+    // since a lost id leaves its item nowhere and the run unfinishable: every good id is
+    // kept in its order and each bad entry alone is dropped and logged. A list that was
+    // stored as a text ("3,21,32") is read the same way; a value of another kind holds
+    // no list at all.
     std::optional<std::vector<int>> itemIds(std::string_view key) const {
         const StoreValue* value = store_.find(key);
         if (!value) return std::nullopt;
-        const auto* ids = std::get_if<std::vector<int>>(value);
-        bool ok = ids != nullptr;
-        std::array<bool, kMaxItemId + 1> seen{};
-        for (std::size_t i = 0; ok && i < ids->size(); ++i) {
-            const int id = (*ids)[i];
-            ok = id >= 1 && id <= kMaxItemId && !seen[static_cast<std::size_t>(id)];
-            if (ok) seen[static_cast<std::size_t>(id)] = true;
-        }
-        if (!ok) {
-            reject(key, *value, "a list of distinct item ids from 1 to 60");
+        std::vector<int> ids;
+        if (const auto* list = std::get_if<std::vector<int>>(value)) {
+            ids = *list;
+        } else if (const std::string* text = std::get_if<std::string>(value)) {
+            ids = platform::readListText(*text, [&](std::string_view entry, std::string_view why) {
+                dropEntry(key, std::string(entry), why);
+            });
+        } else {
+            reject(key, *value, "a list of item ids from 1 to 60");
             return std::nullopt;
         }
-        return *ids;
+        std::array<bool, kMaxItemId + 1> seen{};
+        std::vector<int> kept;
+        for (const int id : ids) {
+            if (id < 1 || id > kMaxItemId) {
+                dropEntry(key, std::to_string(id), "not an item id from 1 to 60");
+            } else if (seen[static_cast<std::size_t>(id)]) {
+                dropEntry(key, std::to_string(id), "already in the list");
+            } else {
+                seen[static_cast<std::size_t>(id)] = true;
+                kept.push_back(id);
+            }
+        }
+        return kept;
     }
 
     // A clip reference by name; nothing stands for "no clip".
@@ -109,12 +128,23 @@ public:
         return std::nullopt;
     }
 
+    // Values that were refused or cut down since this reader was made.
+    int problems() const { return problems_; }
+
 private:
     static std::string format(double v) {
         return std::to_string(static_cast<long long>(v));
     }
 
+    void dropEntry(std::string_view key, const std::string& entry, std::string_view why) const {
+        ++problems_;
+        if (!log_ || !*log_) return;
+        (*log_)("saved game: key '" + std::string(key) + "': dropped the entry " + entry + " (" +
+                std::string(why) + "); kept the others in their order");
+    }
+
     void reject(std::string_view key, const StoreValue& found, const std::string& expected) const {
+        ++problems_;
         if (!log_ || !*log_) return;
         (*log_)("saved game: key '" + std::string(key) + "' holds " + platform::describe(found) +
                 ", expected " + expected + "; using the initial value");
@@ -122,6 +152,7 @@ private:
 
     const LocalStore& store_;
     const LogSink* log_;
+    mutable int problems_ = 0;
 };
 
 void setNumber(LocalStore& store, std::string_view key, double value) { store.set(key, value); }
@@ -169,10 +200,10 @@ const ControllerKey kControllerKeys[] = {
     // the store would name a clip that this run has not made.
     {"dummymovieclip",
      [](LocalStore& s, const RunValues& r) {
-         if (r.dragTokenMade) {
-             s.set("dummymovieclip", StoredClip{std::string(kDragTokenName)});
-         } else {
+         if (r.dummymovieclip.empty()) {
              s.set("dummymovieclip", StoreValue{});
+         } else {
+             s.set("dummymovieclip", StoredClip{r.dummymovieclip});
          }
      },
      noRead},
@@ -190,13 +221,13 @@ const ControllerKey kControllerKeys[] = {
     {"timerunss",
      [](LocalStore& s, const RunValues& r) { setNumber(s, "timerunss", r.timerunss); },
      [](const Reader& in, RunValues& r, const RunValues& init) {
-         r.timerunss = in.wholeInt("timerunss", 0, static_cast<int>(kIntMax)).value_or(init.timerunss);
+         r.timerunss = in.wholeInt("timerunss", 0, kMostSeconds).value_or(init.timerunss);
      }},
     {"subSoundObj", [](LocalStore& s, const RunValues&) { s.set("subSoundObj", StoreValue{}); },
      noRead},
     {"score", [](LocalStore& s, const RunValues& r) { setNumber(s, "score", r.score); },
      [](const Reader& in, RunValues& r, const RunValues& init) {
-         r.score = in.wholeInt("score", 0, static_cast<int>(kIntMax)).value_or(init.score);
+         r.score = in.wholeInt("score", 0, kMostScore).value_or(init.score);
      }},
     {"anothermov",
      [](LocalStore& s, const RunValues& r) {
@@ -266,7 +297,7 @@ NumberRange rangeOf(std::string_view name) {
     for (const NumberRange& range : kRecordRanges) {
         if (range.name == name) return range;
     }
-    return {name, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    return {name, -kMostUnplayedNumber, kMostUnplayedNumber};
 }
 
 bool isControllerKey(std::string_view name) {
@@ -291,6 +322,33 @@ const std::vector<const MyVar::Field*>& recordKeys() {
     return keys;
 }
 
+// The saved value of one of the record's fields, checked; nothing if missing or bad.
+std::optional<int> recordValue(const Reader& in, const MyVar::Field& field) {
+    if (field.type == MyVar::FieldType::Flag) {
+        if (auto flag = in.flag(field.name)) return *flag ? 1 : 0;
+        return std::nullopt;
+    }
+    const NumberRange range = rangeOf(field.name);
+    return in.wholeInt(field.name, range.min, range.max);
+}
+
+// A full save in which every key but `lastFrame` is present and holds a good value.
+bool soundApartFromLastFrame(const LocalStore& store) {
+    const Reader in(store, nullptr);
+    RunValues scratch;
+    const RunValues initial{};
+    for (const ControllerKey& key : kControllerKeys) {
+        if (key.name == "lastFrame") continue;
+        if (!store.has(key.name)) return false;
+        key.read(in, scratch, initial);
+    }
+    for (const MyVar::Field* field : recordKeys()) {
+        if (!store.has(field->name)) return false;
+        recordValue(in, *field);
+    }
+    return in.problems() == 0;
+}
+
 }  // namespace
 
 std::span<const std::string_view> SavedGame::savedKeyOrder() {
@@ -303,13 +361,16 @@ std::span<const std::string_view> SavedGame::savedKeyOrder() {
     return order;
 }
 
-void SavedGame::writeAll(LocalStore& store, const RunValues& run) {
+void SavedGame::writeAll(LocalStore& store, const RunValues& run, const int* counterInHand) {
     for (const ControllerKey& key : kControllerKeys) key.write(store, run);
     for (const MyVar::Field* field : recordKeys()) {
         if (field->type == MyVar::FieldType::Flag) {
             store.set(field->name, field->get() != 0);
         } else {
-            store.set(field->name, static_cast<double>(field->get()));
+            // The piece in the hand was taken off its counter when the drag began; it is
+            // still the player's until a drop spends it.
+            const int held = field->number == counterInHand ? 1 : 0;
+            store.set(field->name, static_cast<double>(field->get() + held));
         }
     }
 }
@@ -319,21 +380,34 @@ void SavedGame::readAll(const LocalStore& store, RunValues& run, const LogSink& 
     const RunValues initial{};
     for (const ControllerKey& key : kControllerKeys) key.read(in, run, initial);
     run.once = in.flag("once").value_or(initial.once);
+    for (const MyVar::Field* field : recordKeys()) field->set(recordValue(in, *field).value_or(field->initial));
 
-    for (const MyVar::Field* field : recordKeys()) {
-        std::optional<int> value;
-        if (field->type == MyVar::FieldType::Flag) {
-            if (auto flag = in.flag(field->name)) value = *flag ? 1 : 0;
-        } else {
-            const NumberRange range = rangeOf(field->name);
-            value = in.wholeInt(field->name, range.min, range.max);
+    // An item in the bar has been taken, whatever a damaged flag says: read as not taken
+    // it would lie in the house again, and taking it twice would put it in the bar twice.
+    for (const int id : run.array) {
+        const inventory::ItemInfo* info = inventory::item(id);
+        if (!info || info->name.empty()) continue;
+        const std::string flag = std::string(info->name) + "_taken";
+        const MyVar::Field* taken = MyVar::find(flag);
+        if (!taken || taken->get() != 0) continue;
+        taken->set(1);
+        if (log) log("saved game: item " + std::to_string(id) + " is in the bar but '" + flag + "' is not set; counting it as taken");
+    }
+
+    if (MyVar::lastFrame == MyVar::find("lastFrame")->initial) {
+        if (const int frame = savedLastFrame(store); frame != 0) {
+            MyVar::lastFrame = frame;
+            if (log) log("saved game: the rest of the saved game is sound; continuing in the first view");
         }
-        field->set(value.value_or(field->initial));
     }
 }
 
 int SavedGame::savedLastFrame(const LocalStore& store) {
-    return Reader(store, nullptr).wholeInt("lastFrame", kFirstView, kLastView).value_or(0);
+    if (auto frame = Reader(store, nullptr).wholeInt("lastFrame", kFirstView, kLastView)) return *frame;
+    // The one exception to "a bad value is treated as missing": one damaged key must not
+    // lose a run that is otherwise whole.
+    // A full save always writes `lastFrame`, so one without it is damaged the same way.
+    return soundApartFromLastFrame(store) ? kFirstView : 0;
 }
 
 bool SavedGame::continueOffered(const LocalStore& store) {

@@ -26,16 +26,21 @@ public:
     static std::span<const std::string_view> savedKeyOrder();
 
     // Writes every key from `run` and MyVar into the working set; the caller flushes.
-    static void writeAll(platform::LocalStore& store, const RunValues& run);
+    // `counterInHand` is the stack counter (&MyVar::RoundCount ...) whose piece the player
+    // is dragging, if any: that piece is saved as held.
+    static void writeAll(platform::LocalStore& store, const RunValues& run, const int* counterInHand = nullptr);
 
     // Reads every key back into MyVar and `run`, and `once` as well. A key that is
     // missing, of the wrong kind or out of range leaves its field at the field's initial
-    // value; the last two are logged. Values the game never uses again (timer handles'
-    // placeholders, the drag token) are not restored beyond what `run` keeps.
+    // value; the last two are logged. The order list keeps its good ids and drops only
+    // the bad ones; an item in it counts as taken. Values the game never uses again (timer
+    // handles' placeholders, the drag token) are not restored beyond what `run` keeps.
     static void readAll(const platform::LocalStore& store, RunValues& run,
                         const platform::LogSink& log);
 
-    // The view frame (4..9) kept in the store's `lastFrame`, or 0 if missing or invalid.
+    // The view frame (4..9) kept in the store's `lastFrame`, or 0 if missing or invalid;
+    // but a damaged or lost `lastFrame` in a full save whose other keys are all good gives
+    // the first view (4), so that the run goes on.
     static int savedLastFrame(const platform::LocalStore& store);
     // Continue is offered: the store holds something and a `lastFrame` that can be shown.
     static bool continueOffered(const platform::LocalStore& store);

@@ -1,0 +1,58 @@
+// Puts the saved game's working set into storage without ever holding up play: a store
+// that another process holds for a moment is tried again a frame later, then less and
+// less often; a store that cannot be written is logged and the player is told once.
+// The working set stays in memory either way, so the next save writes all of it.
+#pragma once
+
+#include "platform/timers.h"
+#include "shell/save_notice.h"
+
+namespace escape::platform {
+class LocalStore;
+class Stage;
+}  // namespace escape::platform
+
+namespace escape::shell {
+
+class StoreWriter {
+public:
+    static constexpr int kFrameMs = 33;
+    // The retry waits 1, 2, 4 ... frames, at most this many.
+    static constexpr int kMostFramesBetweenTries = 64;
+    // A store still busy after this many tries in a row is reported to the player.
+    static constexpr int kBusyTriesBeforeNotice = 10;
+
+    StoreWriter(platform::Stage& stage, platform::LocalStore& store);
+    ~StoreWriter();
+    StoreWriter(const StoreWriter&) = delete;
+    StoreWriter& operator=(const StoreWriter&) = delete;
+
+    static constexpr int kExitWaitMs = 2000;
+
+    // Flushes now; true if storage holds the working set.
+    bool flush();
+    // Empties the store (Play, play again); a busy store is emptied by a retry.
+    bool clear();
+    // The program ends: a save still waiting for a busy store may wait a moment now,
+    // since there is no more play to hold up.
+    void flushBeforeExit();
+    // A busy store is waiting for its next try.
+    bool retryPending() const { return retryTimer_ != 0; }
+    const SaveNotice& notice() const { return notice_; }
+
+private:
+    // Follows up a flush or clear that has just run; true if it worked.
+    bool settle(bool written);
+    void onFrameTick();
+    void stopRetrying();
+
+    platform::Stage& stage_;
+    platform::LocalStore& store_;
+    SaveNotice notice_;
+    platform::TimerHandle retryTimer_ = 0;  // one tick a frame while a retry is due
+    int framesUntilTry_ = 0;
+    int framesBetweenTries_ = 1;
+    int busyTries_ = 0;
+};
+
+}  // namespace escape::shell
