@@ -1,6 +1,7 @@
 #include "shell/game.h"
 
 #include "effects/effects_registry.h"
+#include "guide/hints.h"
 #include "inventory/inventory_art.h"
 #include "inventory/panel_registry.h"
 #include "scenes/lock_registry.h"
@@ -24,13 +25,14 @@ constexpr ExpectationsFn kArtExpectations[] = {
     shellArtExpectations,         inventory::inventoryArtExpectations, scenes::sceneArtExpectations,
     scenes::lockArtExpectations,  inventory::panelArtExpectations,     effects::effectArtExpectations,
     services::connectivityArtExpectations, services::servicesArtExpectations, saveNoticeArtExpectations,
+    guide::guideArtExpectations,
 };
 
 // The parts that attach behaviour to their own symbols.
 using RegisterFn = void (*)(platform::Stage&);
 constexpr RegisterFn kBehaviours[] = {
     scenes::registerSceneBehaviours,  scenes::registerLockBehaviours,   inventory::registerPanelBehaviours,
-    effects::registerEffectBehaviours, services::registerServiceBehaviours,
+    effects::registerEffectBehaviours, services::registerServiceBehaviours, guide::registerGuideBehaviours,
 };
 
 }  // namespace
