@@ -110,6 +110,8 @@ Plan Planner::plan(const WorldBits& world, std::string_view room, std::span<cons
         std::size_t pick = all_.size();
         for (std::size_t s = 0; s < all_.size(); ++s) {
             if (!wanted[s] || (compiled_[s].needs & ~sim).any()) continue;
+            // The front door ends the game: it goes last.
+            if (all_[s] == door && left > 1) continue;
             if (pick == all_.size()) pick = s;
             bool inRoom = all_[s]->examine.empty() ? all_[s]->view == here : true;
             if (inRoom) {
