@@ -2,6 +2,10 @@
 // autoplayer that plays the plan through the harness.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -10,6 +14,7 @@
 #include "guide/planner.h"
 #include "guide/walkthrough_page.h"
 #include "harness/autoplayer.h"
+#include "harness/dead_end_check.h"
 #include "new_game_fixture.h"
 #include "scenes/lock_table.h"
 #include "state/my_var.h"
@@ -218,6 +223,31 @@ TEST_F(AutoplayerRun, ItPlaysEveryStepOfTheHouse) {
     EXPECT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(result.stepsPlayed, static_cast<int>(steps().size()));
     for (const Step& s : steps()) EXPECT_TRUE(escape::guide::isDone(s, escape::guide::currentWorld())) << s.id;
+}
+
+}  // namespace
+
+namespace {
+
+// Seeded: a run of the suite tries the same states; ESCAPE_DEAD_END_SEED picks others.
+TEST(DeadEndCheck, EveryRandomMidGameStateCanStillBeFinished) {
+    constexpr int kStates = 100;
+    std::uint64_t first = 1;
+    if (const char* s = std::getenv("ESCAPE_DEAD_END_SEED")) first = std::strtoull(s, nullptr, 10);
+    auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
+    std::filesystem::create_directories(dir);
+    // In memory-backed storage where there is some: the check flushes a saved game at every take.
+    auto scratch = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : dir;
+    std::string store = (scratch / ("house-escape-dead-ends-" + std::to_string(::getpid()) + ".db")).string();
+    escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR, store);
+    auto report = check.run(first, kStates);
+    EXPECT_EQ(report.tried, kStates);
+    for (const auto& d : report.deadEnds) {
+        std::string path = (dir / ("dead-end-" + std::to_string(d.seed) + ".txt")).string();
+        std::ofstream(path) << d.script;
+        ADD_FAILURE() << "seed " << d.seed << ": " << d.failure << "\n  replay: house-escape --check-dead-ends 1 --seed "
+                      << d.seed << "\n  or: house-escape --headless --ads none --script " << path;
+    }
 }
 
 }  // namespace
