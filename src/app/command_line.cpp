@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace escape::app {
@@ -9,6 +10,7 @@ std::string usageText() {
     return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none]\n"
            "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
            "                    [--network up|down]\n"
+           "       house-escape --check-dead-ends N [--seed S] [--assets DIR]\n"
            "\n"
            "  --headless        play FILE against the game without a window, on a virtual clock\n"
            "  --script FILE     the script to play (see tests/scripts for examples)\n"
@@ -16,7 +18,9 @@ std::string usageText() {
            "  --ads house|none  the built-in house-ad service, or no ad and rating services\n"
            "  --network up|down starting state of the simulated network (headless only)\n"
            "  --size WxH        window size in pixels (default 800x480)\n"
-           "  --assets DIR      the art library folder\n";
+           "  --assets DIR      the art library folder\n"
+           "  --check-dead-ends N  make N random mid-game states (seeds S .. S+N-1, S = 1 by\n"
+           "                    default) and report those the autoplayer cannot finish\n";
 }
 
 std::optional<Options> parseCommandLine(int argc, char** argv, std::string& error) {
@@ -63,6 +67,22 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
                 return std::nullopt;
             }
             o.networkUp = n == "up";
+        } else if (a == "--check-dead-ends" || a == "--seed") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(v, &end, 10);
+            bool states = a == "--check-dead-ends";
+            if (*v == '\0' || *v == '-' || *end != '\0' || (states && (n < 1 || n > 10000000))) {
+                error = std::string(a) + (states ? " takes a count from 1 to 10000000" : " takes a whole number") +
+                        ", not \"" + v + "\"";
+                return std::nullopt;
+            }
+            if (states) {
+                o.checkDeadEnds = static_cast<int>(n);
+            } else {
+                o.seed = n;
+            }
         } else if (a == "--size") {
             const char* v = value(a);
             if (!v) return std::nullopt;

@@ -1,6 +1,7 @@
 // The command line of house-escape.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ struct Options {
     int height = 480;
     std::string assets;      // --assets DIR; empty: the folder the game was built with
     bool help = false;
+    int checkDeadEnds = 0;   // --check-dead-ends N: states to try; 0 when not asked
+    std::uint64_t seed = 1;  // --seed S: the first state's seed
 };
 
 // Parses argv; on a mistake returns nothing and puts the message in `error`.

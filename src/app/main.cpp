@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/dead_end_command.h"
 #include "app/headless.h"
 #include "app/window.h"
 #include "platform/log.h"
@@ -80,5 +81,6 @@ int main(int argc, char** argv) {
         std::fputs(escape::app::usageText().c_str(), stdout);
         return 0;
     }
+    if (options->checkDeadEnds > 0) return escape::app::runDeadEndCheck(*options);
     return options->headless ? escape::app::runHeadless(*options) : runWindowed(*options);
 }
