@@ -15,6 +15,7 @@
 #include "guide/walkthrough_page.h"
 #include "harness/autoplayer.h"
 #include "harness/dead_end_check.h"
+#include "harness/script_runner.h"
 #include "new_game_fixture.h"
 #include "scenes/lock_table.h"
 #include "state/my_var.h"
@@ -217,6 +218,15 @@ TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
     EXPECT_EQ(result.stepsPlayed, static_cast<int>(plan.steps.size()));
 }
 
+TEST_F(AutoplayerRun, AStateItCannotFinishIsNamedByTheStepThatBecameImpossible) {
+    // The record says the laptop and the print were taken, but neither is in the bar.
+    for (auto f : {"hint9", "symboldone1", "laptop_taken", "paper_hit", "fingerpaper_taken"}) MyVar::mark(f);
+    escape::harness::Autoplayer player(*h);
+    auto result = player.finish();
+    EXPECT_FALSE(result.finished);
+    EXPECT_NE(result.failure.find("scan_print"), std::string::npos) << result.failure;
+}
+
 TEST_F(AutoplayerRun, ItPlaysEveryStepOfTheHouse) {
     escape::harness::Autoplayer player(*h);
     auto result = player.finish(planner().everyStep());
@@ -229,25 +239,73 @@ TEST_F(AutoplayerRun, ItPlaysEveryStepOfTheHouse) {
 
 namespace {
 
-// Seeded: a run of the suite tries the same states; ESCAPE_DEAD_END_SEED picks others.
-TEST(DeadEndCheck, EveryRandomMidGameStateCanStillBeFinished) {
-    constexpr int kStates = 100;
-    std::uint64_t first = 1;
-    if (const char* s = std::getenv("ESCAPE_DEAD_END_SEED")) first = std::strtoull(s, nullptr, 10);
+std::filesystem::path scratchDir() {
     auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
     std::filesystem::create_directories(dir);
-    // In memory-backed storage where there is some: the check flushes a saved game at every take.
-    auto scratch = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : dir;
-    std::string store = (scratch / ("house-escape-dead-ends-" + std::to_string(::getpid()) + ".db")).string();
-    escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR, store);
-    auto report = check.run(first, kStates);
-    EXPECT_EQ(report.tried, kStates);
+    return dir;
+}
+
+// In memory-backed storage where there is some: the check flushes a saved game at every take.
+std::string scratchStore(const std::string& name) {
+    auto dir = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : scratchDir();
+    return (dir / ("house-escape-" + name + "-" + std::to_string(::getpid()) + ".db")).string();
+}
+
+// Seeded and split in shards that CTest runs side by side: at least 100 states a run.
+// ESCAPE_DEAD_END_SEED moves the seeds to try others.
+constexpr int kShards = 5;
+constexpr int kStatesPerShard = 20;
+
+class DeadEndShard : public ::testing::TestWithParam<int> {};
+
+TEST_P(DeadEndShard, EveryRandomMidGameStateCanStillBeFinished) {
+    std::uint64_t first = 1;
+    if (const char* s = std::getenv("ESCAPE_DEAD_END_SEED")) first = std::strtoull(s, nullptr, 10);
+    first += static_cast<std::uint64_t>(GetParam() * kStatesPerShard);
+    escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR, scratchStore("dead-ends-" + std::to_string(GetParam())));
+    auto report = check.run(first, kStatesPerShard);
+    EXPECT_EQ(report.tried, kStatesPerShard);
     for (const auto& d : report.deadEnds) {
-        std::string path = (dir / ("dead-end-" + std::to_string(d.seed) + ".txt")).string();
+        std::string path = (scratchDir() / ("dead-end-" + std::to_string(d.seed) + ".txt")).string();
         std::ofstream(path) << d.script;
         ADD_FAILURE() << "seed " << d.seed << ": " << d.failure << "\n  replay: house-escape --check-dead-ends 1 --seed "
                       << d.seed << "\n  or: house-escape --headless --ads none --script " << path;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DeadEndShard, ::testing::Range(0, kShards));
+
+TEST(DeadEndCheck, ASeedMakesTheSameStateAndItsScriptReplaysInTheRunner) {
+    constexpr std::uint64_t kSeed = 7;
+    std::string first, second;
+    {
+        escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR, scratchStore("dead-end-replay-a"));
+        check.tryState(kSeed + 1);  // another state before it changes nothing
+        auto run = check.tryState(kSeed);
+        ASSERT_TRUE(run.finished) << run.failure;
+        first = run.script;
+    }
+    {
+        escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR, scratchStore("dead-end-replay-b"));
+        second = check.tryState(kSeed).script;
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("drag "), std::string::npos) << "a state with no drag at all tells little";
+
+    escape::shell::GameConfig config;
+    config.assets = ESCAPE_ASSET_DIR;
+    config.storePath = scratchStore("dead-end-replay-run");
+    config.adsEnabled = false;
+    std::filesystem::remove(config.storePath);
+    {
+        escape::harness::GameHarness h(config);
+        std::string error;
+        ASSERT_TRUE(h.boot(error)) << error;
+        auto result = escape::harness::runScript(h, first, "dead-end-7.txt");
+        EXPECT_TRUE(result.ok) << result.message;
+    }
+    std::filesystem::remove(config.storePath);
+    std::filesystem::remove(config.storePath + ".lock");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ int runDeadEndCheck(const Options& options) {
     auto start = std::chrono::steady_clock::now();
     harness::DeadEndReport report = check.run(options.seed, options.checkDeadEnds);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    for (const harness::DeadEnd& d : report.deadEnds) {
+    for (const harness::StateRun& d : report.deadEnds) {
         std::string path = "dead-end-" + std::to_string(d.seed) + ".txt";
         std::ofstream(path) << d.script;
         std::printf("seed %llu: %s\n  replay: house-escape --headless --ads none --script %s\n",

@@ -224,14 +224,20 @@ bool DeadEndCheck::freshGame(std::string& error) {
     config.assets = assets_;
     config.storePath = storePath_;
     config.adsEnabled = false;
+    // The art is loaded once; every restart of every state shares it.
+    config.art = art_;
     harness_ = std::make_unique<GameHarness>(config);
     if (!harness_->boot(error)) return false;
+    if (!art_) {
+        art_ = harness_->game().art();
+        return freshGame(error);
+    }
     harness_->wait(5000);
     return harness_->idle(error);
 }
 
-std::optional<DeadEnd> DeadEndCheck::tryState(std::uint64_t seed) {
-    DeadEnd found;
+StateRun DeadEndCheck::tryState(std::uint64_t seed) {
+    StateRun found;
     found.seed = seed;
     found.script = "# dead-end check, seed " + std::to_string(seed) + "; play with --ads none\nwait 5000\nidle\n";
     std::string error;
@@ -244,9 +250,9 @@ std::optional<DeadEnd> DeadEndCheck::tryState(std::uint64_t seed) {
     player.note("# the autoplayer finishes from here");
     AutoplayResult result = player.finish();
     found.script += "expect root.label finalpages\n";
-    if (result.finished) return std::nullopt;
+    found.finished = result.finished;
     found.failure = result.failure;
-    harness_.reset();  // the next state starts from a new program
+    if (!found.finished) harness_.reset();  // the next state starts from a new program
     return found;
 }
 
@@ -254,7 +260,8 @@ DeadEndReport DeadEndCheck::run(std::uint64_t firstSeed, int count) {
     DeadEndReport report;
     for (int i = 0; i < count; ++i) {
         ++report.tried;
-        if (auto d = tryState(firstSeed + static_cast<std::uint64_t>(i))) report.deadEnds.push_back(std::move(*d));
+        StateRun r = tryState(firstSeed + static_cast<std::uint64_t>(i));
+        if (!r.finished) report.deadEnds.push_back(std::move(r));
     }
     return report;
 }

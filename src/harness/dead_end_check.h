@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,15 +13,16 @@
 
 namespace escape::harness {
 
-struct DeadEnd {
+struct StateRun {
     std::uint64_t seed = 0;
-    std::string failure;  // the first step that became impossible, or what went wrong
-    std::string script;   // the whole state and the attempt to finish, as a runner script
+    bool finished = false;  // the autoplayer reached the end screen from the state
+    std::string failure;    // when not: the first step that became impossible, or what went wrong
+    std::string script;     // the making of the state and the finish, as a runner script
 };
 
 struct DeadEndReport {
     int tried = 0;
-    std::vector<DeadEnd> deadEnds;
+    std::vector<StateRun> deadEnds;
 };
 
 class DeadEndCheck {
@@ -31,9 +31,9 @@ public:
     DeadEndCheck(std::string assets, std::string storePath);
     ~DeadEndCheck();
 
-    // The state of `seed`, made from a new game and then finished; nothing when it could
-    // be finished. The same seed makes the same state.
-    std::optional<DeadEnd> tryState(std::uint64_t seed);
+    // The state of `seed`, made from a new game, then finished. The same seed makes the
+    // same state and the same script.
+    StateRun tryState(std::uint64_t seed);
     // States firstSeed, firstSeed + 1, ... firstSeed + count - 1.
     DeadEndReport run(std::uint64_t firstSeed, int count);
 
@@ -42,6 +42,7 @@ private:
 
     std::string assets_;
     std::string storePath_;
+    std::shared_ptr<const platform::ArtLibrary> art_;
     std::unique_ptr<GameHarness> harness_;
 };
 

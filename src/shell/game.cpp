@@ -59,19 +59,25 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         case platform::StoreLock::Result::InUse: error = lockMessage; return nullptr;
         case platform::StoreLock::Result::Unavailable: log.write("saved game: " + lockMessage); break;
     }
-    platform::LoadResult loaded = platform::loadArtLibrary(config.assets, game->library_);
-    if (loaded.ok) {
-        std::vector<platform::SymbolExpectation> expectations;
-        for (auto part : kArtExpectations) {
-            for (auto& e : part()) expectations.push_back(std::move(e));
+    if (config.art) {
+        game->library_ = config.art;
+    } else {
+        auto library = std::make_shared<platform::ArtLibrary>();
+        platform::LoadResult loaded = platform::loadArtLibrary(config.assets, *library);
+        if (loaded.ok) {
+            std::vector<platform::SymbolExpectation> expectations;
+            for (auto part : kArtExpectations) {
+                for (auto& e : part()) expectations.push_back(std::move(e));
+            }
+            loaded = platform::checkExpectations(*library, expectations);
         }
-        loaded = platform::checkExpectations(game->library_, expectations);
+        if (!loaded.ok) {
+            error = "the art library in " + config.assets + " is broken: " + loaded.error;
+            return nullptr;
+        }
+        game->library_ = std::move(library);
     }
-    if (!loaded.ok) {
-        error = "the art library in " + config.assets + " is broken: " + loaded.error;
-        return nullptr;
-    }
-    game->stage_ = std::make_unique<platform::Stage>(game->library_, log);
+    game->stage_ = std::make_unique<platform::Stage>(*game->library_, log);
     Game* self = game.get();
     services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
                              : config.adsEnabled ? services::AdsMode::House
