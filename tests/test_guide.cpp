@@ -23,6 +23,7 @@
 namespace {
 
 using escape::guide::planner;
+using escape::platform::Clip;
 using escape::guide::Step;
 using escape::guide::steps;
 using escape::guide::WorldBits;
@@ -168,7 +169,7 @@ TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     ASSERT_NE(hint.step, nullptr);
     EXPECT_EQ(hint.step->id, "roll_balls");
     EXPECT_EQ(hint.tiers[0], "The marble run in the Living room is missing something");
-    EXPECT_EQ(hint.tiers[1], "Its three balls are in the toy chest");
+    EXPECT_EQ(hint.tiers[1], "The marble run wants the red, yellow and blue balls from the toy chest");
     EXPECT_EQ(hint.tiers[2], "Drop the red, yellow and blue balls on the marble run");
 }
 
@@ -205,6 +206,77 @@ TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
     EXPECT_EQ(value("hintText.text").rfind("Something in the", 0), 0u) << value("hintText.text");
     h->wait(escape::guide::HintButton::kShowMs + 100);
     EXPECT_EQ(value("hintText.visible"), "false");
+}
+
+TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls) {
+    for (auto f : {"click2", "hint5", "hint6", "hint7", "symboldone"}) MyVar::mark(f);
+    goTo("f1");
+    click("dor2.dor.m2");
+    idle();
+    click("dor2.dor.m2.box.cc");
+    click("dor2.dor.m2.box.d1", 9);
+    click("dor2.dor.m2.box.d2", 1);
+    click("dor2.dor.m2.box.d3", 4);
+    idle();
+    ASSERT_EQ(value("MyVar.nmz"), "false");
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.text"), "The marble run in the Living room is missing something");
+    click("hintBtn");
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.text"), "Drop the red, yellow and blue balls on the marble run");
+    // One dial off the code: the ordinary hint, from its first tier.
+    click("dor2.dor.m2.box.d3");
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.text").rfind("Something in the", 0), 0u) << value("hintText.text");
+}
+
+TEST_F(HintButtonInPlay, StandsClearOfTheControlsInEveryView) {
+    h->wait(3000);
+    const char* const others[] = {"Right_btn", "Left_btn", "Up_btn", "pause_btn", "walk_btn", "rateBtn",
+                                  "timer_txt", "txt1",     "pannals", "houseBanner"};
+    auto box = [&](const std::string& path) {
+        Clip* c = h->stage().find(path);
+        EXPECT_NE(c, nullptr) << path;
+        const escape::platform::Rect stage{0, 0, escape::platform::Stage::kWidth, escape::platform::Stage::kHeight};
+        return c ? c->globalBounds().intersected(stage) : escape::platform::Rect{};
+    };
+    for (const char* room : {"main", "f1", "f2", "f3", "f4", "f5"}) {
+        SCOPED_TRACE(room);
+        goTo(room);
+        auto button = box("hintBtn");
+        EXPECT_GT(button.w, 40);
+        std::vector<std::string> paths(std::begin(others), std::end(others));
+        paths.push_back(escape::harness::wrapperOf(room));
+        for (const auto& other : paths) {
+            auto both = button.intersected(box(other));
+            EXPECT_TRUE(both.w < 1 || both.h < 1) << "hintBtn overlaps " << other;
+        }
+    }
+}
+
+TEST_F(HintButtonInPlay, ThePlanWalkedStepByStepHasItsThreeTiersOnScreenAndTheBarStaysPut) {
+    escape::harness::Autoplayer player(*h);
+    int walked = 0;
+    for (;;) {
+        auto plan = planner().plan(escape::guide::currentWorld(), value("root.label"));
+        ASSERT_TRUE(plan.ok()) << plan.impossible;
+        if (plan.steps.empty()) break;
+        const Step& step = *plan.steps.front();
+        SCOPED_TRACE(std::string(step.id));
+        auto tiers = escape::guide::tiersFor(step);
+        std::string barY = value("pannals.content.y");
+        for (int t = 0; t < escape::guide::kHintTiers; ++t) {
+            click("hintBtn");
+            EXPECT_EQ(value("hintText.text"), escape::guide::foldLines(tiers[static_cast<std::size_t>(t)]));
+        }
+        EXPECT_EQ(value("pannals.content.y"), barY) << "a hint scrolls nothing";
+        std::string error;
+        ASSERT_TRUE(player.playStep(step, error)) << error;
+        ASSERT_TRUE(escape::guide::isDone(step, escape::guide::currentWorld()));
+        ++walked;
+    }
+    EXPECT_GT(walked, 10);
+    EXPECT_EQ(value("root.label"), "finalpages");
 }
 
 class AutoplayerRun : public escape_test::NewGameFixture {};

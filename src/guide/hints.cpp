@@ -24,12 +24,18 @@ std::string whereToLook(const Step& step) {
 
 }  // namespace
 
+std::string lowerFirst(std::string_view text) {
+    std::string s(text);
+    if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
+    return s;
+}
+
 std::array<std::string, kHintTiers> tiersFor(const Step& step) {
     std::array<std::string, kHintTiers> t;
     t[0] = whereToLook(step);
     if (!step.lock.empty()) {
         std::string zone(zoneName(step.view, step.zone));
-        t[1] = std::string(step.clue) + " holds the " + zone + "'s code";
+        t[1] = capitalised("the " + zone + "'s code: " + lowerFirst(step.clue));
         t[2] = "Set the " + zone + " lock to " + codeText(step);
     } else {
         t[1] = std::string(step.what);

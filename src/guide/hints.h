@@ -37,6 +37,9 @@ std::array<std::string, kHintTiers> tiersFor(const Step& step);
 // when it still waits for something, the hint leads to the step it waits for.
 Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCode = nullptr);
 
+// `text` with its first letter small, to stand inside a sentence.
+std::string lowerFirst(std::string_view text);
+
 // `text` folded at spaces into lines of at most `width` characters.
 std::string foldLines(std::string_view text, std::size_t width = kHintLineChars);
 

@@ -367,7 +367,7 @@ std::vector<Step> makeSteps() {
          .sets = {"redball_hit", "blueball_hit", "yellowball_hit"},
          .actions = {drop(24, "box.hit", "redball_hit"), drop(23, "box.hit", "blueball_hit"),
                      drop(25, "box.hit", "yellowball_hit")},
-         .what = "Its three balls are in the toy chest",
+         .what = "The marble run wants the red, yellow and blue balls from the toy chest",
          .exact = "Drop the red, yellow and blue balls on the marble run",
          .missing = "The marble run in the Living room is missing something"},
         {.id = "open_sideboard", .view = "f1", .zone = 2, .needs = {"click2", "redball_hit", "blueball_hit", "yellowball_hit"},

@@ -72,7 +72,7 @@ std::string escaped(std::string_view text) {
 std::string line(const Step& step) {
     if (!step.lock.empty()) {
         return "Click the " + escaped(zoneName(step.view, step.zone)) + " and set <span class=\"code\">" +
-               escaped(codeText(step)) + "</span> (the clue: " + escaped(step.clue) + ").";
+               escaped(codeText(step)) + "</span> (the clue: " + escaped(lowerFirst(step.clue)) + ").";
     }
     std::string text = escaped(tiersFor(step)[2]);
     if (!step.examine.empty()) {

@@ -14,16 +14,15 @@ namespace {
 
 constexpr int kMostMoves = 40;
 
-// What the random player does next, by weight out of 100. Leaving is the costly move
-// (a restart loads the art library again), so it comes about once or twice a state.
+// What the random player does next, by weight out of 100.
 enum class Move { Step, HalfStep, WrongDrop, WrongCode, Leave, LeaveMidDrag, LeaveMidAnimation };
 struct MoveWeight {
     Move move;
     int weight;
 };
 constexpr MoveWeight kMoves[] = {
-    {Move::Step, 62}, {Move::HalfStep, 9},      {Move::WrongDrop, 10},         {Move::WrongCode, 9},
-    {Move::Leave, 4}, {Move::LeaveMidDrag, 3}, {Move::LeaveMidAnimation, 3},
+    {Move::Step, 54}, {Move::HalfStep, 8},      {Move::WrongDrop, 10},         {Move::WrongCode, 8},
+    {Move::Leave, 7}, {Move::LeaveMidDrag, 7}, {Move::LeaveMidAnimation, 6},
 };
 
 // The ways a player leaves the game and comes back.
