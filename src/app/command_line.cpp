@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -71,9 +72,10 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             const char* v = value(a);
             if (!v) return std::nullopt;
             char* end = nullptr;
+            errno = 0;
             unsigned long long n = std::strtoull(v, &end, 10);
             bool states = a == "--check-dead-ends";
-            if (*v == '\0' || *v == '-' || *end != '\0' || (states && (n < 1 || n > 10000000))) {
+            if (*v == '\0' || *v == '-' || *end != '\0' || errno == ERANGE || (states && (n < 1 || n > 10000000))) {
                 error = std::string(a) + (states ? " takes a count from 1 to 10000000" : " takes a whole number") +
                         ", not \"" + v + "\"";
                 return std::nullopt;
