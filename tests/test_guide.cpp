@@ -325,8 +325,8 @@ std::string scratchStore(const std::string& name) {
 
 // Seeded and split in shards that CTest runs side by side: at least 100 states a run.
 // ESCAPE_DEAD_END_SEED moves the seeds to try others.
-constexpr int kShards = 5;
-constexpr int kStatesPerShard = 20;
+constexpr int kShards = 10;
+constexpr int kStatesPerShard = 10;
 
 class DeadEndShard : public ::testing::TestWithParam<int> {};
 
