@@ -23,10 +23,10 @@
 namespace {
 
 using escape::guide::planner;
-using escape::platform::Clip;
 using escape::guide::Step;
 using escape::guide::steps;
 using escape::guide::WorldBits;
+using escape::platform::Clip;
 using escape::state::MyVar;
 
 WorldBits worldWith(std::initializer_list<std::string_view> names) {
@@ -42,9 +42,11 @@ TEST(StepTable, NamesOnlyFieldsOfTheRecordAndEachFieldHasOneMaker) {
     std::set<std::string_view> ids;
     for (const Step& s : steps()) {
         EXPECT_TRUE(ids.insert(s.id).second) << "two steps are called " << s.id;
-        EXPECT_FALSE(escape::guide::roomName(s.view).empty()) << s.id << " is in no room: " << s.view;
+        EXPECT_FALSE(escape::guide::roomName(s.view).empty())
+            << s.id << " is in no room: " << s.view;
         EXPECT_FALSE(s.sets.empty()) << s.id << " sets nothing, so it could never be done";
-        for (auto n : s.needs) EXPECT_NE(MyVar::find(n), nullptr) << s.id << " needs unknown field " << n;
+        for (auto n : s.needs)
+            EXPECT_NE(MyVar::find(n), nullptr) << s.id << " needs unknown field " << n;
         for (auto n : s.sets) {
             EXPECT_NE(MyVar::find(n), nullptr) << s.id << " sets unknown field " << n;
             EXPECT_TRUE(made.insert(n).second) << n << " is set by two steps, the second " << s.id;
@@ -52,7 +54,8 @@ TEST(StepTable, NamesOnlyFieldsOfTheRecordAndEachFieldHasOneMaker) {
         if (s.zone > 0) {
             EXPECT_FALSE(escape::guide::zoneName(s.view, s.zone).empty()) << s.id;
         }
-        for (int item : s.examine) EXPECT_FALSE(escape::guide::itemName(item).empty()) << s.id << " item " << item;
+        for (int item : s.examine)
+            EXPECT_FALSE(escape::guide::itemName(item).empty()) << s.id << " item " << item;
     }
 }
 
@@ -88,11 +91,13 @@ TEST(StepTable, CoversTheWholeHouseOfTheHumanWalkthrough) {
         std::istringstream words(lineText);
         std::string cmd, name, value;
         words >> cmd >> name >> value;
-        if (cmd != "expect" || name.rfind("MyVar.", 0) != 0 || value == "false" || value == "0") continue;
+        if (cmd != "expect" || name.rfind("MyVar.", 0) != 0 || value == "false" || value == "0")
+            continue;
         std::string field = name.substr(6);
         if (field == "TopCount" || field.find("Count") != std::string::npos) continue;
         ++checked;
-        EXPECT_TRUE(made.count(field)) << field << " becomes set in the walkthrough, but no step sets it";
+        EXPECT_TRUE(made.count(field))
+            << field << " becomes set in the walkthrough, but no step sets it";
     }
     EXPECT_GT(checked, 100);
 }
@@ -108,7 +113,8 @@ TEST(Planner, PlansFromANewGameToTheDoorAndShrinksStepByStep) {
     while (!plan.steps.empty()) {
         const Step* first = plan.steps.front();
         EXPECT_TRUE(escape::guide::isDoable(*first, world)) << first->id;
-        for (auto n : first->sets) world.set(static_cast<std::size_t>(MyVar::find(n) - MyVar::fields().data()));
+        for (auto n : first->sets)
+            world.set(static_cast<std::size_t>(MyVar::find(n) - MyVar::fields().data()));
         plan = planner().plan(world, first->view);
         ASSERT_TRUE(plan.ok()) << plan.impossible;
         EXPECT_EQ(plan.steps.size(), --length) << "after " << first->id;
@@ -128,7 +134,8 @@ TEST(Planner, TheWholeHouseIsEveryStepOnceWithTheDoorLast) {
 TEST(Planner, DoableStepsAreThoseWhoseNeedsHold) {
     auto doable = planner().doable(worldWith({"click3"}));
     auto has = [&](std::string_view id) {
-        return std::any_of(doable.begin(), doable.end(), [&](const Step* s) { return s->id == id; });
+        return std::any_of(doable.begin(), doable.end(),
+                           [&](const Step* s) { return s->id == id; });
     };
     EXPECT_TRUE(has("take_tablet"));
     EXPECT_TRUE(has("take_bottle"));
@@ -140,11 +147,14 @@ TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
     for (const Step& s : steps()) {
         auto tiers = escape::guide::tiersFor(s);
         std::string room(escape::guide::roomName(s.view));
-        EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos) << s.id << ": " << tiers[0];
-        std::string object = !s.lock.empty() ? std::string(escape::guide::zoneName(s.view, s.zone)) : "";
+        EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos)
+            << s.id << ": " << tiers[0];
+        std::string object =
+            !s.lock.empty() ? std::string(escape::guide::zoneName(s.view, s.zone)) : "";
         if (!object.empty()) {
             EXPECT_NE(tiers[1].find(object), std::string::npos) << s.id << ": " << tiers[1];
-            EXPECT_NE(tiers[2].find(escape::guide::codeText(s)), std::string::npos) << s.id << ": " << tiers[2];
+            EXPECT_NE(tiers[2].find(escape::guide::codeText(s)), std::string::npos)
+                << s.id << ": " << tiers[2];
         }
         for (const auto& t : tiers) {
             ASSERT_FALSE(t.empty()) << s.id;
@@ -163,13 +173,14 @@ TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
 
 TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     // The sideboard shows house, heart, tree, but the marble run has not had its balls.
-    WorldBits world = worldWith({"click2", "hint5", "hint6", "hint7", "symboldone", "red_taken", "blue_taken",
-                                 "yellow_taken"});
+    WorldBits world = worldWith({"click2", "hint5", "hint6", "hint7", "symboldone", "red_taken",
+                                 "blue_taken", "yellow_taken"});
     auto hint = escape::guide::hintFor(world, "f1", escape::guide::stepById("open_sideboard"));
     ASSERT_NE(hint.step, nullptr);
     EXPECT_EQ(hint.step->id, "roll_balls");
     EXPECT_EQ(hint.tiers[0], "The marble run in the Living room is missing something");
-    EXPECT_EQ(hint.tiers[1], "The marble run wants the red, yellow and blue balls from the toy chest");
+    EXPECT_EQ(hint.tiers[1],
+              "The marble run wants the red, yellow and blue balls from the toy chest");
     EXPECT_EQ(hint.tiers[2], "Drop the red, yellow and blue balls on the marble run");
 }
 
@@ -198,7 +209,8 @@ TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
     click("hintBtn");
     EXPECT_EQ(value("hintText.text"), "Take the paper from the floor of the Entrance hall");
     click("hintBtn");
-    EXPECT_EQ(value("hintText.text"), "Take the paper from the floor of the Entrance hall") << "the last tier stays";
+    EXPECT_EQ(value("hintText.text"), "Take the paper from the floor of the Entrance hall")
+        << "the last tier stays";
     EXPECT_EQ(value("timer_txt.text"), "00:00");
     click("dor1.dor.paper");
     idle();
@@ -232,12 +244,13 @@ TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls
 
 TEST_F(HintButtonInPlay, StandsClearOfTheControlsInEveryView) {
     h->wait(3000);
-    const char* const others[] = {"Right_btn", "Left_btn", "Up_btn", "pause_btn", "walk_btn", "rateBtn",
-                                  "timer_txt", "txt1",     "pannals", "houseBanner"};
+    const char* const others[] = {"Right_btn", "Left_btn",  "Up_btn", "pause_btn", "walk_btn",
+                                  "rateBtn",   "timer_txt", "txt1",   "pannals",   "houseBanner"};
     auto box = [&](const std::string& path) {
         Clip* c = h->stage().find(path);
         EXPECT_NE(c, nullptr) << path;
-        const escape::platform::Rect stage{0, 0, escape::platform::Stage::kWidth, escape::platform::Stage::kHeight};
+        const escape::platform::Rect stage{0, 0, escape::platform::Stage::kWidth,
+                                           escape::platform::Stage::kHeight};
         return c ? c->globalBounds().intersected(stage) : escape::platform::Rect{};
     };
     for (const char* room : {"main", "f1", "f2", "f3", "f4", "f5"}) {
@@ -267,7 +280,8 @@ TEST_F(HintButtonInPlay, ThePlanWalkedStepByStepHasItsThreeTiersOnScreenAndTheBa
         std::string barY = value("pannals.content.y");
         for (int t = 0; t < escape::guide::kHintTiers; ++t) {
             click("hintBtn");
-            EXPECT_EQ(value("hintText.text"), escape::guide::foldLines(tiers[static_cast<std::size_t>(t)]));
+            EXPECT_EQ(value("hintText.text"),
+                      escape::guide::foldLines(tiers[static_cast<std::size_t>(t)]));
         }
         EXPECT_EQ(value("pannals.content.y"), barY) << "a hint scrolls nothing";
         std::string error;
@@ -292,7 +306,8 @@ TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
 
 TEST_F(AutoplayerRun, AStateItCannotFinishIsNamedByTheStepThatBecameImpossible) {
     // The record says the laptop and the print were taken, but neither is in the bar.
-    for (auto f : {"hint9", "symboldone1", "laptop_taken", "paper_hit", "fingerpaper_taken"}) MyVar::mark(f);
+    for (auto f : {"hint9", "symboldone1", "laptop_taken", "paper_hit", "fingerpaper_taken"})
+        MyVar::mark(f);
     escape::harness::Autoplayer player(*h);
     auto result = player.finish();
     EXPECT_FALSE(result.finished);
@@ -304,7 +319,8 @@ TEST_F(AutoplayerRun, ItPlaysEveryStepOfTheHouse) {
     auto result = player.finish(planner().everyStep());
     EXPECT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(result.stepsPlayed, static_cast<int>(steps().size()));
-    for (const Step& s : steps()) EXPECT_TRUE(escape::guide::isDone(s, escape::guide::currentWorld())) << s.id;
+    for (const Step& s : steps())
+        EXPECT_TRUE(escape::guide::isDone(s, escape::guide::currentWorld())) << s.id;
 }
 
 }  // namespace
@@ -319,7 +335,8 @@ std::filesystem::path scratchDir() {
 
 // In memory-backed storage where there is some: the check flushes a saved game at every take.
 std::string scratchStore(const std::string& name) {
-    auto dir = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : scratchDir();
+    auto dir = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                         : scratchDir();
     return (dir / ("house-escape-" + name + "-" + std::to_string(::getpid()) + ".db")).string();
 }
 
@@ -334,14 +351,17 @@ TEST_P(DeadEndShard, EveryRandomMidGameStateCanStillBeFinished) {
     std::uint64_t first = 1;
     if (const char* s = std::getenv("ESCAPE_DEAD_END_SEED")) first = std::strtoull(s, nullptr, 10);
     first += static_cast<std::uint64_t>(GetParam() * kStatesPerShard);
-    escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR, scratchStore("dead-ends-" + std::to_string(GetParam())));
+    escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR,
+                                        scratchStore("dead-ends-" + std::to_string(GetParam())));
     auto report = check.run(first, kStatesPerShard);
     EXPECT_EQ(report.tried, kStatesPerShard);
     for (const auto& d : report.deadEnds) {
-        std::string path = (scratchDir() / ("dead-end-" + std::to_string(d.seed) + ".txt")).string();
+        std::string path =
+            (scratchDir() / ("dead-end-" + std::to_string(d.seed) + ".txt")).string();
         std::ofstream(path) << d.script;
-        ADD_FAILURE() << "seed " << d.seed << ": " << d.failure << "\n  replay: house-escape --check-dead-ends 1 --seed "
-                      << d.seed << "\n  or: house-escape --headless --ads none --script " << path;
+        ADD_FAILURE() << "seed " << d.seed << ": " << d.failure
+                      << "\n  replay: house-escape --check-dead-ends 1 --seed " << d.seed
+                      << "\n  or: house-escape --headless --ads none --script " << path;
     }
 }
 

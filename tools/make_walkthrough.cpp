@@ -6,7 +6,8 @@
 #include "guide/walkthrough_page.h"
 
 int main(int argc, char** argv) {
-    std::string path = argc > 1 ? argv[1] : std::string(ESCAPE_SOURCE_DIR) + "/docs/walkthrough.html";
+    std::string path =
+        argc > 1 ? argv[1] : std::string(ESCAPE_SOURCE_DIR) + "/docs/walkthrough.html";
     std::ofstream out(path, std::ios::binary);
     out << escape::guide::walkthroughPage();
     out.close();

@@ -53,14 +53,16 @@ Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCo
             hint.tiers = tiersFor(*waited);
             hint.tiers[0] = !waited->missing.empty()
                                 ? std::string(waited->missing)
-                                : capitalised("the " + std::string(zoneName(lockAtCode->view, lockAtCode->zone))) +
+                                : capitalised("the " + std::string(zoneName(lockAtCode->view,
+                                                                            lockAtCode->zone))) +
                                       "'s code is right, but something is still missing";
             return hint;
         }
     }
     Plan plan = p.plan(world, room);
     if (!plan.ok()) {
-        hint.tiers.fill("Something went wrong in this house: the walkthrough page tells the whole way");
+        hint.tiers.fill(
+            "Something went wrong in this house: the walkthrough page tells the whole way");
         return hint;
     }
     if (plan.steps.empty()) {
@@ -110,11 +112,13 @@ const Step* HintButton::lockShowingItsCode() const {
         for (const Step& s : steps()) {
             if (s.lock.empty() || s.view != room || s.zone != zone) continue;
             const scenes::LockRow* lock = scenes::lockBySymbol(s.lock);
-            Clip* box = root->find(std::string(v.wrapper) + ".dor.m" + std::to_string(zone) + ".box");
+            Clip* box =
+                root->find(std::string(v.wrapper) + ".dor.m" + std::to_string(zone) + ".box");
             if (!lock || !box) return nullptr;
             for (int d = 0; d < lock->dialCount(); ++d) {
                 Clip* dial = box->child("d" + std::to_string(d + 1));
-                if (!dial || dial->currentFrame() != lock->targets[static_cast<std::size_t>(d)]) return nullptr;
+                if (!dial || dial->currentFrame() != lock->targets[static_cast<std::size_t>(d)])
+                    return nullptr;
             }
             return &s;
         }

@@ -45,11 +45,11 @@ std::string foldLines(std::string_view text, std::size_t width = kHintLineChars)
 
 // The behaviour of the root's `hintBtn`.
 class HintButton : public platform::Behaviour {
-public:
+  public:
     static constexpr int kShowMs = 12000;  // then the text hides by itself
     void onFrame(int frame) override;
 
-private:
+  private:
     void press();
     // The lock step open in the current close-up whose dials show its code, or null.
     const Step* lockShowingItsCode() const;

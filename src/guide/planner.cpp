@@ -18,7 +18,9 @@ int fieldIndex(std::string_view name) {
     return -1;
 }
 
-std::size_t stepIndex(const Step& step) { return static_cast<std::size_t>(&step - steps().data()); }
+std::size_t stepIndex(const Step& step) {
+    return static_cast<std::size_t>(&step - steps().data());
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ Planner::Planner() : producer_(MyVar::fields().size(), -1) {
     }
 }
 
-const Planner::Compiled& Planner::compiled(const Step& step) const { return compiled_[stepIndex(step)]; }
+const Planner::Compiled& Planner::compiled(const Step& step) const {
+    return compiled_[stepIndex(step)];
+}
 
 const Step* Planner::producer(int field) const {
     if (field < 0 || static_cast<std::size_t>(field) >= producer_.size()) return nullptr;
@@ -75,7 +79,8 @@ std::vector<const Step*> Planner::doable(const WorldBits& world) const {
     return out;
 }
 
-Plan Planner::plan(const WorldBits& world, std::string_view room, std::span<const Step* const> goal) const {
+Plan Planner::plan(const WorldBits& world, std::string_view room,
+                   std::span<const Step* const> goal) const {
     Plan result;
     const Step* door = &finalStep();
     if (goal.empty()) goal = std::span<const Step* const>(&door, 1);

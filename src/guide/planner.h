@@ -36,7 +36,7 @@ struct Plan {
 };
 
 class Planner {
-public:
+  public:
     Planner();
 
     // A shortest plan from `world` to the goal steps (the front door when none is given).
@@ -52,15 +52,15 @@ public:
     // The first of `step`'s needs that is not set, as a field index, or -1.
     int firstMissingNeed(const Step& step, const WorldBits& world) const;
 
-private:
+  private:
     struct Compiled {
         WorldBits needs;
         WorldBits sets;
     };
     const Compiled& compiled(const Step& step) const;
 
-    std::vector<Compiled> compiled_;    // by step index
-    std::vector<int> producer_;         // step index by field index, -1 for none
+    std::vector<Compiled> compiled_;  // by step index
+    std::vector<int> producer_;       // step index by field index, -1 for none
     std::vector<const Step*> all_;
 };
 

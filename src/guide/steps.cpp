@@ -17,8 +17,12 @@ constexpr Action click(std::string_view path, std::string_view skipIf = {}) {
 constexpr Action drop(int item, std::string_view path, std::string_view skipIf = {}) {
     return {.kind = K::Drop, .path = path, .item = item, .skipIf = skipIf};
 }
-constexpr Action dials() { return {.kind = K::Dials}; }
-constexpr Action wait(int ms) { return {.kind = K::Wait, .ms = ms}; }
+constexpr Action dials() {
+    return {.kind = K::Dials};
+}
+constexpr Action wait(int ms) {
+    return {.kind = K::Wait, .ms = ms};
+}
 // A click that has no flag of its own: done once the close-up has left `frame`.
 constexpr Action clickOnFrame(std::string_view path, int frame) {
     return {.kind = K::Click, .path = path, .atFrame = frame};
@@ -414,8 +418,12 @@ struct Room {
 };
 
 constexpr Room kRooms[] = {
-    {"main", "Entrance hall", {"painting", "plant pot", "dresser", "wall cabinet", "locked case", ""}},
-    {"f1", "Living room", {"aquarium cabinet", "sideboard", "wall safe", "marble run", "front door", ""}},
+    {"main",
+     "Entrance hall",
+     {"painting", "plant pot", "dresser", "wall cabinet", "locked case", ""}},
+    {"f1",
+     "Living room",
+     {"aquarium cabinet", "sideboard", "wall safe", "marble run", "front door", ""}},
     {"f2", "Kitchen", {"keypad cupboard", "fridge", "TV", "drawer", "notice board", "oven"}},
     {"f3", "Study", {"toy chest", "easel", "wardrobe", "bookshelf", "desk drawer", "laptop case"}},
     {"f4", "Workshop", {"water barrel", "cabinet", "toolbox", "jar shelf", "safe", ""}},
@@ -429,13 +437,14 @@ struct NamedItem {
 
 // The items whose examine view holds a step.
 constexpr NamedItem kItemNames[] = {
-    {2, "hand"},        {3, "tape"},       {5, "box"},           {11, "cell"},     {16, "remote"},
-    {19, "torn note"},  {20, "tablet"},    {21, "wooden stick"}, {26, "key piece"}, {29, "knotted cloth"},
-    {32, "laptop"},     {35, "bubble wrap"}, {39, "liquid"},     {40, "sheet"},    {42, "bowl"},
-    {44, "blank paper"}, {45, "card"},     {55, "board"},        {56, "tool"},
+    {2, "hand"},       {3, "tape"},           {5, "box"},     {11, "cell"},
+    {16, "remote"},    {19, "torn note"},     {20, "tablet"}, {21, "wooden stick"},
+    {26, "key piece"}, {29, "knotted cloth"}, {32, "laptop"}, {35, "bubble wrap"},
+    {39, "liquid"},    {40, "sheet"},         {42, "bowl"},   {44, "blank paper"},
+    {45, "card"},      {55, "board"},         {56, "tool"},
 };
 
-constexpr std::string_view kPictures[] = {"star", "heart", "moon", "sun",  "tree",  "fish",
+constexpr std::string_view kPictures[] = {"star", "heart", "moon", "sun",   "tree", "fish",
                                           "key",  "bell",  "leaf", "house", "drop", "flower"};
 
 }  // namespace
@@ -452,7 +461,9 @@ const Step* stepById(std::string_view id) {
     return nullptr;
 }
 
-const Step& finalStep() { return steps().back(); }
+const Step& finalStep() {
+    return steps().back();
+}
 
 std::string_view roomName(std::string_view view) {
     for (const Room& r : kRooms) {
@@ -463,7 +474,8 @@ std::string_view roomName(std::string_view view) {
 
 std::string_view zoneName(std::string_view view, int zone) {
     for (const Room& r : kRooms) {
-        if (r.view == view && zone >= 1 && zone <= 6) return r.zones[static_cast<std::size_t>(zone - 1)];
+        if (r.view == view && zone >= 1 && zone <= 6)
+            return r.zones[static_cast<std::size_t>(zone - 1)];
     }
     return {};
 }

@@ -31,16 +31,17 @@ struct Action {
 
 struct Step {
     std::string_view id;
-    std::string_view view;      // root label of the room it belongs to ("main" .. "f5")
-    int zone = 0;               // close-up m<zone> it is done in; 0: the room itself or an examine view
-    std::vector<int> examine;   // done in the examine view of the first of these items in the bar
+    std::string_view view;  // root label of the room it belongs to ("main" .. "f5")
+    int zone = 0;           // close-up m<zone> it is done in; 0: the room itself or an examine view
+    std::vector<int> examine;  // done in the examine view of the first of these items in the bar
     std::vector<std::string_view> needs;  // world fields that must be set (nonzero) before it
     std::vector<std::string_view> sets;   // world fields it sets; done once all are set
     std::vector<Action> actions;
     std::string_view lock = {};  // dial lock symbol it opens (codes come from the lock table)
     std::string_view clue = {};  // for a lock: what shows its code, as a player says it
     std::string_view what = {};  // the second hint: what to use or find
-    std::string_view exact = {};  // the third hint and the page's line; a lock's is made from its code
+    std::string_view exact =
+        {};  // the third hint and the page's line; a lock's is made from its code
     std::string_view missing = {};  // first hint when a lock set to its code waits for this step
 };
 
@@ -51,10 +52,10 @@ const Step* stepById(std::string_view id);
 const Step& finalStep();
 
 // Names a player reads.
-std::string_view roomName(std::string_view view);                // "Kitchen"
-std::string_view zoneName(std::string_view view, int zone);      // "fridge"
-std::string_view itemName(int item);                             // "torn note"
-std::string_view pictureName(int picture);                       // "house"
+std::string_view roomName(std::string_view view);            // "Kitchen"
+std::string_view zoneName(std::string_view view, int zone);  // "fridge"
+std::string_view itemName(int item);                         // "torn note"
+std::string_view pictureName(int picture);                   // "house"
 
 // The code of a step's lock as a player sets it: "2 4 9 6" or "house, heart, tree".
 std::string codeText(const Step& step);

@@ -59,10 +59,17 @@ std::string escaped(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -71,8 +78,9 @@ std::string escaped(std::string_view text) {
 // The step as the page tells it: the exact hint, the lock's code set in bold.
 std::string line(const Step& step) {
     if (!step.lock.empty()) {
-        return "Click the " + escaped(zoneName(step.view, step.zone)) + " and set <span class=\"code\">" +
-               escaped(codeText(step)) + "</span> (the clue: " + escaped(lowerFirst(step.clue)) + ").";
+        return "Click the " + escaped(zoneName(step.view, step.zone)) +
+               " and set <span class=\"code\">" + escaped(codeText(step)) +
+               "</span> (the clue: " + escaped(lowerFirst(step.clue)) + ").";
     }
     std::string text = escaped(tiersFor(step)[2]);
     if (!step.examine.empty()) {
@@ -88,31 +96,39 @@ std::string walkthroughPage() {
     out += "\n<h3>The pictures on the picture locks, in dial order</h3>\n<table>\n  <tr>";
     for (int p = 1; !pictureName(p).empty(); ++p) out += "<th>" + std::to_string(p) + "</th>";
     out += "</tr>\n  <tr>";
-    for (int p = 1; !pictureName(p).empty(); ++p) out += "<td>" + std::string(pictureName(p)) + "</td>";
-    out += "</tr>\n</table>\n"
-           "<p class=\"small\">A dial starts on the star. To set the house, click it 9 times; the sun, 3 times; "
-           "and so on\n(clicks = picture number − 1).</p>\n";
+    for (int p = 1; !pictureName(p).empty(); ++p)
+        out += "<td>" + std::string(pictureName(p)) + "</td>";
+    out +=
+        "</tr>\n</table>\n"
+        "<p class=\"small\">A dial starts on the star. To set the house, click it 9 times; the "
+        "sun, 3 times; "
+        "and so on\n(clicks = picture number − 1).</p>\n";
 
-    out += "\n<h2>All the codes at a glance</h2>\n<table>\n"
-           "  <tr><th>Where</th><th>Code</th><th>Where the clue is</th></tr>\n";
+    out +=
+        "\n<h2>All the codes at a glance</h2>\n<table>\n"
+        "  <tr><th>Where</th><th>Code</th><th>Where the clue is</th></tr>\n";
     for (const Step& s : steps()) {
         if (s.lock.empty()) continue;
         out += "  <tr><td>" + escaped(roomName(s.view)) + ", " + escaped(zoneName(s.view, s.zone)) +
-               "</td><td class=\"code\">" + escaped(codeText(s)) + "</td><td>" + escaped(s.clue) + "</td></tr>\n";
+               "</td><td class=\"code\">" + escaped(codeText(s)) + "</td><td>" + escaped(s.clue) +
+               "</td></tr>\n";
     }
     out += "</table>\n";
 
     // Room by room, one section for each stay in a room, in the table's order.
-    out += "\n<h2>The way out, room by room</h2>\n"
-           "<p class=\"small\">Steps marked <i>In the bar</i> are done in the large view of an object in your "
-           "bar, wherever you stand.</p>\n";
+    out +=
+        "\n<h2>The way out, room by room</h2>\n"
+        "<p class=\"small\">Steps marked <i>In the bar</i> are done in the large view of an object "
+        "in your "
+        "bar, wherever you stand.</p>\n";
     std::string_view room;
     int section = 0;
     for (const Step& s : steps()) {
         if (s.view != room) {
             if (section > 0) out += "</ol>\n";
             room = s.view;
-            out += "\n<h3>" + std::to_string(++section) + ". " + escaped(roomName(room)) + "</h3>\n<ol>\n";
+            out += "\n<h3>" + std::to_string(++section) + ". " + escaped(roomName(room)) +
+                   "</h3>\n<ol>\n";
         }
         out += "  <li>" + line(s) + "</li>\n";
     }

@@ -22,8 +22,9 @@ struct ArrowButton {
     shell::Arrow arrow;
     const char* path;
 };
-constexpr ArrowButton kArrowButtons[] = {
-    {shell::Arrow::Right, "Right_btn"}, {shell::Arrow::Left, "Left_btn"}, {shell::Arrow::Up, "Up_btn"}};
+constexpr ArrowButton kArrowButtons[] = {{shell::Arrow::Right, "Right_btn"},
+                                         {shell::Arrow::Left, "Left_btn"},
+                                         {shell::Arrow::Up, "Up_btn"}};
 
 // The arrow to click first on a shortest way from `from` to `to`, or null.
 const char* firstArrowTowards(std::string_view from, std::string_view to) {
@@ -61,7 +62,9 @@ std::string Autoplayer::value(const std::string& name) const {
     return h_.value(name, error).value_or("");
 }
 
-std::string Autoplayer::label() const { return value("root.label"); }
+std::string Autoplayer::label() const {
+    return value("root.label");
+}
 
 bool Autoplayer::inBar(int item) const {
     std::string list = value("Ads.array");
@@ -110,8 +113,8 @@ bool Autoplayer::settle(std::string& error) {
             continue;
         }
         // A piece still in the hand (a drag the player left) is let go where nothing takes it.
-        if (value("Ads.coomonboo") == "true" && value("Ads.inputLocked") == "true" && onScreen("timer_txt") &&
-            value("Ads.abcdefgh") == "false") {
+        if (value("Ads.coomonboo") == "true" && value("Ads.inputLocked") == "true" &&
+            onScreen("timer_txt") && value("Ads.abcdefgh") == "false") {
             note("release timer_txt");
             if (!h_.release("timer_txt", error)) return false;
         }
@@ -123,7 +126,8 @@ bool Autoplayer::settle(std::string& error) {
         std::string at = label();
         if (at == "finalpages") return true;
         if (at == "playpage") {
-            if (!click(value("loadbtn.visible") == "true" ? "loadbtn" : "play_btn", error)) return false;
+            if (!click(value("loadbtn.visible") == "true" ? "loadbtn" : "play_btn", error))
+                return false;
             continue;
         }
         if (at == "instrcutionpage") {
@@ -168,7 +172,8 @@ bool Autoplayer::goToRoom(const std::string& room, std::string& error) {
 bool Autoplayer::setDials(const guide::Step& step, const std::string& base, std::string& error) {
     const scenes::LockRow* lock = scenes::lockBySymbol(step.lock);
     if (!lock) {
-        error = "step " + std::string(step.id) + " names no lock of the lock table (" + std::string(step.lock) + ")";
+        error = "step " + std::string(step.id) + " names no lock of the lock table (" +
+                std::string(step.lock) + ")";
         return false;
     }
     std::string box = base + "box";
@@ -208,19 +213,22 @@ bool Autoplayer::playStep(const guide::Step& step, std::string& error, int upToA
             error = "step " + std::string(step.id) + ": none of its items is in the bar";
             return false;
         }
-        if (!click("pannals.content.md" + std::to_string(item), error) || !idle(error)) return false;
+        if (!click("pannals.content.md" + std::to_string(item), error) || !idle(error))
+            return false;
         base = "panel.";
     } else {
         std::string wrapper = wrapperOf(step.view);
         if (!closePanel(error)) return false;
-        if (state::MyVar::TopCount != 0 && (label() != step.view || state::MyVar::TopCount != step.zone)) {
+        if (state::MyVar::TopCount != 0 &&
+            (label() != step.view || state::MyVar::TopCount != step.zone)) {
             if (!closeCloseUp(error)) return false;
         }
         if (!goToRoom(std::string(step.view), error)) return false;
         base = wrapper + ".dor.";
         if (step.zone > 0) {
             std::string zone = base + "m" + std::to_string(step.zone);
-            if (state::MyVar::TopCount != step.zone && (!click(zone, error) || !idle(error))) return false;
+            if (state::MyVar::TopCount != step.zone && (!click(zone, error) || !idle(error)))
+                return false;
             base = zone + ".";
         }
     }
@@ -232,12 +240,19 @@ bool Autoplayer::playStep(const guide::Step& step, std::string& error, int upToA
         bool ok = true;
         switch (a.kind) {
             case guide::ActionKind::Click:
-                if (a.atFrame > 0 && value(base + "box.frame") != std::to_string(a.atFrame)) continue;
+                if (a.atFrame > 0 && value(base + "box.frame") != std::to_string(a.atFrame))
+                    continue;
                 ok = click(base + std::string(a.path), error);
                 break;
-            case guide::ActionKind::Drop: ok = drag(a.item, base + std::string(a.path), error); break;
-            case guide::ActionKind::Dials: ok = setDials(step, base, error); break;
-            case guide::ActionKind::Wait: wait(a.ms); break;
+            case guide::ActionKind::Drop:
+                ok = drag(a.item, base + std::string(a.path), error);
+                break;
+            case guide::ActionKind::Dials:
+                ok = setDials(step, base, error);
+                break;
+            case guide::ActionKind::Wait:
+                wait(a.ms);
+                break;
         }
         if (!ok || !idle(error)) {
             error = "step " + std::string(step.id) + ": " + error;
@@ -282,7 +297,8 @@ AutoplayResult Autoplayer::finish(std::span<const guide::Step* const> goal) {
         strikes = (after == before && &step == last) ? strikes + 1 : (after == before ? 1 : 0);
         last = &step;
         if (strikes >= kStrikes) {
-            result.failure = "step " + std::string(step.id) + " became impossible: playing it changes nothing";
+            result.failure =
+                "step " + std::string(step.id) + " became impossible: playing it changes nothing";
             return result;
         }
     }

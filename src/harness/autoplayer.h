@@ -19,11 +19,11 @@ using CommandLog = std::function<void(const std::string& line)>;
 struct AutoplayResult {
     bool finished = false;  // the end screen was reached
     int stepsPlayed = 0;
-    std::string failure;    // what could not be done, when not finished
+    std::string failure;  // what could not be done, when not finished
 };
 
 class Autoplayer {
-public:
+  public:
     explicit Autoplayer(GameHarness& harness, CommandLog log = {});
 
     // Brings the game from wherever it stands to play: past the splash, Continue or a new
@@ -48,7 +48,7 @@ public:
         if (log_) log_(line);
     }
 
-private:
+  private:
     bool goToRoom(const std::string& room, std::string& error);
     bool closeCloseUp(std::string& error);
     bool closePanel(std::string& error);

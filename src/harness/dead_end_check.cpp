@@ -21,7 +21,7 @@ struct MoveWeight {
     int weight;
 };
 constexpr MoveWeight kMoves[] = {
-    {Move::Step, 54}, {Move::HalfStep, 8},      {Move::WrongDrop, 10},         {Move::WrongCode, 8},
+    {Move::Step, 54}, {Move::HalfStep, 8},     {Move::WrongDrop, 10},        {Move::WrongCode, 8},
     {Move::Leave, 7}, {Move::LeaveMidDrag, 7}, {Move::LeaveMidAnimation, 6},
 };
 
@@ -29,7 +29,7 @@ constexpr MoveWeight kMoves[] = {
 enum class Leave { BackgroundForeground, BackgroundRestart, QuitRestart, Restart };
 
 class RandomPlayer {
-public:
+  public:
     RandomPlayer(GameHarness& h, Autoplayer& p, std::uint64_t seed) : h_(h), p_(p), rng_(seed) {}
 
     void play() {
@@ -38,18 +38,32 @@ public:
             std::string error;
             if (!p_.settle(error) || p_.label() == "finalpages") return;
             switch (pickMove()) {
-                case Move::Step: randomStep(-1); break;
-                case Move::HalfStep: randomStep(0); break;
-                case Move::WrongDrop: wrongDrop(); break;
-                case Move::WrongCode: wrongCode(); break;
-                case Move::Leave: leave(); break;
-                case Move::LeaveMidDrag: leaveMidDrag(); break;
-                case Move::LeaveMidAnimation: leaveMidAnimation(); break;
+                case Move::Step:
+                    randomStep(-1);
+                    break;
+                case Move::HalfStep:
+                    randomStep(0);
+                    break;
+                case Move::WrongDrop:
+                    wrongDrop();
+                    break;
+                case Move::WrongCode:
+                    wrongCode();
+                    break;
+                case Move::Leave:
+                    leave();
+                    break;
+                case Move::LeaveMidDrag:
+                    leaveMidDrag();
+                    break;
+                case Move::LeaveMidAnimation:
+                    leaveMidAnimation();
+                    break;
             }
         }
     }
 
-private:
+  private:
     std::uint64_t below(std::uint64_t n) { return n == 0 ? 0 : rng_() % n; }
 
     Move pickMove() {
@@ -89,9 +103,11 @@ private:
     // A drop target where one is on screen: the open close-up or examine view, else a zone.
     std::string someTarget() {
         std::string wrapper = wrapperOf(p_.label());
-        if (p_.value("panel.frame") != "1" && h_.stage().find("panel.box.hit")) return "panel.box.hit";
+        if (p_.value("panel.frame") != "1" && h_.stage().find("panel.box.hit"))
+            return "panel.box.hit";
         if (state::MyVar::TopCount > 0) {
-            std::string hit = wrapper + ".dor.m" + std::to_string(state::MyVar::TopCount) + ".box.hit";
+            std::string hit =
+                wrapper + ".dor.m" + std::to_string(state::MyVar::TopCount) + ".box.hit";
             if (h_.stage().find(hit)) return hit;
             return wrapper + ".dor.m" + std::to_string(state::MyVar::TopCount);
         }
@@ -117,7 +133,9 @@ private:
         std::string error;
         if (!p_.playStep(lock, error, 0)) return;
         std::string box = wrapperOf(lock.view) + ".dor.m" + std::to_string(lock.zone) + ".box";
-        if (p_.value(box + ".frame") != std::to_string(scenes::kDialFrame) && !p_.click(box + ".cc", error)) return;
+        if (p_.value(box + ".frame") != std::to_string(scenes::kDialFrame) &&
+            !p_.click(box + ".cc", error))
+            return;
         const scenes::LockRow* row = scenes::lockBySymbol(lock.lock);
         for (int d = 0; row && d < row->dialCount(); ++d) {
             int clicks = static_cast<int>(below(4));
@@ -178,8 +196,9 @@ private:
         if (!p_.playStep(*s, error, static_cast<int>(s->actions.size()) - 1)) return;
         const guide::Action& last = s->actions.back();
         std::string base = !s->examine.empty() ? "panel."
-                           : s->zone > 0       ? wrapperOf(s->view) + ".dor.m" + std::to_string(s->zone) + "."
-                                               : wrapperOf(s->view) + ".dor.";
+                           : s->zone > 0
+                               ? wrapperOf(s->view) + ".dor.m" + std::to_string(s->zone) + "."
+                               : wrapperOf(s->view) + ".dor.";
         if (last.kind == guide::ActionKind::Click) {
             p_.note("click " + base + std::string(last.path));
             h_.click(base + std::string(last.path), 1, error);
@@ -212,8 +231,8 @@ bool DeadEndCheck::freshGame(std::string& error) {
     // From the end screen Play again clears the saved game: the title of a new program.
     if (harness_ && !harness_->game().finished()) {
         std::string e;
-        if (harness_->value("root.label", e) == "finalpages" && harness_->click("again_btn", 1, e) &&
-            harness_->idle(e))
+        if (harness_->value("root.label", e) == "finalpages" &&
+            harness_->click("again_btn", 1, e) && harness_->idle(e))
             return true;
     }
     harness_.reset();
@@ -238,13 +257,15 @@ bool DeadEndCheck::freshGame(std::string& error) {
 StateRun DeadEndCheck::tryState(std::uint64_t seed) {
     StateRun found;
     found.seed = seed;
-    found.script = "# dead-end check, seed " + std::to_string(seed) + "; play with --ads none\nwait 5000\nidle\n";
+    found.script = "# dead-end check, seed " + std::to_string(seed) +
+                   "; play with --ads none\nwait 5000\nidle\n";
     std::string error;
     if (!freshGame(error)) {
         found.failure = "the game did not start: " + error;
         return found;
     }
-    Autoplayer player(*harness_, [&found](const std::string& line) { found.script += line + "\n"; });
+    Autoplayer player(*harness_,
+                      [&found](const std::string& line) { found.script += line + "\n"; });
     RandomPlayer(*harness_, player, seed).play();
     player.note("# the autoplayer finishes from here");
     AutoplayResult result = player.finish();

@@ -26,7 +26,7 @@ struct DeadEndReport {
 };
 
 class DeadEndCheck {
-public:
+  public:
     // `storePath`: a scratch saved-game file the check may clear.
     DeadEndCheck(std::string assets, std::string storePath);
     ~DeadEndCheck();
@@ -37,7 +37,7 @@ public:
     // States firstSeed, firstSeed + 1, ... firstSeed + count - 1.
     DeadEndReport run(std::uint64_t firstSeed, int count);
 
-private:
+  private:
     bool freshGame(std::string& error);
 
     std::string assets_;
