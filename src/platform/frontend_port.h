@@ -24,6 +24,9 @@ public:
     virtual void quit() = 0;
     // Moves the game clock on by `us` microseconds, running frames, timers and tweens.
     virtual void advance(std::int64_t us) = 0;
+    // What to draw. A picture command names a file of the art folder (DrawCommand::picture),
+    // checked by the loader but not decoded: the front end decodes each file once, and
+    // draws a placeholder box and logs the picture by name when it cannot.
     virtual void collect(DrawList& out) const = 0;
     virtual bool handCursor() const = 0;
     virtual bool pointerVisible() const = 0;
