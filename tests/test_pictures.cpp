@@ -54,12 +54,12 @@ Bytes readBytes(const fs::path& path) {
 }
 
 // A picture of four quadrants, red and green above, blue and white below, so a test can
-// tell where each corner of it landed.
-SDL_Surface* quadrants(int w, int h) {
+// tell where each corner of it landed; the white one at `whiteAlpha`.
+SDL_Surface* quadrants(int w, int h, std::uint8_t whiteAlpha = 255) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     const Uint32 colours[4] = {SDL_MapRGBA(s->format, 255, 0, 0, 255), SDL_MapRGBA(s->format, 0, 255, 0, 255),
-                               SDL_MapRGBA(s->format, 0, 0, 255, 255), SDL_MapRGBA(s->format, 255, 255, 255, 255)};
+                               SDL_MapRGBA(s->format, 0, 0, 255, 255), SDL_MapRGBA(s->format, 255, 255, 255, whiteAlpha)};
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w; ++x) row[x] = colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
@@ -67,9 +67,9 @@ SDL_Surface* quadrants(int w, int h) {
     return s;
 }
 
-void writePng(const fs::path& path, int w, int h) {
+void writePng(const fs::path& path, int w, int h, std::uint8_t whiteAlpha = 255) {
     fs::create_directories(path.parent_path());
-    SDL_Surface* s = quadrants(w, h);
+    SDL_Surface* s = quadrants(w, h, whiteAlpha);
     ASSERT_NE(s, nullptr) << SDL_GetError();
     EXPECT_EQ(IMG_SavePNG(s, path.string().c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(s);
@@ -314,6 +314,22 @@ TEST_F(PictureDrawing, APictureFillsItsBoxAtItsAlpha) {
         }
     }
     EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(PictureDrawing, WhatThePictureLeavesTransparentShowsWhatIsBehind) {
+    writePng(art_ / "clear.png", 40, 40, 0);
+    Picture picture = pictureAt(art_ / "clear.png");
+    DrawList list;
+    DrawCommand behind;
+    behind.kind = ShapeKind::Rect;
+    behind.box = {0, 0, 800, 480};
+    behind.hasFill = true;
+    behind.fill = Color{0, 0, 255, 255};
+    list.commands.push_back(behind);
+    list.commands.push_back(listOf(picture, {100, 100, 200, 100}).commands[0]);
+    ASSERT_TRUE(canvas.render(list));
+    EXPECT_TRUE(near(canvas.pixel(250, 175), Color{0, 0, 255, 255}, 3)) << str(canvas.pixel(250, 175));
+    EXPECT_TRUE(near(canvas.pixel(150, 125), Color{255, 0, 0, 255}, 3)) << str(canvas.pixel(150, 125));
 }
 
 TEST_F(PictureDrawing, EachPictureFileIsDecodedOnce) {

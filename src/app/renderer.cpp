@@ -527,9 +527,10 @@ const Renderer::PictureEntry& Renderer::pictureEntry(const platform::Picture& pi
     } else if (!(entry.texture = SDL_CreateTextureFromSurface(target_, surface))) {
         why = SDL_GetError();
     }
-    if (surface) SDL_FreeSurface(surface);
     if (entry.texture) {
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        Uint32 format = 0;
+        entry.opaque = SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                       !SDL_ISPIXELFORMAT_ALPHA(format);
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         ++pictureTexturesCreated_;
     } else if (log_) {
@@ -537,6 +538,7 @@ const Renderer::PictureEntry& Renderer::pictureEntry(const platform::Picture& pi
              "\" cannot be decoded (" + (why.empty() ? "no reason given" : why) +
              "); a placeholder box is drawn in its place");
     }
+    if (surface) SDL_FreeSurface(surface);
     return pictures_.emplace(picture.path, entry).first->second;
 }
 
@@ -554,6 +556,8 @@ void Renderer::drawPicture(const DrawCommand& cmd) {
     SDL_FRect dest{std::min(cmd.box.x, cmd.box.x + cmd.box.w) * scaleX_,
                    std::min(cmd.box.y, cmd.box.y + cmd.box.h) * scaleY_, std::abs(cmd.box.w) * scaleX_,
                    std::abs(cmd.box.h) * scaleY_};
+    // Blending an opaque picture drawn at full alpha would only cost time.
+    SDL_SetTextureBlendMode(entry.texture, entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(entry.texture, alpha);
     SDL_RenderCopyExF(target_, entry.texture, nullptr, &dest, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }

@@ -89,6 +89,7 @@ class Renderer {
     };
     struct PictureEntry {
         SDL_Texture* texture = nullptr;  // null: the file could not be decoded; a placeholder shows
+        bool opaque = false;             // no alpha channel: drawn at full alpha without blending
     };
     struct FontKey {
         int pixelSize = 0;
