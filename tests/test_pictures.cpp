@@ -39,13 +39,15 @@ std::string str(Color c) {
 }
 
 bool near(Color a, Color b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 void writeBytes(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes readBytes(const fs::path& path) {
@@ -58,8 +60,9 @@ Bytes readBytes(const fs::path& path) {
 SDL_Surface* quadrants(int w, int h, std::uint8_t whiteAlpha = 255) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
-    const Uint32 colours[4] = {SDL_MapRGBA(s->format, 255, 0, 0, 255), SDL_MapRGBA(s->format, 0, 255, 0, 255),
-                               SDL_MapRGBA(s->format, 0, 0, 255, 255), SDL_MapRGBA(s->format, 255, 255, 255, whiteAlpha)};
+    const Uint32 colours[4] = {
+        SDL_MapRGBA(s->format, 255, 0, 0, 255), SDL_MapRGBA(s->format, 0, 255, 0, 255),
+        SDL_MapRGBA(s->format, 0, 0, 255, 255), SDL_MapRGBA(s->format, 255, 255, 255, whiteAlpha)};
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < w; ++x) row[x] = colours[(y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0)];
@@ -78,7 +81,8 @@ void writePng(const fs::path& path, int w, int h, std::uint8_t whiteAlpha = 255)
 // The start of a JPEG as far as the loader reads it: the start marker, a JFIF segment,
 // fill bytes, and a frame header of `marker` giving `w` x `h`.
 Bytes jpegHeader(std::uint8_t marker, int w, int h) {
-    Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
+               0,    1,    1,    0,    0,    1,    0,   1,   0,   0};
     b.insert(b.end(), {0xFF, 0xFF, marker, 0x00, 0x11, 8});
     b.insert(b.end(), {static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h & 0xFF),
                        static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w & 0xFF), 3});
@@ -88,12 +92,12 @@ Bytes jpegHeader(std::uint8_t marker, int w, int h) {
 
 // A library of one symbol that draws `file` with the given placement fields.
 std::string pictureDoc(const std::string& file, const std::string& fields = R"("x": 10, "y": 20)") {
-    return R"({"symbols": [{"name": "Painting", "shapes": [{"type": "picture", "file": ")" + file + "\", " +
-           fields + "}]}]}";
+    return R"({"symbols": [{"name": "Painting", "shapes": [{"type": "picture", "file": ")" + file +
+           "\", " + fields + "}]}]}";
 }
 
 class PictureFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("house-escape-pictures-" + std::to_string(::getpid()));
         fs::remove_all(root_);
@@ -104,7 +108,8 @@ protected:
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
-    escape::platform::LoadResult load(const std::string& doc, escape::platform::ArtLibrary& lib) const {
+    escape::platform::LoadResult load(const std::string& doc,
+                                      escape::platform::ArtLibrary& lib) const {
         return escape::platform::loadArtDocument(doc, "hall.json", lib, art_.string());
     }
     fs::path root_, art_;
@@ -126,45 +131,90 @@ TEST_F(PictureFolder, RefusesPicturesItCannotTrustNamingFileSymbolAndPicture) {
     };
     const Case cases[] = {
         {"a missing file", [] {}, pictureDoc("gone.png"), {"cannot be found"}},
-        {"a folder", [&] { fs::create_directories(art_ / "dir.png"); }, pictureDoc("dir.png"), {"a folder"}},
-        {"an empty file", [&] { writeBytes(art_ / "empty.png", {}); }, pictureDoc("empty.png"), {"empty"}},
-        {"a text file", [&] { writeBytes(art_ / "note.png", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'}); },
-         pictureDoc("note.png"), {"neither a PNG nor a JPEG"}},
-        {"a PNG cut inside its signature", [&] { writeBytes(art_ / "cut.png", Bytes(png.begin(), png.begin() + 5)); },
-         pictureDoc("cut.png"), {"cut short"}},
-        {"a PNG cut inside its header", [&] { writeBytes(art_ / "cut.png", Bytes(png.begin(), png.begin() + 20)); },
-         pictureDoc("cut.png"), {"cut short"}},
-        {"a PNG with a damaged header", [&] { writeBytes(art_ / "bad.png", damaged); }, pictureDoc("bad.png"),
+        {"a folder",
+         [&] { fs::create_directories(art_ / "dir.png"); },
+         pictureDoc("dir.png"),
+         {"a folder"}},
+        {"an empty file",
+         [&] { writeBytes(art_ / "empty.png", {}); },
+         pictureDoc("empty.png"),
+         {"empty"}},
+        {"a text file",
+         [&] {
+             writeBytes(art_ / "note.png", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'});
+         },
+         pictureDoc("note.png"),
+         {"neither a PNG nor a JPEG"}},
+        {"a PNG cut inside its signature",
+         [&] { writeBytes(art_ / "cut.png", Bytes(png.begin(), png.begin() + 5)); },
+         pictureDoc("cut.png"),
+         {"cut short"}},
+        {"a PNG cut inside its header",
+         [&] { writeBytes(art_ / "cut.png", Bytes(png.begin(), png.begin() + 20)); },
+         pictureDoc("cut.png"),
+         {"cut short"}},
+        {"a PNG with a damaged header",
+         [&] { writeBytes(art_ / "bad.png", damaged); },
+         pictureDoc("bad.png"),
          {"damaged"}},
-        {"a PNG 5000 pixels wide", [&] { writePng(art_ / "wide.png", 5000, 2); }, pictureDoc("wide.png"),
+        {"a PNG 5000 pixels wide",
+         [&] { writePng(art_ / "wide.png", 5000, 2); },
+         pictureDoc("wide.png"),
          {"5000 x 2", "4096"}},
-        {"a JPEG 300 x 5000", [&] { writeBytes(art_ / "tall.jpg", jpegHeader(0xC2, 300, 5000)); },
-         pictureDoc("tall.jpg"), {"300 x 5000", "4096"}},
-        {"a lossless JPEG", [&] { writeBytes(art_ / "lossless.jpg", jpegHeader(0xC3, 30, 20)); },
-         pictureDoc("lossless.jpg"), {"kind of JPEG"}},
-        {"a JPEG of no height", [&] { writeBytes(art_ / "flat.jpg", jpegHeader(0xC0, 30, 0)); },
-         pictureDoc("flat.jpg"), {"size of 0"}},
+        {"a JPEG 300 x 5000",
+         [&] { writeBytes(art_ / "tall.jpg", jpegHeader(0xC2, 300, 5000)); },
+         pictureDoc("tall.jpg"),
+         {"300 x 5000", "4096"}},
+        {"a lossless JPEG",
+         [&] { writeBytes(art_ / "lossless.jpg", jpegHeader(0xC3, 30, 20)); },
+         pictureDoc("lossless.jpg"),
+         {"kind of JPEG"}},
+        {"a JPEG of no height",
+         [&] { writeBytes(art_ / "flat.jpg", jpegHeader(0xC0, 30, 0)); },
+         pictureDoc("flat.jpg"),
+         {"size of 0"}},
         {"a JPEG with image data before its frame header",
-         [&] { writeBytes(art_ / "scan.jpg", {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x08, 1, 1, 0, 0, 63, 0}); },
-         pictureDoc("scan.jpg"), {"no frame header"}},
-        {"a JPEG cut inside a segment", [&] {
+         [&] {
+             writeBytes(art_ / "scan.jpg", {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x08, 1, 1, 0, 0, 63, 0});
+         },
+         pictureDoc("scan.jpg"),
+         {"no frame header"}},
+        {"a JPEG cut inside a segment",
+         [&] {
              Bytes j = jpegHeader(0xC0, 30, 20);
              writeBytes(art_ / "cut.jpg", Bytes(j.begin(), j.begin() + 12));
          },
-         pictureDoc("cut.jpg"), {"cut short"}},
-        {"a path up out of the folder", [] {}, pictureDoc("../outside.png"), {"leaves the art folder"}},
-        {"a path that climbs out through a subfolder", [] {}, pictureDoc("images/../../outside.png"),
+         pictureDoc("cut.jpg"),
+         {"cut short"}},
+        {"a path up out of the folder",
+         [] {},
+         pictureDoc("../outside.png"),
          {"leaves the art folder"}},
-        {"an absolute path", [] {}, pictureDoc((root_ / "outside.png").string()), {"absolute path"}},
-        {"a link out of the folder", [&] { fs::create_symlink(root_ / "outside.png", art_ / "link.png"); },
-         pictureDoc("link.png"), {"through a link"}},
+        {"a path that climbs out through a subfolder",
+         [] {},
+         pictureDoc("images/../../outside.png"),
+         {"leaves the art folder"}},
+        {"an absolute path",
+         [] {},
+         pictureDoc((root_ / "outside.png").string()),
+         {"absolute path"}},
+        {"a link out of the folder",
+         [&] { fs::create_symlink(root_ / "outside.png", art_ / "link.png"); },
+         pictureDoc("link.png"),
+         {"through a link"}},
         {"an empty file name", [] {}, pictureDoc(""), {"must name a picture file"}},
-        {"a width of 0", [&] { writePng(art_ / "ok.png", 8, 8); }, pictureDoc("ok.png", R"("x": 0, "y": 0, "w": 0)"),
+        {"a width of 0",
+         [&] { writePng(art_ / "ok.png", 8, 8); },
+         pictureDoc("ok.png", R"("x": 0, "y": 0, "w": 0)"),
          {"\"w\""}},
-        {"an alpha above 1", [&] { writePng(art_ / "ok.png", 8, 8); },
-         pictureDoc("ok.png", R"("x": 0, "y": 0, "alpha": 1.5)"), {"alpha"}},
-        {"a colour on a picture", [&] { writePng(art_ / "ok.png", 8, 8); },
-         pictureDoc("ok.png", R"("x": 0, "y": 0, "fill": "#ffffff")"), {"unknown field", "fill"}},
+        {"an alpha above 1",
+         [&] { writePng(art_ / "ok.png", 8, 8); },
+         pictureDoc("ok.png", R"("x": 0, "y": 0, "alpha": 1.5)"),
+         {"alpha"}},
+        {"a colour on a picture",
+         [&] { writePng(art_ / "ok.png", 8, 8); },
+         pictureDoc("ok.png", R"("x": 0, "y": 0, "fill": "#ffffff")"),
+         {"unknown field", "fill"}},
     };
     for (const Case& c : cases) {
         c.make();
@@ -174,7 +224,8 @@ TEST_F(PictureFolder, RefusesPicturesItCannotTrustNamingFileSymbolAndPicture) {
         std::vector<std::string> mentions = c.mentions;
         mentions.insert(mentions.end(), {"hall.json", "\"Painting\""});
         for (const std::string& m : mentions) {
-            EXPECT_NE(r.error.find(m), std::string::npos) << c.what << ": \"" << r.error << "\" lacks " << m;
+            EXPECT_NE(r.error.find(m), std::string::npos)
+                << c.what << ": \"" << r.error << "\" lacks " << m;
         }
         EXPECT_TRUE(lib.symbols().empty()) << c.what << ": a refused document must add nothing";
     }
@@ -215,7 +266,8 @@ TEST_F(PictureFolder, ReadsTheNaturalSizeAndKeepsTheBoxInProportion) {
         EXPECT_FLOAT_EQ(shape.box.h, c.h) << c.file << " " << c.fields;
         EXPECT_EQ(shape.picture->width, c.width) << c.file;
         EXPECT_EQ(shape.picture->height, c.height) << c.file;
-        EXPECT_EQ(fs::path(shape.picture->path), art_ / fs::path(c.file).lexically_normal()) << c.file;
+        EXPECT_EQ(fs::path(shape.picture->path), art_ / fs::path(c.file).lexically_normal())
+            << c.file;
         EXPECT_EQ(shape.picture->symbol, "Painting");
         EXPECT_EQ(shape.picture->source, "hall.json");
     }
@@ -224,7 +276,8 @@ TEST_F(PictureFolder, ReadsTheNaturalSizeAndKeepsTheBoxInProportion) {
 TEST_F(PictureFolder, ADocumentWithoutAnArtFolderHoldsNoPicture) {
     writePng(art_ / "ok.png", 8, 8);
     escape::platform::ArtLibrary lib;
-    escape::platform::LoadResult r = escape::platform::loadArtDocument(pictureDoc("ok.png"), "hall.json", lib);
+    escape::platform::LoadResult r =
+        escape::platform::loadArtDocument(pictureDoc("ok.png"), "hall.json", lib);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("\"ok.png\""), std::string::npos) << r.error;
 }
@@ -261,7 +314,7 @@ TEST_F(PictureFolder, TheDrawListCarriesThePictureAtItsPlaceScaleAndAlpha) {
 // ---- the renderer
 
 class PictureDrawing : public PictureFolder {
-protected:
+  protected:
     void SetUp() override {
         PictureFolder::SetUp();
         ASSERT_TRUE(canvas.ok()) << canvas.error();
@@ -276,16 +329,20 @@ protected:
         list.commands.push_back(cmd);
         return list;
     }
-    Picture pictureAt(const fs::path& path) const { return Picture{path.filename().string(), path.string(), 40, 40, "Painting", "hall.json"}; }
+    Picture pictureAt(const fs::path& path) const {
+        return Picture{path.filename().string(), path.string(), 40, 40, "Painting", "hall.json"};
+    }
     std::vector<std::string> logged;
-    escape::app::OffscreenCanvas canvas{escape::app::defaultFontFiles(), 800, 480,
-                                        [this](std::string_view line) { logged.emplace_back(line); }};
+    escape::app::OffscreenCanvas canvas{
+        escape::app::defaultFontFiles(), 800, 480,
+        [this](std::string_view line) { logged.emplace_back(line); }};
 };
 
 TEST_F(PictureDrawing, APictureFillsItsBoxAtItsAlpha) {
     writePng(art_ / "q.png", 40, 40);
     Picture picture = pictureAt(art_ / "q.png");
-    constexpr Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+    constexpr Color kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+        kWhite{255, 255, 255, 255};
     constexpr Color kBlack{0, 0, 0, 255};
     struct Case {
         const char* what;
@@ -295,7 +352,13 @@ TEST_F(PictureDrawing, APictureFillsItsBoxAtItsAlpha) {
     };
     const Case cases[] = {
         {"opaque", {100, 100, 200, 100}, 1, kRed, kGreen, kBlue, kWhite},
-        {"half faded", {100, 100, 200, 100}, 0.5f, {128, 0, 0, 255}, {0, 128, 0, 255}, {0, 0, 128, 255}, {128, 128, 128, 255}},
+        {"half faded",
+         {100, 100, 200, 100},
+         0.5f,
+         {128, 0, 0, 255},
+         {0, 128, 0, 255},
+         {0, 0, 128, 255},
+         {128, 128, 128, 255}},
         {"mirrored by a negative scale", {300, 100, -200, 100}, 1, kGreen, kRed, kWhite, kBlue},
     };
     for (const Case& c : cases) {
@@ -304,13 +367,15 @@ TEST_F(PictureDrawing, APictureFillsItsBoxAtItsAlpha) {
             int x, y;
             Color expected;
         };
-        const Probe probes[] = {{150, 125, c.topLeft}, {250, 125, c.topRight},  {150, 175, c.bottomLeft},
-                                {250, 175, c.bottomRight}, {90, 150, kBlack}, {310, 150, kBlack},
+        const Probe probes[] = {{150, 125, c.topLeft},    {250, 125, c.topRight},
+                                {150, 175, c.bottomLeft}, {250, 175, c.bottomRight},
+                                {90, 150, kBlack},        {310, 150, kBlack},
                                 {200, 95, kBlack},        {200, 205, kBlack}};
         for (const Probe& p : probes) {
             Color got = canvas.pixel(p.x, p.y);
             EXPECT_TRUE(near(got, p.expected, 3))
-                << c.what << " at (" << p.x << "," << p.y << "): expected " << str(p.expected) << ", found " << str(got);
+                << c.what << " at (" << p.x << "," << p.y << "): expected " << str(p.expected)
+                << ", found " << str(got);
         }
     }
     EXPECT_TRUE(logged.empty()) << logged.front();
@@ -328,16 +393,20 @@ TEST_F(PictureDrawing, WhatThePictureLeavesTransparentShowsWhatIsBehind) {
     list.commands.push_back(behind);
     list.commands.push_back(listOf(picture, {100, 100, 200, 100}).commands[0]);
     ASSERT_TRUE(canvas.render(list));
-    EXPECT_TRUE(near(canvas.pixel(250, 175), Color{0, 0, 255, 255}, 3)) << str(canvas.pixel(250, 175));
-    EXPECT_TRUE(near(canvas.pixel(150, 125), Color{255, 0, 0, 255}, 3)) << str(canvas.pixel(150, 125));
+    EXPECT_TRUE(near(canvas.pixel(250, 175), Color{0, 0, 255, 255}, 3))
+        << str(canvas.pixel(250, 175));
+    EXPECT_TRUE(near(canvas.pixel(150, 125), Color{255, 0, 0, 255}, 3))
+        << str(canvas.pixel(150, 125));
 }
 
 TEST_F(PictureDrawing, EachPictureFileIsDecodedOnce) {
     writePng(art_ / "a.png", 40, 40);
     writePng(art_ / "b.png", 20, 20);
-    Picture a = pictureAt(art_ / "a.png"), alsoA = pictureAt(art_ / "a.png"), b = pictureAt(art_ / "b.png");
+    Picture a = pictureAt(art_ / "a.png"), alsoA = pictureAt(art_ / "a.png"),
+            b = pictureAt(art_ / "b.png");
     DrawList list = listOf(a, {0, 0, 100, 100});
-    list.commands.push_back(listOf(alsoA, {200, 0, 50, 50}).commands[0]);  // the same file placed twice
+    list.commands.push_back(
+        listOf(alsoA, {200, 0, 50, 50}).commands[0]);  // the same file placed twice
     escape::app::Renderer& r = *canvas.renderer();
     for (int frame = 0; frame < 5; ++frame) ASSERT_TRUE(canvas.render(list));
     EXPECT_EQ(r.pictureTexturesCreated(), 1u);
@@ -356,7 +425,8 @@ TEST_F(PictureDrawing, APictureThatCannotBeDecodedShowsAPlaceholderAndIsReported
     writeBytes(art_ / "broken.png", broken);
     ASSERT_TRUE(escape::platform::inspectPictureFile(art_ / "broken.png").ok);
     Picture picture = pictureAt(art_ / "broken.png");
-    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(canvas.render(listOf(picture, {100, 100, 200, 100})));
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(canvas.render(listOf(picture, {100, 100, 200, 100})));
 
     ASSERT_EQ(logged.size(), 1u) << "one report, not one a frame";
     for (const char* m : {"hall.json", "\"Painting\"", "\"broken.png\"", "placeholder"}) {
@@ -364,8 +434,10 @@ TEST_F(PictureDrawing, APictureThatCannotBeDecodedShowsAPlaceholderAndIsReported
     }
     EXPECT_EQ(canvas.renderer()->pictureTexturesCreated(), 0u);
     // A grey box crossed corner to corner, where the picture belongs and nowhere else.
-    EXPECT_TRUE(near(canvas.pixel(150, 120), Color{128, 128, 128, 255}, 3)) << str(canvas.pixel(150, 120));
-    EXPECT_TRUE(near(canvas.pixel(200, 150), Color{40, 40, 40, 255}, 3)) << str(canvas.pixel(200, 150));
+    EXPECT_TRUE(near(canvas.pixel(150, 120), Color{128, 128, 128, 255}, 3))
+        << str(canvas.pixel(150, 120));
+    EXPECT_TRUE(near(canvas.pixel(200, 150), Color{40, 40, 40, 255}, 3))
+        << str(canvas.pixel(200, 150));
     EXPECT_TRUE(near(canvas.pixel(90, 150), Color{0, 0, 0, 255}, 3)) << str(canvas.pixel(90, 150));
 }
 
@@ -374,7 +446,9 @@ TEST_F(PictureDrawing, APictureThatCannotBeDecodedShowsAPlaceholderAndIsReported
 TEST(ShippedPainting, TheEntranceHallsPaintingIsDrawnInTheRoomAndCloseUp) {
     escape::shell::GameConfig config;
     config.assets = ESCAPE_ASSET_DIR;
-    config.storePath = (fs::temp_directory_path() / ("house-escape-painting-" + std::to_string(::getpid()) + ".db")).string();
+    config.storePath = (fs::temp_directory_path() /
+                        ("house-escape-painting-" + std::to_string(::getpid()) + ".db"))
+                           .string();
     fs::remove(config.storePath);
     escape::harness::GameHarness harness(config);
     std::string error;
@@ -386,8 +460,9 @@ TEST(ShippedPainting, TheEntranceHallsPaintingIsDrawnInTheRoomAndCloseUp) {
     ASSERT_TRUE(harness.idle(error)) << error;
 
     std::vector<std::string> logged;
-    escape::app::OffscreenCanvas canvas(escape::app::fontFilesIn(ESCAPE_ASSET_DIR), 800, 480,
-                                        [&logged](std::string_view line) { logged.emplace_back(line); });
+    escape::app::OffscreenCanvas canvas(
+        escape::app::fontFilesIn(ESCAPE_ASSET_DIR), 800, 480,
+        [&logged](std::string_view line) { logged.emplace_back(line); });
     ASSERT_TRUE(canvas.ok()) << canvas.error();
     // Points of the painting, as shares of its canvas, whose colours the old flat drawing
     // had nowhere: the low sun, the deep blue at the top of the sky, the house's lit window.
@@ -422,10 +497,12 @@ TEST(ShippedPainting, TheEntranceHallsPaintingIsDrawnInTheRoomAndCloseUp) {
             int x = static_cast<int>(painting->box.x + spot.u * painting->box.w);
             int y = static_cast<int>(painting->box.y + spot.v * painting->box.h);
             Color c = canvas.pixel(x, y);
-            EXPECT_TRUE(spot.looksRight(c)) << look << ": " << spot.what << " at (" << x << "," << y << ") is " << str(c);
+            EXPECT_TRUE(spot.looksRight(c))
+                << look << ": " << spot.what << " at (" << x << "," << y << ") is " << str(c);
         }
     }
-    EXPECT_EQ(canvas.renderer()->pictureTexturesCreated(), 1u) << "the room and the close-up share one texture";
+    EXPECT_EQ(canvas.renderer()->pictureTexturesCreated(), 1u)
+        << "the room and the close-up share one texture";
     EXPECT_TRUE(logged.empty()) << logged.front();
     fs::remove(config.storePath);
 }

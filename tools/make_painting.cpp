@@ -38,7 +38,8 @@ float smooth(float edge0, float edge1, float x) {
 
 // A repeatable pseudo-random value in [0, 1) for a lattice point, for the brush texture.
 float hash(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65536.0f;
 }
@@ -47,7 +48,8 @@ float hash(int x, int y) {
 float valueNoise(float x, float y, float cell) {
     float gx = x / cell, gy = y / cell;
     int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
-    float fx = smooth(0, 1, gx - static_cast<float>(ix)), fy = smooth(0, 1, gy - static_cast<float>(iy));
+    float fx = smooth(0, 1, gx - static_cast<float>(ix)),
+          fy = smooth(0, 1, gy - static_cast<float>(iy));
     float top = hash(ix, iy) + (hash(ix + 1, iy) - hash(ix, iy)) * fx;
     float bottom = hash(ix, iy + 1) + (hash(ix + 1, iy + 1) - hash(ix, iy + 1)) * fx;
     return top + (bottom - top) * fy;
@@ -67,20 +69,27 @@ float ridge(float u) {
     return kRidge.back()[1];
 }
 
-float farRidge(float u) { return 0.50f + 0.04f * std::sin(u * 9.0f + 1.0f) + 0.025f * std::sin(u * 23.0f); }
+float farRidge(float u) {
+    return 0.50f + 0.04f * std::sin(u * 9.0f + 1.0f) + 0.025f * std::sin(u * 23.0f);
+}
 
 bool insideTriangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
     auto side = [](float px, float py, float qx, float qy, float rx, float ry) {
         return (qx - px) * (ry - py) - (qy - py) * (rx - px);
     };
-    float d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y), d3 = side(cx, cy, ax, ay, x, y);
-    bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+    float d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y),
+          d3 = side(cx, cy, ax, ay, x, y);
+    bool negative = d1 < 0 || d2 < 0 || d3<0, positive = d1> 0 || d2 > 0 || d3 > 0;
     return !(negative && positive);
 }
 
-bool inBox(float x, float y, float x0, float y0, float x1, float y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+bool inBox(float x, float y, float x0, float y0, float x1, float y1) {
+    return x >= x0 && x < x1 && y >= y0 && y < y1;
+}
 
-float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 
 // The painting at one point, in pixels of the picture (y down).
 Rgb paint(float x, float y) {
@@ -99,14 +108,14 @@ Rgb paint(float x, float y) {
         float cx, cy, r;
     };
     constexpr std::array<Puff, 9> kPuffs = {{{0.12f, 0.17f, 0.045f},
-                                            {0.17f, 0.14f, 0.06f},
-                                            {0.23f, 0.17f, 0.045f},
-                                            {0.45f, 0.10f, 0.035f},
-                                            {0.50f, 0.08f, 0.05f},
-                                            {0.55f, 0.10f, 0.04f},
-                                            {0.86f, 0.36f, 0.03f},
-                                            {0.91f, 0.33f, 0.045f},
-                                            {0.96f, 0.36f, 0.03f}}};
+                                             {0.17f, 0.14f, 0.06f},
+                                             {0.23f, 0.17f, 0.045f},
+                                             {0.45f, 0.10f, 0.035f},
+                                             {0.50f, 0.08f, 0.05f},
+                                             {0.55f, 0.10f, 0.04f},
+                                             {0.86f, 0.36f, 0.03f},
+                                             {0.91f, 0.33f, 0.045f},
+                                             {0.96f, 0.36f, 0.03f}}};
     for (const Puff& p : kPuffs) {
         float d = circle(x, y, p.cx * w, p.cy * h, p.r * w);
         float cover = 1.0f - smooth(-2.0f, 2.0f, d);
@@ -120,12 +129,14 @@ Rgb paint(float x, float y) {
     float ground = ridge(u);
     if (v > ground) {
         Rgb grass = mix(Rgb{124, 196, 84}, Rgb{48, 122, 46}, smooth(ground, 1.0f, v));
-        grass = mix(grass, Rgb{168, 212, 96}, 0.35f * (1.0f - smooth(0, 0.04f, v - ground)) * smooth(0.2f, 0.8f, u));
+        grass = mix(grass, Rgb{168, 212, 96},
+                    0.35f * (1.0f - smooth(0, 0.04f, v - ground)) * smooth(0.2f, 0.8f, u));
         c = grass;
         // A path from the door winding down to the foot of the picture.
         float pathCentre = 0.25f * w + 0.10f * w * std::sin((v - 0.95f) * 6.0f);
         float pathHalf = (0.012f + 0.09f * smooth(0.94f, 1.15f, v)) * w;
-        if (v > 0.94f && std::abs(x - pathCentre) < pathHalf) c = mix(Rgb{222, 196, 140}, Rgb{196, 164, 110}, v);
+        if (v > 0.94f && std::abs(x - pathCentre) < pathHalf)
+            c = mix(Rgb{222, 196, 140}, Rgb{196, 164, 110}, v);
     }
 
     // A tree on the hill to the right: a trunk and a round crown lit from the sun's side.
@@ -133,7 +144,9 @@ Rgb paint(float x, float y) {
     if (inBox(x, y, treeX - 3.5f, treeBase - 34, treeX + 3.5f, treeBase)) c = Rgb{110, 72, 44};
     for (const Puff& p : std::array<Puff, 3>{{{-11, -40, 15}, {10, -42, 14}, {0, -56, 16}}}) {
         float d = circle(x, y, treeX + p.cx, treeBase + p.cy, p.r);
-        if (d < 0) c = mix(Rgb{38, 112, 52}, Rgb{92, 170, 72}, smooth(20, -20, (x - treeX) * -0.6f + (y - treeBase - p.cy)));
+        if (d < 0)
+            c = mix(Rgb{38, 112, 52}, Rgb{92, 170, 72},
+                    smooth(20, -20, (x - treeX) * -0.6f + (y - treeBase - p.cy)));
     }
 
     // The little house: red walls, a dark roof, a chimney, a lit window and a door.
@@ -143,14 +156,17 @@ Rgb paint(float x, float y) {
     if (inBox(x, y, 0.300f * w, 0.612f * h, 0.340f * w, 0.628f * h)) c = Rgb{90, 44, 36};
     if (inBox(x, y, left, eaves, right, floorY)) {
         c = mix(Rgb{206, 70, 52}, Rgb{160, 44, 34}, smooth(left, right, x));
-        if (static_cast<int>((y - eaves) / 6.0f) % 2 == 0 && std::fmod(y - eaves, 6.0f) < 0.8f) c = mix(c, Rgb{120, 30, 24}, 0.5f);
+        if (static_cast<int>((y - eaves) / 6.0f) % 2 == 0 && std::fmod(y - eaves, 6.0f) < 0.8f)
+            c = mix(c, Rgb{120, 30, 24}, 0.5f);
     }
-    if (insideTriangle(x, y, left - 0.025f * w, eaves + 1, right + 0.025f * w, eaves + 1, peakX, peakY)) {
+    if (insideTriangle(x, y, left - 0.025f * w, eaves + 1, right + 0.025f * w, eaves + 1, peakX,
+                       peakY)) {
         c = mix(Rgb{96, 52, 44}, Rgb{64, 34, 30}, smooth(peakY, eaves, y));
     }
     if (inBox(x, y, 0.175f * w, 0.80f * h, 0.235f * w, 0.88f * h)) {  // window, lit from inside
         bool bar = std::abs(x - 0.205f * w) < 1.0f || std::abs(y - 0.84f * h) < 1.0f;
-        c = bar ? Rgb{246, 240, 226} : mix(Rgb{255, 226, 120}, Rgb{250, 180, 70}, smooth(0.80f * h, 0.88f * h, y));
+        c = bar ? Rgb{246, 240, 226}
+                : mix(Rgb{255, 226, 120}, Rgb{250, 180, 70}, smooth(0.80f * h, 0.88f * h, y));
     }
     if (inBox(x, y, 0.265f * w, 0.82f * h, 0.325f * w, floorY)) c = Rgb{104, 62, 36};  // door
     if (circle(x, y, 0.315f * w, 0.89f * h, 1.8f) < 0) c = Rgb{240, 200, 90};
@@ -158,7 +174,8 @@ Rgb paint(float x, float y) {
     // Smoke from the chimney, drifting away from the sun.
     for (int i = 0; i < 4; ++i) {
         float t = static_cast<float>(i);
-        float d = circle(x, y, (0.33f + 0.035f * t) * w, (0.58f - 0.05f * t) * h, (0.016f + 0.006f * t) * w);
+        float d = circle(x, y, (0.33f + 0.035f * t) * w, (0.58f - 0.05f * t) * h,
+                         (0.016f + 0.006f * t) * w);
         c = mix(c, Rgb{236, 236, 240}, (0.55f - 0.11f * t) * (1.0f - smooth(-1.5f, 1.5f, d)));
     }
 
@@ -169,7 +186,9 @@ Rgb paint(float x, float y) {
     return {c.r * shade, c.g * shade, c.b * shade};
 }
 
-std::uint8_t channel(float value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f))); }
+std::uint8_t channel(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+}
 
 }  // namespace
 
@@ -178,19 +197,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_painting OUT.png\n");
         return 1;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 24, SDL_PIXELFORMAT_RGB24);
     if (!surface) {
         std::fprintf(stderr, "make_painting: no surface: %s\n", SDL_GetError());
         return 1;
     }
     for (int py = 0; py < kHeight; ++py) {
-        auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(py) * surface->pitch;
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(py) * surface->pitch;
         for (int px = 0; px < kWidth; ++px) {
             Rgb sum{0, 0, 0};
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    Rgb s = paint(static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples,
-                                  static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples);
+                    Rgb s =
+                        paint(static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples,
+                              static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples);
                     sum = {sum.r + s.r, sum.g + s.g, sum.b + s.b};
                 }
             }

@@ -42,8 +42,8 @@ int runHeadless(const Options& options) {
     harness.setScreenshot([&canvas, &harness, fontDir](const platform::DrawList& list, const std::string& path,
                                                        std::string& why) {
         if (!canvas) {
-            canvas = std::make_unique<OffscreenCanvas>(fontFilesIn(fontDir), 800, 480,
-                                                       [&harness](std::string_view line) { harness.log().write(line); });
+            auto log = [&harness](std::string_view line) { harness.log().write(line); };
+            canvas = std::make_unique<OffscreenCanvas>(fontFilesIn(fontDir), 800, 480, log);
         }
         if (!canvas->ok()) {
             why = "screenshot: " + canvas->error();

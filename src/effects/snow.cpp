@@ -179,7 +179,8 @@ SnowEffect::Image SnowEffect::makeImage(const Sample& sample, int layer, int sam
     bool soft = blur > 0;
     if (soft) {
         for (const Shape& s : sample.shapes) {
-            if (s.kind != ShapeKind::Text && s.kind != ShapeKind::Picture) shapes.push_back(spread(transformed(s, place, kHaloAlpha), blur * kHaloGrowth));
+            if (s.kind == ShapeKind::Text || s.kind == ShapeKind::Picture) continue;
+            shapes.push_back(spread(transformed(s, place, kHaloAlpha), blur * kHaloGrowth));
         }
     }
     for (const Shape& s : sample.shapes) shapes.push_back(transformed(s, place, soft ? kCoreAlpha : 1.0f));

@@ -40,10 +40,13 @@ bool readBytes(std::istream& in, std::uint8_t* out, std::size_t n) {
 }
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
 }
 
-std::uint32_t bigEndian16(const std::uint8_t* p) { return (std::uint32_t{p[0]} << 8) | p[1]; }
+std::uint32_t bigEndian16(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 8) | p[1];
+}
 
 std::uint32_t crc32(const std::uint8_t* data, std::size_t n) {
     static const auto table = [] {
@@ -64,24 +67,35 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t n) {
 PictureHeader readPngHeader(std::istream& in) {
     // length, "IHDR", width, height, bit depth, colour type, compression, filter, interlace, CRC
     std::array<std::uint8_t, 4 + 4 + 13 + 4> chunk{};
-    if (!readBytes(in, chunk.data(), chunk.size())) return refused("is cut short inside its PNG header");
+    if (!readBytes(in, chunk.data(), chunk.size()))
+        return refused("is cut short inside its PNG header");
     const std::uint8_t* type = chunk.data() + 4;
     const std::uint8_t* data = chunk.data() + 8;
-    if (bigEndian32(chunk.data()) != 13 || std::string_view(reinterpret_cast<const char*>(type), 4) != "IHDR") {
+    if (bigEndian32(chunk.data()) != 13 ||
+        std::string_view(reinterpret_cast<const char*>(type), 4) != "IHDR") {
         return refused("is a PNG whose first chunk is not a proper IHDR header");
     }
-    if (crc32(type, 4 + 13) != bigEndian32(data + 13)) return refused("is a PNG whose header is damaged (checksum)");
+    if (crc32(type, 4 + 13) != bigEndian32(data + 13))
+        return refused("is a PNG whose header is damaged (checksum)");
     std::uint32_t width = bigEndian32(data), height = bigEndian32(data + 4);
-    if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return refused("is a PNG whose header gives an impossible size");
+    if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+        return refused("is a PNG whose header gives an impossible size");
     int depth = data[8], colour = data[9];
     bool depthFits = false;
     switch (colour) {
-        case 0: depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
-        case 3: depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
+        case 0:
+            depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+            break;
+        case 3:
+            depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+            break;
         case 2:
         case 4:
-        case 6: depthFits = depth == 8 || depth == 16; break;
-        default: break;
+        case 6:
+            depthFits = depth == 8 || depth == 16;
+            break;
+        default:
+            break;
     }
     if (!depthFits || data[10] != 0 || data[11] != 0 || data[12] > 1) {
         return refused("is a PNG whose header names no valid pixel format");
@@ -99,9 +113,11 @@ PictureHeader readJpegHeader(std::istream& in) {
     for (int segments = 0; segments < kMaxJpegSegmentsBeforeFrame; ++segments) {
         std::uint8_t marker[2];
         if (!readBytes(in, marker, 2)) return refused("is cut short before its JPEG frame header");
-        if (marker[0] != 0xFF) return refused("is a JPEG whose segments are damaged (no marker where one belongs)");
+        if (marker[0] != 0xFF)
+            return refused("is a JPEG whose segments are damaged (no marker where one belongs)");
         while (marker[1] == 0xFF) {  // fill bytes before a marker
-            if (!readBytes(in, marker + 1, 1)) return refused("is cut short before its JPEG frame header");
+            if (!readBytes(in, marker + 1, 1))
+                return refused("is cut short before its JPEG frame header");
         }
         std::uint8_t m = marker[1];
         if ((m >= 0xD0 && m <= 0xD7) || m == 0x01) continue;  // markers without a segment
@@ -109,17 +125,22 @@ PictureHeader readJpegHeader(std::istream& in) {
             return refused("is a JPEG with no frame header before its image data");
         }
         std::uint8_t lengthBytes[2];
-        if (!readBytes(in, lengthBytes, 2)) return refused("is cut short before its JPEG frame header");
+        if (!readBytes(in, lengthBytes, 2))
+            return refused("is cut short before its JPEG frame header");
         std::uint32_t length = bigEndian16(lengthBytes);
         if (length < 2) return refused("is a JPEG whose segments are damaged (a length below 2)");
         if (isJpegFrameMarker(m)) {
-            if (m > 0xC2) return refused("is a kind of JPEG the game does not draw (only baseline and progressive)");
+            if (m > 0xC2)
+                return refused(
+                    "is a kind of JPEG the game does not draw (only baseline and progressive)");
             std::uint8_t frame[6];  // precision, height, width, components
-            if (length < 8 || !readBytes(in, frame, sizeof frame)) return refused("is cut short inside its JPEG frame header");
+            if (length < 8 || !readBytes(in, frame, sizeof frame))
+                return refused("is cut short inside its JPEG frame header");
             return sized(PictureFormat::Jpeg, bigEndian16(frame + 3), bigEndian16(frame + 1));
         }
         in.ignore(length - 2);
-        if (static_cast<std::uint32_t>(in.gcount()) != length - 2) return refused("is cut short before its JPEG frame header");
+        if (static_cast<std::uint32_t>(in.gcount()) != length - 2)
+            return refused("is cut short before its JPEG frame header");
     }
     return refused("is a JPEG with too many segments before its frame header");
 }
@@ -133,10 +154,12 @@ PictureHeader readPictureHeader(std::istream& in) {
     if (got == 0) return refused("is empty");
     if (got == 2 && start[0] == 0xFF && start[1] == 0xD8) return readJpegHeader(in);
     if (got == 2) {
-        in.read(reinterpret_cast<char*>(start.data() + 2), static_cast<std::streamsize>(start.size() - 2));
+        in.read(reinterpret_cast<char*>(start.data() + 2),
+                static_cast<std::streamsize>(start.size() - 2));
         got += static_cast<std::size_t>(in.gcount());
     }
-    bool pngSoFar = std::equal(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(got), kPngSignature.begin());
+    bool pngSoFar = std::equal(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(got),
+                               kPngSignature.begin());
     if (!pngSoFar) return refused("is neither a PNG nor a JPEG file");
     if (got < start.size()) return refused("is cut short inside its PNG signature");
     return readPngHeader(in);
@@ -148,14 +171,16 @@ PictureHeader inspectPictureFile(const std::filesystem::path& path) {
     fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) return refused("cannot be found");
     if (ec) return refused("cannot be looked at: " + ec.message());
-    if (status.type() == fs::file_type::directory) return refused("is a folder, not a picture file");
+    if (status.type() == fs::file_type::directory)
+        return refused("is a folder, not a picture file");
     if (status.type() != fs::file_type::regular) return refused("is not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return refused("cannot be opened for reading");
     PictureHeader header = readPictureHeader(in);
     if (header.ok && (header.width > kMaxPictureSide || header.height > kMaxPictureSide)) {
-        return refused("is " + std::to_string(header.width) + " x " + std::to_string(header.height) +
-                       " pixels; a picture may be at most " + std::to_string(kMaxPictureSide) + " pixels each way");
+        return refused("is " + std::to_string(header.width) + " x " +
+                       std::to_string(header.height) + " pixels; a picture may be at most " +
+                       std::to_string(kMaxPictureSide) + " pixels each way");
     }
     return header;
 }
