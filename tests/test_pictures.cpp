@@ -203,6 +203,7 @@ TEST_F(PictureFolder, RefusesPicturesItCannotTrustNamingFileSymbolAndPicture) {
          pictureDoc("link.png"),
          {"through a link"}},
         {"an empty file name", [] {}, pictureDoc(""), {"must name a picture file"}},
+        {"a file name cut by a zero", [] {}, pictureDoc("ok.png\\u0000/../../x"), {"must name a picture file"}},
         {"a width of 0",
          [&] { writePng(art_ / "ok.png", 8, 8); },
          pictureDoc("ok.png", R"("x": 0, "y": 0, "w": 0)"),

@@ -408,7 +408,9 @@ private:
         picture->source = at_.source;
         std::string named = "picture " + inQuotes(picture->file);
         std::filesystem::path asGiven(picture->file);
-        if (picture->file.empty()) return fail("\"file\" must name a picture file of the art folder");
+        if (picture->file.empty() || picture->file.find('\0') != std::string::npos) {
+            return fail("\"file\" must name a picture file of the art folder");
+        }
         // The art folder is all a library may read: a shared library of art must not make
         // the game open files elsewhere on the player's machine.
         if (asGiven.has_root_path()) return fail(named + " is an absolute path; name it relative to the art folder");
