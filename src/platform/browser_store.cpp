@@ -97,7 +97,9 @@ bool BrowserStoreBackend::decode(std::string_view text, StoreValues& values, std
         why = "no values in it";
         return false;
     }
-    for (const auto& [key, pair] : found->items()) {
+    for (const auto& item : found->items()) {
+        const std::string& key = item.key();  // not a binding: captured below
+        const Json& pair = item.value();
         auto value = decodeValue(pair, [&](std::string_view entry, std::string_view reason) {
             if (log) {
                 log("local store: key '" + key + "': dropped the list entry '" + std::string(entry) + "' (" +
