@@ -30,7 +30,16 @@
   const colours = new Map();
   const shots = {};
   const stats = { frames: 0, totalMs: 0, worstMs: 0, recent: [] };
-  window.houseEscape = { shots, stats, firstFrame: false, failed: null };
+  // For tools and tests: what a script's `expect NAME` reads, and where PATH is on the stage.
+  function inspect(name) {
+    const at = module ? module.ccall('web_inspect', 'number', ['string'], [name]) : 0;
+    return at ? module.UTF8ToString(at) : null;
+  }
+  function locate(path) {
+    const at = module ? module.ccall('web_locate', 'number', ['string'], [path]) : 0;
+    return at ? Array.from(module.HEAPF32.subarray(at >> 2, (at >> 2) + 4)) : null;
+  }
+  window.houseEscape = { shots, stats, inspect, locate, firstFrame: false, failed: null };
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -360,6 +369,18 @@
     code.onerror = () => fail('The game\'s code (house-escape.js) could not be loaded.');
     document.body.appendChild(code);
   }
+
+  // What goes wrong outside the game's own calls (its data cannot be fetched, a fault in
+  // the code) is said on the page, not left as a loader that never ends.
+  window.addEventListener('error', (e) => {
+    const why = e.message || String(e.error);
+    const missing = /house-escape\.(data|wasm)|NetworkError|Not Found/i.test(why);
+    fail((frameShown ? 'The game stopped: ' : 'The game could not be loaded: ') + why +
+      (missing ? ' (a file of the game is missing on the server)' : ''));
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    fail('The game stopped: ' + (e.reason && e.reason.message ? e.reason.message : e.reason));
+  });
 
   if (typeof WebAssembly !== 'object') start(); else loadCode();
 })();

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "harness/game_harness.h"
 #include "harness/script_runner.h"
+#include "platform/clip.h"
 #include "platform/log.h"
 #include "platform/network.h"
 #include "shell/game.h"
@@ -170,6 +172,37 @@ EMSCRIPTEN_KEEPALIVE const char* web_text(int id) {
     return text ? text->c_str() : nullptr;
 }
 
+// For tools and tests driving the page: the value of NAME as a script's `expect` reads it
+// (null with the reason in the console when there is none), valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_inspect(const char* name) {
+    static std::string answer;
+    if (!play || !name) return nullptr;
+    std::string error;
+    std::optional<std::string> value = escape::harness::inspectValue(*play->game, name, error);
+    if (!value) {
+        std::printf("inspect %s: %s\n", name, error.c_str());
+        return nullptr;
+    }
+    answer = std::move(*value);
+    return answer.c_str();
+}
+
+// For tools and tests: where PATH is on the stage (x, y, width, height), or null when it
+// is not on screen.
+EMSCRIPTEN_KEEPALIVE const float* web_locate(const char* path) {
+    static float bounds[4];
+    if (!play || !path) return nullptr;
+    const escape::platform::Clip* clip = play->game->stage().find(path);
+    if (!clip || !clip->onScreen()) return nullptr;
+    const escape::platform::Rect b = clip->globalBounds();
+    if (b.empty()) return nullptr;
+    bounds[0] = b.x;
+    bounds[1] = b.y;
+    bounds[2] = b.w;
+    bounds[3] = b.h;
+    return bounds;
+}
+
 // Plays `script` on the virtual clock through the same runner as `--headless`, with a store
 // in the page's memory that never touches the player's saved game, and puts the verdict in
 // the page's title.
@@ -201,6 +234,7 @@ EMSCRIPTEN_KEEPALIVE void web_run_script(const char* script, const char* name, i
     const std::string verdict =
         result.ok ? std::string(name) + ": " + std::to_string(result.linesRun) + " lines held" : result.message;
     std::printf("%s\n", verdict.c_str());
+    if (!result.ok) escape::web::showPageMessage("The script did not hold: " + verdict);
     escape::web::setPageTitle(verdict);
 }
 
