@@ -29,7 +29,8 @@
   let frameShown = false;
   const colours = new Map();
   const shots = {};
-  const stats = { frames: 0, totalMs: 0, worstMs: 0, recent: [] };
+  // Script time per frame: all of it, and the game's own part (moving on, collecting).
+  const stats = { frames: 0, totalMs: 0, gameMs: 0, worstMs: 0, recent: [] };
   // For tools and tests: what a script's `expect NAME` reads, and where PATH is on the stage.
   function inspect(name) {
     const at = module ? module.ccall('web_inspect', 'number', ['string'], [name]) : 0;
@@ -74,6 +75,13 @@
     return text;
   }
 
+  // Setting a canvas style parses it each time; most commands repeat the previous one's.
+  let fillNow = null, strokeNow = null, widthNow = -1, fontNow = null;
+  function resetStyles() { fillNow = strokeNow = fontNow = null; widthNow = -1; }
+  function setFill(style) { if (style !== fillNow) { ctx.fillStyle = style; fillNow = style; } }
+  function setStroke(style) { if (style !== strokeNow) { ctx.strokeStyle = style; strokeNow = style; } }
+  function setWidth(width) { if (width !== widthNow) { ctx.lineWidth = width; widthNow = width; } }
+
   function roundRectPath(x, y, w, h, r) {
     r = Math.max(0, Math.min(r, Math.min(w, h) / 2));
     ctx.beginPath();
@@ -102,10 +110,11 @@
     const size = row[at + F.fontSize];
     const x = row[at + F.x], y = row[at + F.y], w = row[at + F.w], h = row[at + F.h];
     const align = ALIGN[row[at + F.align]] || 'left';
-    ctx.font = ((row[at + F.flags] & BOLD) ? 'bold ' : '') + size + 'px ' + FONT + ', sans-serif';
+    const font = ((row[at + F.flags] & BOLD) ? 'bold ' : '') + size + 'px ' + FONT + ', sans-serif';
+    if (font !== fontNow) { ctx.font = font; fontNow = font; }
     ctx.textAlign = align;
     ctx.textBaseline = 'middle';
-    ctx.fillStyle = fill;
+    setFill(fill);
     const lines = text.split('\n');
     const lineHeight = size * LINE_HEIGHT;
     const top = y + (h - lines.length * lineHeight) / 2;
@@ -131,6 +140,7 @@
     ctx.setTransform(canvas.width / STAGE_W, 0, 0, canvas.height / STAGE_H, 0, 0);
     ctx.lineJoin = 'round';
     ctx.lineCap = 'butt';
+    resetStyles();
     for (let c = 0; c < count; c++) {
       const at = c * F.size;
       const flags = row[at + F.flags];
@@ -141,6 +151,7 @@
       if (!hasFill && !hasStroke) continue;
       const clipped = (flags & CLIPPED) !== 0;
       if (clipped) {
+        resetStyles();  // restore() below brings back the styles of before
         ctx.save();
         ctx.beginPath();
         ctx.rect(row[at + F.clip], row[at + F.clip + 1], row[at + F.clip + 2], row[at + F.clip + 3]);
@@ -149,36 +160,36 @@
       const x = row[at + F.x], y = row[at + F.y], w = row[at + F.w], h = row[at + F.h];
       const fill = hasFill ? colour(heap, at + F.fill) : null;
       const stroke = hasStroke ? colour(heap, at + F.stroke) : null;
-      ctx.lineWidth = strokeWidth;
+      if (stroke || row[at + F.kind] === KIND.line) setWidth(strokeWidth);
       switch (row[at + F.kind]) {
         case KIND.rect:
-          if (fill) { ctx.fillStyle = fill; ctx.fillRect(x, y, w, h); }
-          if (stroke) { ctx.strokeStyle = stroke; ctx.strokeRect(x, y, w, h); }
+          if (fill) { setFill(fill); ctx.fillRect(x, y, w, h); }
+          if (stroke) { setStroke(stroke); ctx.strokeRect(x, y, w, h); }
           break;
         case KIND.roundRect:
           roundRectPath(x, y, w, h, row[at + F.radius]);
-          if (fill) { ctx.fillStyle = fill; ctx.fill(); }
-          if (stroke) { ctx.strokeStyle = stroke; ctx.stroke(); }
+          if (fill) { setFill(fill); ctx.fill(); }
+          if (stroke) { setStroke(stroke); ctx.stroke(); }
           break;
         case KIND.ellipse:
           ctx.beginPath();
           ctx.ellipse(x + w / 2, y + h / 2, Math.abs(w / 2), Math.abs(h / 2), 0, 0, 2 * Math.PI);
-          if (fill) { ctx.fillStyle = fill; ctx.fill(); }
-          if (stroke) { ctx.strokeStyle = stroke; ctx.stroke(); }
+          if (fill) { setFill(fill); ctx.fill(); }
+          if (stroke) { setStroke(stroke); ctx.stroke(); }
           break;
         case KIND.polygon: {
           const first = row[at + F.firstPoint], n = row[at + F.pointCount];
           if (n < 2 || first < 0 || first + n > pointCount) break;
           pointsPath(points, first, n, true);
-          if (fill && n >= 3) { ctx.fillStyle = fill; ctx.fill('nonzero'); }
-          if (stroke) { ctx.strokeStyle = stroke; ctx.stroke(); }
+          if (fill && n >= 3) { setFill(fill); ctx.fill('nonzero'); }
+          if (stroke) { setStroke(stroke); ctx.stroke(); }
           break;
         }
         case KIND.line: {
           const first = row[at + F.firstPoint], n = row[at + F.pointCount];
           if (n < 2 || first < 0 || first + n > pointCount || strokeWidth <= 0) break;
           pointsPath(points, first, n, false);
-          ctx.strokeStyle = stroke || fill;
+          setStroke(stroke || fill);
           ctx.stroke();
           break;
         }
@@ -186,7 +197,10 @@
           if (fill) drawText(row, at, fill);
           break;
       }
-      if (clipped) ctx.restore();
+      if (clipped) {
+        ctx.restore();
+        resetStyles();
+      }
     }
     canvas.classList.toggle('hand', hand !== 0);
     canvas.classList.toggle('nopointer', pointerVisible === 0);
@@ -296,6 +310,7 @@
     const frame = (now) => {
       const start = performance.now();
       const header = module._web_frame(last === null ? 0 : now - last);
+      stats.gameMs += performance.now() - start;
       last = now;
       draw(header);
       const spent = performance.now() - start;

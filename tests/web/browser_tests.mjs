@@ -332,12 +332,12 @@ if (args.bench) {
     loads.push(await page.evaluate(() => performance.getEntriesByName('house-escape:first-frame')[0].startTime));
   }
   // The splash's snow falls through these seconds.
-  await page.evaluate(() => { const s = window.houseEscape.stats; s.frames = 0; s.totalMs = 0; s.worstMs = 0; s.recent.length = 0; });
+  await page.evaluate(() => { const s = window.houseEscape.stats; s.frames = 0; s.totalMs = 0; s.gameMs = 0; s.worstMs = 0; s.recent.length = 0; });
   await new Promise((r) => setTimeout(r, 4000));
   const frames = await page.evaluate(() => {
     const s = window.houseEscape.stats;
     const sorted = [...s.recent].sort((a, b) => a - b);
-    return { frames: s.frames, mean: s.totalMs / s.frames, median: sorted[sorted.length >> 1],
+    return { frames: s.frames, mean: s.totalMs / s.frames, game: s.gameMs / s.frames, median: sorted[sorted.length >> 1],
       p95: sorted[Math.floor(sorted.length * 0.95)], worst: s.worstMs };
   });
   await page.closeAll();
@@ -349,7 +349,8 @@ if (args.bench) {
   loads.sort((a, b) => a - b);
   console.log(`bench: navigation to the first drawn frame: median ${loads[2].toFixed(0)} ms, worst ${loads[4].toFixed(0)} ms`);
   console.log(`bench: frame script time over ${frames.frames} frames: mean ${frames.mean.toFixed(2)} ms, ` +
-    `median ${frames.median.toFixed(2)} ms, 95th percentile ${frames.p95.toFixed(2)} ms, worst ${frames.worst.toFixed(2)} ms`);
+    `median ${frames.median.toFixed(2)} ms, 95th percentile ${frames.p95.toFixed(2)} ms, worst ${frames.worst.toFixed(2)} ms; ` +
+    `the game's own part (wasm) ${frames.game.toFixed(2)} ms mean`);
   for (const [f, s] of Object.entries(sizes)) {
     console.log(`bench: ${f}: ${(s.bytes / 1024).toFixed(0)} KiB, gzipped ${(s.gzipped / 1024).toFixed(0)} KiB`);
   }
