@@ -8,7 +8,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 check="$here/build/web-check"
 desktop="$(realpath -m "${ESCAPE_DESKTOP_BUILD:-$here/build/ci}")"
 
-"$here/scripts/install-deps.sh" emscripten chromium nodejs python3
+"$here/scripts/install-deps.sh" emscripten chromium nodejs python3 googletest
 for tool in em++:emscripten chromium:chromium node:nodejs npm:nodejs; do
   if ! command -v "${tool%%:*}" >/dev/null; then
     echo "test-web: ${tool%%:*} not found; install the package ${tool#*:} (apt-get install ${tool#*:})" >&2
@@ -19,7 +19,7 @@ done
 echo "== browser build (em++)"
 "$here/scripts/build-web.sh"
 echo "== the core's tests under node"
-ctest --test-dir "$here/build/web" --output-on-failure
+ctest --test-dir "$here/build/web" --output-on-failure --no-tests=error
 
 echo "== the desktop's pictures to compare with"
 if [ ! -x "$desktop/house-escape" ]; then

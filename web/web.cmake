@@ -40,11 +40,15 @@ endforeach()
 configure_file("${CMAKE_SOURCE_DIR}/docs/walkthrough.html" "${ESCAPE_PAGE_DIR}/walkthrough.html" COPYONLY)
 
 include(CTest)
-if(BUILD_TESTING)
+set(ESCAPE_GTEST_SOURCES /usr/src/googletest)
+if(BUILD_TESTING AND NOT EXISTS "${ESCAPE_GTEST_SOURCES}/CMakeLists.txt")
+  message(WARNING "browser build: no googletest sources in ${ESCAPE_GTEST_SOURCES}, so no tests; "
+    "install the package googletest (apt-get install googletest)")
+elseif(BUILD_TESTING)
   # Debian's googletest sources, built with em++ like the rest.
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  add_subdirectory("${ESCAPE_GTEST_SOURCES}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
 
   # Suites left out here, each with its reason (they run in the desktop build).
   set(ESCAPE_WEB_SKIPPED
