@@ -58,8 +58,7 @@ elseif(BUILD_TESTING)
     "test_local_store.cpp: the SQLite store file"
     "test_store_side_table.cpp: the SQLite store file"
     "test_store_fuzz.cpp: the SQLite store file"
-    "test_save_in_play.cpp: edits the SQLite store file and forks"
-    "test_saved_game.cpp: forks a writer and kills it")
+    "test_save_in_play.cpp: edits the SQLite store file and forks")
   file(GLOB ESCAPE_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
   foreach(skipped ${ESCAPE_WEB_SKIPPED})
     string(REGEX REPLACE ":.*" "" name "${skipped}")
