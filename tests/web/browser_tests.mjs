@@ -191,6 +191,46 @@ await test('real-time play: title, instructions, takes, a drag onto its place, r
   }
 });
 
+// ---- touch: one finger is the pointer, a second one touching meanwhile is ignored
+await test('touch: a tap plays, a second finger is ignored', async () => {
+  const page = await newPage();
+  try {
+    await page.setViewport({ width: 800, height: 480, deviceScaleFactor: 1, hasTouch: true, isMobile: false });
+    const touch = await page.createCDPSession();
+    const fingers = (type, points) => touch.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([x, y], id) => ({ x, y, id })),
+    });
+    const tap = async (where) => {
+      const at = await centreOf(page, where);
+      await fingers('touchStart', [[at.x, at.y]]);
+      await new Promise((r) => setTimeout(r, 100));
+      await fingers('touchEnd', []);
+      await new Promise((r) => setTimeout(r, 100));
+    };
+    await page.goto(`${base}index.html?ads=none`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    for (let attempt = 0; attempt < 5 && (await page.evaluate(() => window.houseEscape.inspect('root.label'))) !== 'instrcutionpage'; attempt++) {
+      await tap('play_btn');
+      await new Promise((r) => setTimeout(r, 1000));
+    }
+    await until(page, 'root.label', 'instrcutionpage');
+    // The first finger rests on an empty corner; the second one lifts over the button.
+    const next = await centreOf(page, 'next_btns');
+    await fingers('touchStart', [[5, 470]]);
+    await fingers('touchStart', [[5, 470], [next.x, next.y]]);
+    await new Promise((r) => setTimeout(r, 100));
+    await fingers('touchEnd', [[5, 470]]);
+    await fingers('touchEnd', []);
+    await new Promise((r) => setTimeout(r, 1500));
+    await until(page, 'root.label', 'instrcutionpage');
+    await tap('next_btns');
+    await until(page, 'root.label', 'main');
+  } finally {
+    await page.closeAll();
+  }
+});
+
 // ---- the pictures against the desktop's
 await test('pictures of the title and two views match the desktop renders', async () => {
   const page = await newPage();
