@@ -43,7 +43,7 @@ class BrowserStoreTest : public ::testing::Test {
 protected:
     std::unique_ptr<LocalStore> openStore() {
         auto sink = [this](std::string_view line) { log_.emplace_back(line); };
-        auto store = std::make_unique<LocalStore>(std::make_unique<BrowserStoreBackend>(slots_, sink), sink);
+        auto store = std::make_unique<LocalStore>(std::make_unique<BrowserStoreBackend>(slots_, sink));
         EXPECT_TRUE(store->open(kName));
         return store;
     }

@@ -99,9 +99,9 @@ std::string describe(const StoreValue& value) {
     return out;
 }
 
-LocalStore::LocalStore(LogSink log) : LocalStore(makeStoreBackend(log), log) {}
+LocalStore::LocalStore(LogSink log) : LocalStore(makeStoreBackend(std::move(log))) {}
 
-LocalStore::LocalStore(std::unique_ptr<StoreBackend> backend, LogSink) : backend_(std::move(backend)) {}
+LocalStore::LocalStore(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {}
 
 LocalStore::~LocalStore() = default;
 

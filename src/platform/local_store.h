@@ -86,9 +86,9 @@ class LocalStore {
 public:
     using Value = StoreValue;
 
-    // On this platform's own backend.
+    // On this platform's own backend, which logs to `log`.
     explicit LocalStore(LogSink log = {});
-    LocalStore(std::unique_ptr<StoreBackend> backend, LogSink log);
+    explicit LocalStore(std::unique_ptr<StoreBackend> backend);
     ~LocalStore();
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
