@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever the game needs to build, run and test on Debian 12;
-# given package names, installs those of them that are missing instead.
+# Installs, with apt-get, whatever the game needs to build, run, test and package on Debian 12
+# (dpkg-dev and file let the package read its dependencies from the binary; strace lets
+# the package test watch which files the installed game opens; xdotool lets the window
+# benchmark click its way to a house view); given package names, installs those of them
+# that are missing instead.
 set -euo pipefail
 
 packages=(
@@ -8,7 +11,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth xdotool
+  dpkg-dev file strace
 )
 if [ $# -gt 0 ]; then
   packages=("$@")

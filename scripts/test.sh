@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test, then
-# builds the tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# Installs what is missing, builds with warnings as errors and runs every test (among them
+# the package test: the .deb made from this build, unpacked and played), then builds the
+# tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"

@@ -36,7 +36,7 @@ TEST(ArtLoader, ShippedLibraryMeetsTheGamesExpectations) {
     ArtLibrary lib;
     LoadResult loaded = loadArtLibrary(ESCAPE_ASSET_DIR, lib);
     ASSERT_TRUE(loaded.ok) << loaded.error;
-    LoadResult checked = checkExpectations(lib, escape::shell::shellArtExpectations());
+    LoadResult checked = checkExpectations(lib, escape::shell::gameArtExpectations());
     EXPECT_TRUE(checked.ok) << checked.error;
 
     // Zones are clicked by their bounds, so a zone's view drawing must not fill the screen
@@ -196,6 +196,143 @@ TEST(ArtLoader, ExpectationsNameWhatIsMissing) {
         EXPECT_EQ(r.ok, std::string(c.message).empty()) << c.message;
         EXPECT_NE(r.error.find(c.message), std::string::npos) << "got: " << r.error;
     }
+}
+
+TEST(ArtLoader, ExpectedPathsMustBePlacedAndClickableOnesMustShowAtAScaleAboveZero) {
+    const std::string doc = R"({"symbols": [
+      {"name": "Area", "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 10, "h": 10, "hitOnly": true}]},
+      {"name": "Empty"},
+      {"name": "Box", "frames": 3, "children": [
+        {"name": "hit", "symbol": "Area", "span": 2, "scale": 2},
+        {"name": "flat", "symbol": "Area", "scaleY": 0},
+        {"name": "mirrored", "symbol": "Area", "scale": -1},
+        {"name": "shrinks", "symbol": "Area", "keys": [{"frame": 1, "scale": 1}, {"frame": 3, "scale": 0}]},
+        {"name": "blank", "symbol": "Empty"},
+        {"name": "later", "symbol": "Area", "visible": false},
+        {"name": "label", "text": {"w": 20, "h": 10}}
+      ]},
+      {"name": "Panel", "frames": 4, "children": [{"name": "box", "symbol": "Box", "span": [2, 3]}]}
+    ]})";
+    ArtLibrary lib;
+    LoadResult loaded = loadArtDocument(doc, "panel.json", lib);
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    struct Case {
+        PathExpectation path;
+        const char* message;  // empty: met
+    };
+    const Case cases[] = {
+        {{"box.hit", 2, true}, ""},
+        {{"box.hit", 0, true}, ""},
+        {{"box.label", 3, true}, ""},
+        {{"box.blank", 0, false}, ""},
+        {{"box", 4, false}, "panel.json: symbol \"Panel\" has no child \"box\" on frame 4"},
+        {{"box.lid", 2, false}, "symbol \"Panel\" has no child \"box.lid\""},
+        {{"box.label.x", 2, false}, "\"box.label\" is a text field"},
+        {{"box.flat", 2, true}, "panel.json: symbol \"Box\": child \"flat\" has a scale of 0"},
+        {{"box.mirrored", 2, true}, "child \"mirrored\" has a scale of -1"},
+        {{"box.shrinks", 2, true}, "child \"shrinks\" has a scale of 0 on frame 3"},
+        {{"box.blank", 2, true}, "child \"blank\" (\"Empty\") shows nothing to point at"},
+        {{"box.later", 2, true}, "child \"later\" starts hidden, but it shows \"Panel.box.later\", which is clicked"},
+        {{"box.later", 2, false}, ""},
+    };
+    for (const Case& c : cases) {
+        LoadResult r = checkExpectations(lib, {{"Panel", 1, {}, {}, {c.path}}});
+        EXPECT_EQ(r.ok, std::string(c.message).empty()) << c.path.path << ": " << r.error;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.path.path << " got: " << r.error;
+    }
+
+    // Whatever holds a clicked clip, however far up, starts visible at a scale above zero.
+    ASSERT_TRUE(loadArtDocument(R"({"symbols": [{"name": "Outer", "children": [
+        {"name": "shut", "symbol": "Panel", "visible": false}, {"name": "flat", "symbol": "Box", "scaleX": 0}]}]})",
+                                "outer.json", lib).ok);
+    LoadResult held = checkExpectations(lib, {{"Panel", 1, {}, {}, {{"box.hit", 2, true}}}});
+    for (const char* m : {"outer.json: symbol \"Outer\": child \"shut\" starts hidden, but it shows \"Panel.box.hit\"",
+                          "child \"flat\" has a scale of 0 on frame 1, but it shows \"Panel.box.hit\""}) {
+        EXPECT_NE(held.error.find(m), std::string::npos) << held.error << " lacks " << m;
+    }
+}
+
+namespace {
+
+// A library of `count` symbols, each holding the next: S0 holds S1 ... holds S<count-1>.
+std::string chainOfSymbols(int count) {
+    std::string doc = R"({"symbols": [)";
+    for (int i = 0; i < count; ++i) {
+        std::string name = "\"S" + std::to_string(i) + "\"";
+        if (i + 1 < count) {
+            doc += "{\"name\": " + name + ", \"children\": [{\"symbol\": \"S" + std::to_string(i + 1) + "\"}]},";
+        } else {
+            doc += "{\"name\": " + name + R"(, "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 1, "h": 1, "fill": "#000000"}]}]})";
+        }
+    }
+    return doc;
+}
+
+// Symbols L0 .. L<levels> where each holds `width` of the next: width^levels clips.
+std::string fanOfSymbols(int levels, int width) {
+    std::string doc = R"({"symbols": [{"name": "L)" + std::to_string(levels) +
+                      R"(", "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 1, "h": 1, "fill": "#000000"}]})";
+    for (int i = levels - 1; i >= 0; --i) {
+        doc += ", {\"name\": \"L" + std::to_string(i) + "\", \"children\": [";
+        for (int k = 0; k < width; ++k) doc += std::string(k ? ", " : "") + "{\"symbol\": \"L" + std::to_string(i + 1) + "\"}";
+        doc += "]}";
+    }
+    return doc + "]}";
+}
+
+// One symbol of `count` children named c0, c1, ...; the last one named as the first.
+std::string manyChildren(int count) {
+    std::string doc = R"({"symbols": [{"name": "Dot", "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 1, "h": 1, "fill": "#000000"}]},
+                                      {"name": "Crowd", "children": [)";
+    for (int i = 0; i < count; ++i) {
+        int n = i + 1 == count ? 0 : i;
+        doc += std::string(i ? ", " : "") + "{\"name\": \"c" + std::to_string(n) + "\", \"symbol\": \"Dot\"}";
+    }
+    return doc + "]}]}";
+}
+
+}  // namespace
+
+// Libraries built to exhaust the loader or the program: each is refused by name, with a
+// message of a readable size, instead of a crash, an abort or an endless wait.
+TEST(ArtLoader, RefusesLibrariesThatWouldExhaustTheProgram) {
+    const std::string hugeName(1 << 20, 'x');
+    struct Case {
+        const char* what;
+        std::string doc;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"a chain 100,000 symbols deep", chainOfSymbols(100000),
+         {"big.json: symbol \"S0\"", "nests more than 32 symbols deep", "\"S0\" -> \"S1\"", "-> ..."}},
+        {"a chain one past the limit", chainOfSymbols(kMaxSymbolNesting + 1), {"symbol \"S0\"", "nests more than 32"}},
+        {"a chain deeper than the limit below a symbol seen before",
+         replaced(chainOfSymbols(40), R"({"symbols": [)",
+                  R"({"symbols": [{"name": "Side", "children": [{"symbol": "S20"}]}, )"),
+         {"nests more than 32"}},
+        {"10^8 clips nested ten wide", fanOfSymbols(8, 10), {"big.json: symbol \"L3\"", "more than 20000 clips"}},
+        {"30,000 named children, two sharing a name", manyChildren(30000),
+         {"symbol \"Crowd\": child \"c0\"", "two children have this name on frame 1"}},
+        {"a child of a megabyte-long unknown symbol",
+         replaced(kGood, "\"symbol\": \"Dot\"", "\"symbol\": \"" + hugeName + "\""), {"Holder", "uses unknown symbol \"xxx"}},
+        {"a megabyte-long unknown field", replaced(kGood, "\"stops\"", "\"" + hugeName + "\": 1, \"stops\""),
+         {"Holder", "unknown field \"xxx"}},
+        {"an unterminated megabyte-long text", "{\"symbols\": [{\"name\": \"" + hugeName, {"big.json", "not valid JSON"}},
+    };
+    for (const Case& c : cases) {
+        ArtLibrary lib;
+        LoadResult r = loadArtDocument(c.doc, "big.json", lib);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_LT(r.error.size(), 400u) << c.what << ": the message quotes too much";
+        for (const std::string& m : c.mentions) {
+            EXPECT_NE(r.error.find(m), std::string::npos) << c.what << ": \"" << r.error.substr(0, 400) << "\" lacks " << m;
+        }
+        EXPECT_TRUE(lib.symbols().empty()) << c.what;
+    }
+
+    ArtLibrary atTheLimit;
+    LoadResult deepest = loadArtDocument(chainOfSymbols(kMaxSymbolNesting), "deep.json", atTheLimit);
+    EXPECT_TRUE(deepest.ok) << "a chain as deep as the limit loads: " << deepest.error;
 }
 
 TEST(ArtLoader, ParsesColours) {

@@ -28,6 +28,17 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_FALSE(o->networkUp);
 }
 
+TEST(CommandLine, ReadsTheMonkeysSeedAndEvents) {
+    std::string error;
+    auto o = parse({"--monkey", "18446744073709551615", "2500", "--network", "down"}, error);
+    ASSERT_TRUE(o) << error;
+    ASSERT_TRUE(o->monkeySeed);
+    EXPECT_EQ(*o->monkeySeed, 18446744073709551615ull);
+    EXPECT_EQ(o->monkeyEvents, 2500);
+    EXPECT_FALSE(o->headless);
+    EXPECT_FALSE(o->networkUp);
+}
+
 TEST(CommandLine, RefusesMistakesWithAMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -40,6 +51,12 @@ TEST(CommandLine, RefusesMistakesWithAMessage) {
         {{"--size", "big"}, "--size"},
         {{"--store"}, "--store"},
         {{"--frobnicate"}, "--frobnicate"},
+        {{"--monkey", "7"}, "--monkey"},
+        {{"--monkey", "seven", "100"}, "--monkey"},
+        {{"--monkey", "-7", "100"}, "--monkey"},
+        {{"--monkey", "7", "0"}, "--monkey"},
+        {{"--monkey", "99999999999999999999", "10"}, "--monkey"},
+        {{"--monkey", "7", "100", "--headless", "--script", "s.txt"}, "--monkey"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -377,24 +377,26 @@ TEST_F(DropRuleTest, TwoPartUsesWorkInEitherOrder) {
     }
 }
 
-TEST_F(DropRuleTest, GuardIgnoresAReleaseSoonAfterADrop) {
-    Clip& zone = openZone("f3", 2);
+TEST_F(DropRuleTest, APressInsideTheGuardStartsNoDrag) {
+    openZone("f3", 2);
     give({12, 30});
     drop(12, "dor4.dor.m2.box.hit");  // rule 9, consumed
     ASSERT_TRUE(MyVar::plate_hit);
     stage.advanceMs(50);
     pickUp(30);
-    stage.pointerMove(600, 300);
-    stage.pointerUp(600, 300);
-    EXPECT_TRUE(inv.drops().listening()) << "inside 100 ms the release is not a drop";
-    EXPECT_EQ(stage.dragging(), inv.bar().token());
+    EXPECT_FALSE(inv.drops().listening()) << "inside 100 ms a release would not be tested";
+    EXPECT_EQ(stage.dragging(), nullptr);
+    EXPECT_TRUE(icon(30).visible());
+    EXPECT_TRUE(stage.pointerVisible());
+    letGoOver("");
     stage.advanceMs(60);
+    pickUp(30);
+    EXPECT_TRUE(inv.drops().listening()) << "once the guard is over a press is a drag again";
     stage.pointerMove(610, 300);
-    EXPECT_FLOAT_EQ(inv.bar().token()->x(), 610) << "the token still follows the pointer";
+    EXPECT_FLOAT_EQ(inv.bar().token()->x(), 610) << "the token follows the pointer";
     stage.pointerUp(610, 300);
     EXPECT_FALSE(inv.drops().listening());
     EXPECT_FALSE(MyVar::brush_hit);
-    (void)zone;
 }
 
 TEST_F(DropRuleTest, FallbackGivesAStackPieceBack) {

@@ -62,6 +62,14 @@ TEST(HeadlessRunner, ShippedScriptsHold) {
     EXPECT_GT(played, 0);
 }
 
+TEST(HeadlessRunner, TheMonkeyPrintsItsSeedAndASummary) {
+    ProcessRun r = runGame("--monkey 3 200");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("monkey seed 3, 200 events"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("monkey seed 3: 200 events"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("every invariant held"), std::string::npos) << r.output;
+}
+
 TEST(HeadlessRunner, AFailingLineIsReportedWithFileLineExpectedAndFound) {
     fs::path script = scratch("failing.txt");
     std::ofstream(script) << "# comment\nwait 10\nexpect root.frame 3\n";

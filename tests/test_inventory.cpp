@@ -378,7 +378,7 @@ TEST_F(InventoryTest, AClickOnAnIconThatOnlyDragsShowsTheItemsNameForAMoment) {
         stage.pointerUp(x + c.dx, y + c.dy);
         EXPECT_EQ(tip->visible(), c.named);
         if (c.named) {
-            EXPECT_EQ(tip->child("txt")->text(), "bottle");
+            EXPECT_EQ(tip->child("txt")->text(), escape::inventory::item(7)->label);
             const platform::Rect t = tip->globalBounds();
             EXPECT_GE(t.x, b.x + b.w) << "beside the icon, not over it";
             EXPECT_NEAR(t.y + t.h / 2, y, 1) << "level with the icon";

@@ -22,6 +22,7 @@ namespace {
 using escape::platform::Clip;
 using escape::platform::PointerEvent;
 using escape::scenes::DisplayRow;
+using escape::platform::ClipRef;
 using escape::scenes::LockPiece;
 using escape::scenes::LockRow;
 using escape::state::MyVar;
@@ -505,7 +506,7 @@ TEST_P(EveryDisplay, ShowsClosedUntilItsFlagAndThenOnlyTheRewardsLeft) {
         wrapper = wrapper.substr(0, wrapper.find(".m"));
     };
     enter();
-    std::string path = wrapper + "." + escape::scenes::displayInstanceName(row->zone);
+    std::string path = wrapper + "." + escape::scenes::displayInstanceName(*row);
     Clip* display = find(path);
     ASSERT_NE(display, nullptr) << path;
     Clip* face = row->formB() ? display->child("mm") : display;
@@ -518,11 +519,51 @@ TEST_P(EveryDisplay, ShowsClosedUntilItsFlagAndThenOnlyTheRewardsLeft) {
     for (Clip* c = hit; c; c = c->parent()) EXPECT_NE(c, display);
 
     setFlag(row->flag);
-    setFlag(row->rewards.front().flag);
+    if (!row->rewards.empty()) setFlag(row->rewards.front().flag);
     enter();
     display = find(path);
     face = row->formB() ? display->child("mm") : display;
     EXPECT_EQ(face->currentFrame(), 2);
+    for (std::size_t i = 0; i < row->rewards.size(); ++i) {
+        Clip* r = face->child(row->rewards[i].child);
+        ASSERT_NE(r, nullptr) << row->rewards[i].child;
+        EXPECT_EQ(r->visible(), i != 0) << row->rewards[i].child;
+    }
+}
+
+TEST_P(EveryDisplay, LeavingTheCloseUpShowsWhatChangedInItWithoutEnteringTheViewAgain) {
+    const DisplayRow* row = nullptr;
+    for (const DisplayRow& d : escape::scenes::displayTable()) {
+        if (d.symbol == GetParam()) row = &d;
+    }
+    ASSERT_NE(row, nullptr);
+    h->stage().root()->gotoAndStop(row->view);
+    h->stage().flushDiscarded();
+    const std::string zonePath = escape::scenes::zonePath(row->view, row->zone);
+    const std::string wrapper = zonePath.substr(0, zonePath.find('.'));
+    Clip* display = find(wrapper + ".dor." + escape::scenes::displayInstanceName(*row));
+    ASSERT_NE(display, nullptr);
+    ClipRef kept = display->ref();
+    Clip* content = find(wrapper + ".dor");
+    ASSERT_NE(content, nullptr);
+    ClipRef contentKept = content->ref();
+
+    click(zonePath);
+    h->wait(10);
+    ASSERT_EQ(find(zonePath)->currentFrame(), 2) << "the close-up opens";
+    // What the close-up does: the container opens (or the device switches) and, where
+    // it holds rewards, the first one is taken.
+    setFlag(row->flag);
+    if (!row->rewards.empty()) setFlag(row->rewards.front().flag);
+    click(wrapper + ".Down_btn");
+    h->wait(200);
+    idle();
+
+    ASSERT_TRUE(kept) << "the view is not entered again: its display stays the same clip";
+    EXPECT_TRUE(contentKept);
+    Clip* face = row->formB() ? kept->child("mm") : kept.get();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->currentFrame(), 2) << row->symbol << " still shows the old state";
     for (std::size_t i = 0; i < row->rewards.size(); ++i) {
         Clip* r = face->child(row->rewards[i].child);
         ASSERT_NE(r, nullptr) << row->rewards[i].child;

@@ -53,6 +53,10 @@ elseif(BUILD_TESTING)
   # Suites left out here, each with its reason (they run in the desktop build).
   set(ESCAPE_WEB_SKIPPED
     "test_renderer.cpp: draws with SDL"
+    "test_text_legibility.cpp: draws with SDL"
+    "test_shown_frame.cpp: the SDL window's picture on screen"
+    "test_window.cpp: the SDL window"
+    "test_install_layout.cpp: where the installed desktop game finds its art"
     "test_command_line.cpp: the desktop command line"
     "test_headless_runner.cpp: starts the desktop program as a child process"
     "test_local_store.cpp: the SQLite store file"

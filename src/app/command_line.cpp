@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace escape::app {
@@ -9,6 +11,7 @@ std::string usageText() {
     return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none]\n"
            "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
            "                    [--network up|down]\n"
+           "       house-escape --monkey SEED EVENTS [--ads house|none] [--network up|down]\n"
            "\n"
            "  --headless        play FILE against the game without a window, on a virtual clock\n"
            "  --script FILE     the script to play (see tests/scripts for examples)\n"
@@ -16,7 +19,9 @@ std::string usageText() {
            "  --ads house|none  the built-in house-ad service, or no ad and rating services\n"
            "  --network up|down starting state of the simulated network (headless only)\n"
            "  --size WxH        window size in pixels (default 800x480)\n"
-           "  --assets DIR      the art library folder\n";
+           "  --assets DIR      the art library folder\n"
+           "  --monkey SEED EVENTS  play EVENTS random events from SEED headless, checking the game\n"
+           "                    after each; on a fault write the run as a script and exit 1\n";
 }
 
 std::optional<Options> parseCommandLine(int argc, char** argv, std::string& error) {
@@ -63,6 +68,25 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
                 return std::nullopt;
             }
             o.networkUp = n == "up";
+        } else if (a == "--monkey") {
+            if (i + 2 >= argc) {
+                error = "--monkey needs a SEED and a number of EVENTS";
+                return std::nullopt;
+            }
+            char* seedEnd = nullptr;
+            char* eventsEnd = nullptr;
+            const char* seed = argv[++i];
+            const char* events = argv[++i];
+            errno = 0;
+            const unsigned long long s = std::strtoull(seed, &seedEnd, 10);
+            const long long n = std::strtoll(events, &eventsEnd, 10);
+            if (errno != 0 || *seed < '0' || *seed > '9' || *seedEnd != '\0' || *eventsEnd != '\0' || n < 1 ||
+                n > 100000000) {
+                error = "--monkey takes a SEED (a whole number) and EVENTS (1 to 100000000)";
+                return std::nullopt;
+            }
+            o.monkeySeed = s;
+            o.monkeyEvents = static_cast<int>(n);
         } else if (a == "--size") {
             const char* v = value(a);
             if (!v) return std::nullopt;
@@ -77,6 +101,10 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             error = "unknown option \"" + std::string(a) + "\"";
             return std::nullopt;
         }
+    }
+    if (o.monkeySeed && (o.headless || !o.script.empty())) {
+        error = "--monkey plays on its own: leave out --headless and --script";
+        return std::nullopt;
     }
     if (o.headless && o.script.empty() && !o.help) {
         error = "--headless needs --script FILE";

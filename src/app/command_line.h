@@ -1,6 +1,7 @@
 // The command line of house-escape.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,10 @@ struct Options {
     bool networkUp = true;   // --network up|down (headless)
     int width = 800;         // --size WxH (window)
     int height = 480;
-    std::string assets;      // --assets DIR; empty: the folder the game was built with
+    std::string assets;      // --assets DIR; empty: the one found from the executable (app/asset_paths.h)
     bool help = false;
+    std::optional<std::uint64_t> monkeySeed;  // --monkey SEED EVENTS: the random player
+    int monkeyEvents = 0;
 };
 
 // Parses argv; on a mistake returns nothing and puts the message in `error`.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/asset_paths.h"
 #include "app/offscreen.h"
 #include "harness/game_harness.h"
 #include "harness/script_runner.h"
@@ -11,20 +12,26 @@
 namespace escape::app {
 
 int runHeadless(const Options& options) {
+    std::string error;
     shell::GameConfig config;
-    config.assets = options.assets.empty() ? std::string(ESCAPE_ASSET_DIR) : options.assets;
+    config.assets = chooseAssetFolder(options.assets, error);
+    if (config.assets.empty()) {
+        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
+        return 2;
+    }
     config.storePath = options.store.empty() ? platform::userDataFolder() + "/tavrenkeep.db" : options.store;
     config.adsEnabled = options.ads != "none";
     config.networkUp = options.networkUp;
 
     // A script that cannot be read is refused before the game starts, so that its store
     // is not even opened.
-    std::string script, error;
+    std::string script;
     if (!harness::readScriptFile(options.script, script, error)) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;
     }
     harness::GameHarness harness(config);
+    harness.log().write("art library: " + config.assets);
     if (!harness.boot(error)) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/asset_paths.h"
 #include "app/command_line.h"
 #include "app/headless.h"
+#include "app/monkey_command.h"
 #include "app/window.h"
 #include "platform/log.h"
 #include "platform/network.h"
@@ -45,8 +47,14 @@ int runWindowed(const escape::app::Options& options) {
     if (!log.openFile(data + "/house-escape.log")) {
         std::fprintf(stderr, "house-escape: cannot write the log in %s; going on without it\n", data.c_str());
     }
+    std::string error;
     escape::shell::GameConfig config;
-    config.assets = options.assets.empty() ? std::string(ESCAPE_ASSET_DIR) : options.assets;
+    config.assets = escape::app::chooseAssetFolder(options.assets, error);
+    if (config.assets.empty()) {
+        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
+        return 2;
+    }
+    log.write("art library: " + config.assets);
     config.storePath = options.store.empty() ? data + "/tavrenkeep.db" : options.store;
     config.adsEnabled = options.ads != "none";
     DesktopAddressOpener opener(log);
@@ -54,7 +62,6 @@ int runWindowed(const escape::app::Options& options) {
     DesktopDevice device;
     // The machine's own interfaces, looked at again every two seconds of play.
     escape::platform::LinuxNetworkInfo network;
-    std::string error;
     auto game = escape::shell::Game::create(config, log, device, &network, error);
     if (!game) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
@@ -64,6 +71,7 @@ int runWindowed(const escape::app::Options& options) {
     escape::app::WindowOptions window;
     window.width = options.width;
     window.height = options.height;
+    window.fonts = escape::app::fontFilesIn(config.assets);
     return escape::app::runWindow(*game, window, [&log](std::string_view line) { log.write(line); });
 }
 
@@ -80,5 +88,6 @@ int main(int argc, char** argv) {
         std::fputs(escape::app::usageText().c_str(), stdout);
         return 0;
     }
+    if (options->monkeySeed) return escape::app::runMonkey(*options);
     return options->headless ? escape::app::runHeadless(*options) : runWindowed(*options);
 }

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "app/asset_paths.h"
 #include "platform/stage.h"
 
 namespace escape::app {
@@ -19,11 +20,13 @@ using platform::TextAlign;
 
 namespace {
 
-// Text textures not drawn for this many frames are released (about 5 s at 60 Hz), and
-// the cache never holds more than kMaxTextEntries, so a clock that changes its text
-// every second, or text under a scale tween, cannot pile up textures.
-constexpr std::uint64_t kIdleFramesBeforeEviction = 300;
-constexpr std::uint64_t kEvictionSweepEvery = 60;  // frames
+// Text textures not drawn for this many drawn frames are released, and the cache never
+// holds more than kMaxTextEntries, so a clock that changes its text every second, or
+// text under a scale tween, cannot pile up textures. The window draws only frames that
+// changed: 90 drawn frames are 3 s on the snowy title and a minute and a half in a
+// still view, where only the clock's second changes.
+constexpr std::uint64_t kIdleFramesBeforeEviction = 90;
+constexpr std::uint64_t kEvictionSweepEvery = 30;  // drawn frames
 constexpr std::size_t kMaxTextEntries = 256;
 constexpr int kMaxFontPixels = 512;
 
@@ -46,13 +49,19 @@ FontFiles fontFilesIn(const std::string& assetDir) {
 }
 
 FontFiles defaultFontFiles() {
-    return fontFilesIn(ESCAPE_ASSET_DIR);
+    // Without an art folder the paths stay empty: opening them fails, the failure is
+    // logged once and text is not drawn.
+    std::string error;
+    std::string folder = defaultAssetFolder(error);
+    return folder.empty() ? FontFiles{} : fontFilesIn(folder);
 }
 
 template <class A, class B>
 bool Renderer::TextKeyLess::operator()(const A& a, const B& b) const {
-    return std::tie(a.pixelSize, a.bold, a.align) < std::tie(b.pixelSize, b.bold, b.align) ||
-           (std::tie(a.pixelSize, a.bold, a.align) == std::tie(b.pixelSize, b.bold, b.align) &&
+    return std::tie(a.pixelSize, a.bold, a.align, a.rgb) <
+               std::tie(b.pixelSize, b.bold, b.align, b.rgb) ||
+           (std::tie(a.pixelSize, a.bold, a.align, a.rgb) ==
+                std::tie(b.pixelSize, b.bold, b.align, b.rgb) &&
             std::string_view(a.text) < std::string_view(b.text));
 }
 
@@ -201,9 +210,7 @@ void Renderer::drawEllipse(const DrawCommand& cmd) {
     float cx = (cmd.box.x + rx) * scaleX_, cy = (cmd.box.y + ry) * scaleY_;
     if (cmd.hasFill && cmd.fill.a > 0) {
         setColor(cmd.fill);
-        beginPath();
-        addEllipseContour(cx, cy, rx * scaleX_, ry * scaleY_, false);
-        fillPath();
+        fillEllipse(cx, cy, rx * scaleX_, ry * scaleY_);
     }
     if (cmd.hasStroke && cmd.stroke.a > 0 && cmd.strokeWidth > 0) {
         float h = cmd.strokeWidth * 0.5f;
@@ -265,6 +272,32 @@ void Renderer::drawLine(const DrawCommand& cmd, const DrawList& list) {
 }
 
 // ---- the rasteriser
+
+// A filled ellipse needs no outline: each row's run comes straight from the equation,
+// which is exact and, for the many small ellipses of the snow, several times cheaper.
+void Renderer::fillEllipse(float cx, float cy, float rx, float ry) {
+    if (!(rx > 0.0f && ry > 0.0f) || !std::isfinite(cx + cy + rx + ry)) return;
+    int rowBegin = std::max(firstPixel(cy - ry), 0), rowEnd = std::min(firstPixel(cy + ry), outHeight_);
+    spans_.clear();
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        float dy = (static_cast<float>(row) + 0.5f - cy) / ry;
+        if (dy * dy >= 1.0f) continue;
+        float half = rx * std::sqrt(1.0f - dy * dy);
+        int a = std::max(firstPixel(cx - half), 0), b = std::min(firstPixel(cx + half), outWidth_);
+        if (b <= a) continue;
+        // A row with the run of the row above grows that rectangle instead.
+        if (!spans_.empty()) {
+            SDL_Rect& above = spans_.back();
+            if (above.x == a && above.w == b - a && above.y + above.h == row) {
+                ++above.h;
+                continue;
+            }
+        }
+        spans_.push_back(SDL_Rect{a, row, b - a, 1});
+    }
+    if (!spans_.empty())
+        SDL_RenderFillRects(target_, spans_.data(), static_cast<int>(spans_.size()));
+}
 
 void Renderer::beginPath() {
     edges_.clear();
@@ -427,42 +460,44 @@ TTF_Font* Renderer::font(int pixelSize, bool bold) {
     return f;
 }
 
-void Renderer::drawText(const DrawCommand& cmd) {
-    if (!cmd.text || cmd.text->empty() || !cmd.hasFill || cmd.fill.a == 0) return;
+const Renderer::TextEntry* Renderer::textEntry(const DrawCommand& cmd) {
+    if (!cmd.text || cmd.text->empty()) return nullptr;
     int pixelSize = static_cast<int>(std::lround(cmd.fontSize * scaleY_));
-    if (pixelSize < 1) return;
+    if (pixelSize < 1) return nullptr;
     pixelSize = std::min(pixelSize, kMaxFontPixels);
     bool multiline = cmd.text->find('\n') != std::string::npos;
     TextAlign align = multiline ? cmd.align : TextAlign::Left;  // single lines align by placement
-    TextKeyView view{*cmd.text, pixelSize, cmd.bold, align};
+    std::uint32_t rgb = std::uint32_t{cmd.fill.r} << 16 | std::uint32_t{cmd.fill.g} << 8 | cmd.fill.b;
+    TextKeyView view{*cmd.text, pixelSize, cmd.bold, align, rgb};
 
     auto it = textCache_.find(view);
     if (it == textCache_.end()) {
         TTF_Font* f = font(pixelSize, cmd.bold);
-        if (!f) return;
-        // Glyphs in white; SDL_SetTextureColorMod tints them, so one texture serves every colour.
-        const SDL_Color white{255, 255, 255, 255};
+        if (!f) return nullptr;
+        const SDL_Color colour{cmd.fill.r, cmd.fill.g, cmd.fill.b, 255};
         SDL_Surface* surface = nullptr;
         if (multiline) {
             TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                        : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_LEFT);
-            surface = TTF_RenderUTF8_Blended_Wrapped(f, cmd.text->c_str(), white, 0);
+            surface = TTF_RenderUTF8_Blended_Wrapped(f, cmd.text->c_str(), colour, 0);
         } else {
-            surface = TTF_RenderUTF8_Blended(f, cmd.text->c_str(), white);
+            surface = TTF_RenderUTF8_Blended(f, cmd.text->c_str(), colour);
         }
-        if (!surface) return;
+        if (!surface) return nullptr;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
         TextEntry entry{texture, surface->w, surface->h, frame_};
         SDL_FreeSurface(surface);
-        if (!texture) return;
+        if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         ++texturesCreated_;
-        it = textCache_.emplace(TextKey{*cmd.text, pixelSize, cmd.bold, align}, entry).first;
+        it = textCache_.emplace(TextKey{*cmd.text, pixelSize, cmd.bold, align, rgb}, entry).first;
     }
-    TextEntry& entry = it->second;
-    entry.lastUsed = frame_;
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
 
+SDL_FRect Renderer::textDestination(const DrawCommand& cmd, const TextEntry& entry) const {
     // The glyphs are rasterised at the vertical scale; a wider or narrower window
     // stretches them like the rest of the stage.
     float w = static_cast<float>(entry.width) * scaleX_ / scaleY_;
@@ -474,9 +509,26 @@ void Renderer::drawText(const DrawCommand& cmd) {
     float y = cmd.box.y * scaleY_ + (cmd.box.h * scaleY_ - h) * 0.5f;
     SDL_FRect dest{x, std::round(y), w, h};
     if (cmd.align == TextAlign::Left) dest.x = std::round(dest.x);
-    SDL_SetTextureColorMod(entry.texture, cmd.fill.r, cmd.fill.g, cmd.fill.b);
-    SDL_SetTextureAlphaMod(entry.texture, cmd.fill.a);
-    SDL_RenderCopyF(target_, entry.texture, nullptr, &dest);
+    return dest;
+}
+
+void Renderer::drawText(const DrawCommand& cmd) {
+    if (!cmd.hasFill || cmd.fill.a == 0) return;
+    const TextEntry* entry = textEntry(cmd);
+    if (!entry) return;
+    SDL_FRect dest = textDestination(cmd, *entry);
+    SDL_SetTextureAlphaMod(entry->texture, cmd.fill.a);
+    SDL_RenderCopyF(target_, entry->texture, nullptr, &dest);
+}
+
+platform::Rect Renderer::textBounds(const DrawCommand& cmd) {
+    SDL_GetRendererOutputSize(target_, &outWidth_, &outHeight_);
+    scaleX_ = static_cast<float>(outWidth_) / platform::Stage::kWidth;
+    scaleY_ = static_cast<float>(outHeight_) / platform::Stage::kHeight;
+    const TextEntry* entry = textEntry(cmd);
+    if (!entry) return {};
+    SDL_FRect dest = textDestination(cmd, *entry);
+    return {dest.x / scaleX_, dest.y / scaleY_, dest.w / scaleX_, dest.h / scaleY_};
 }
 
 void Renderer::evictText() {

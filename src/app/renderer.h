@@ -32,7 +32,7 @@ struct FontFiles {
 
 // The fonts that ship in `assetDir`/fonts.
 FontFiles fontFilesIn(const std::string& assetDir);
-// The fonts of the asset folder the game was built with.
+// The fonts of the art folder this program finds by itself (app/asset_paths.h).
 FontFiles defaultFontFiles();
 
 class Renderer {
@@ -54,18 +54,25 @@ class Renderer {
     std::uint64_t textTexturesCreated() const { return texturesCreated_; }
     std::size_t openFonts() const { return fonts_.size(); }
 
+    // Where a text command's glyphs land on the stage (the box of the set line or lines
+    // as the font measures them, placed as drawText places them); empty when it cannot
+    // be set. Lets callers check that a text fits its box with the shipped font.
+    platform::Rect textBounds(const platform::DrawCommand& cmd);
+
   private:
     struct TextKey {
         std::string text;
         int pixelSize = 0;  // font size in output pixels
         bool bold = false;
         platform::TextAlign align = platform::TextAlign::Left;  // matters for multi-line text
+        std::uint32_t rgb = 0;  // the glyphs' colour, 0xRRGGBB
     };
     struct TextKeyView {
         std::string_view text;
         int pixelSize = 0;
         bool bold = false;
         platform::TextAlign align = platform::TextAlign::Left;
+        std::uint32_t rgb = 0;
     };
     struct TextKeyLess {
         using is_transparent = void;
@@ -73,7 +80,9 @@ class Renderer {
         bool operator()(const A& a, const B& b) const;
     };
     struct TextEntry {
-        SDL_Texture* texture = nullptr;  // white glyphs; colour and alpha are applied per draw
+        // Glyphs in their colour: a colour applied per draw would send every software
+        // blit through SDL's slowest path. Alpha is applied per draw.
+        SDL_Texture* texture = nullptr;
         int width = 0, height = 0;       // texture size in output pixels
         std::uint64_t lastUsed = 0;      // frame number of its last draw
     };
@@ -102,6 +111,9 @@ class Renderer {
     void drawPolygon(const platform::DrawCommand& cmd, const platform::DrawList& list);
     void drawLine(const platform::DrawCommand& cmd, const platform::DrawList& list);
     void drawText(const platform::DrawCommand& cmd);
+    // The cached texture of the command's text, made on first use; null when it cannot be set.
+    const TextEntry* textEntry(const platform::DrawCommand& cmd);
+    SDL_FRect textDestination(const platform::DrawCommand& cmd, const TextEntry& entry) const;
     // Limits drawing to the command's window, or lifts the limit.
     void applyClip(const platform::DrawCommand& cmd);
 
@@ -115,6 +127,8 @@ class Renderer {
     void addThickSegment(float ax, float ay, float bx, float by, float halfWidth);
     // Fills everything added since beginPath() with the current colour.
     void fillPath();
+    // Fills an ellipse (output pixels) with the current colour, without an outline path.
+    void fillEllipse(float cx, float cy, float rx, float ry);
 
     TTF_Font* font(int pixelSize, bool bold);
     void evictText();

@@ -70,6 +70,40 @@ bool GameHarness::scrollIntoView(const std::string& path, std::string& error) {
     return false;
 }
 
+namespace {
+
+// True when a press that the stage hands to `hit` landed on `clip` or inside it.
+bool landsOn(const Clip* hit, const Clip* clip) {
+    for (const Clip* p = hit; p; p = p->parent()) {
+        if (p == clip) return true;
+    }
+    return false;
+}
+
+// The middle of a shape of `clip` or below it where a press lands on `clip`, as a player
+// aims at what is drawn when the middle of the whole is empty or covered.
+bool aimAtShapes(const platform::Stage& stage, const Clip& clip, const Clip& target, platform::Point& at) {
+    if (!clip.visible()) return false;
+    if (const platform::Symbol* s = clip.symbol()) {
+        platform::Transform t = clip.globalTransform();
+        for (const platform::Shape& shape : s->shapes) {
+            if (!shape.span.holds(clip.currentFrame())) continue;
+            platform::Rect r = t.apply(platform::shapeBounds(shape));
+            platform::Point mid{r.x + r.w / 2, r.y + r.h / 2};
+            if (!r.empty() && landsOn(stage.hitTarget(mid.x, mid.y), &target)) {
+                at = mid;
+                return true;
+            }
+        }
+    }
+    for (const auto& kid : clip.children()) {
+        if (aimAtShapes(stage, *kid, target, at)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool GameHarness::pointAt(const std::string& path, platform::Point& at, std::string& error) {
     if (!scrollIntoView(path, error)) return false;
     Clip* c = game_->stage().find(path);
@@ -87,6 +121,7 @@ bool GameHarness::pointAt(const std::string& path, platform::Point& at, std::str
         return false;
     }
     at = {b.x + b.w / 2, b.y + b.h / 2};
+    if (!landsOn(game_->stage().hitTarget(at.x, at.y), c)) aimAtShapes(game_->stage(), *c, *c, at);
     return true;
 }
 

@@ -15,7 +15,9 @@ inline constexpr int kCombinedItem = 56;
 struct ItemInfo {
     int id;
     std::string_view name;  // stem of the item's `<name>_taken` flag; empty for 57..60
-    std::string_view label; // what the player calls it, as its icon reads; empty for 57..60
+    std::string_view label; // what the player reads under its icon, beside it and over its
+                            // view: names what its picture shows, one item to a label;
+                            // empty for 57..60
     int examineFrame;       // frame of the examine panel a press opens; 0 when it only drags
     bool counted;           // a stack whose icon shows a number (9, 10, 21, 48)
 };

@@ -259,9 +259,10 @@ void DragAndDrop::apply(const DropRule& rule) {
         case DropKind::Consume:
             *rule.flag = true;
             runAction(rule, rule.action);
-            if (rule.unlock) unlock();
             drag_.abcdefgh = true;
             coomonremo();
+            // Once the item has left the hand, which ends the drag's hold on the lock.
+            if (rule.unlock) unlock();
             if (rule.both.first && *rule.both.first && *rule.both.second) {
                 if (rule.both.also) *rule.both.also = true;
                 runAction(rule, rule.both.action);

@@ -121,6 +121,8 @@ public:
     // The end of the game: no more drops.
     void stopListening();
     bool listening() const;
+    // An item follows the pointer: from the drag's start until a drop ends it.
+    bool inHand() const { return listening(); }
 
 private:
     void apply(const DropRule& rule);

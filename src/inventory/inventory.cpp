@@ -147,7 +147,9 @@ void Inventory::freeze() {
 
 void Inventory::pannalscontentclicks(Clip& icon) {
     DragState& d = drag();
-    if (d.coomonboo) return;
+    // Inside the drop guard a release would not be tested, so a drag started now would
+    // leave the item on the hidden pointer with input locked: the press does nothing.
+    if (d.coomonboo || d.abcdefgh) return;
     d.coomonboo = true;
     const int id = iconId(icon.name());
     values_.ans = id;

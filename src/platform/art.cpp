@@ -42,6 +42,15 @@ std::string Symbol::labelAt(int frame) const {
     return best ? *best : std::string{};
 }
 
+std::string shortenedText(std::string_view s, std::size_t limit) {
+    if (s.size() <= limit) return std::string(s);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 sequence
+    return std::string(s.substr(0, cut)) + "...";
+}
+
+std::string quotedName(std::string_view name) { return "\"" + shortenedText(name) + "\""; }
+
 const Symbol* ArtLibrary::find(const std::string& name) const {
     auto it = symbols_.find(name);
     return it == symbols_.end() ? nullptr : &it->second;

@@ -3,10 +3,12 @@
 // in art_loader.cpp turns it into these structures and checks them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace escape::platform {
@@ -85,6 +87,7 @@ struct ChildPlacement {
     // Only what falls inside this box (in the parent's coordinates) of the child is
     // drawn or reacts to the pointer: a scrolling strip seen through a window.
     std::optional<Rect> mask;
+    std::string source = {};  // the file that placed it (an extension may place it in another file's symbol)
 };
 
 struct Symbol {
@@ -95,6 +98,7 @@ struct Symbol {
     bool autoplay = true;               // a multi-frame clip plays from frame 1 unless it stops
     std::vector<Shape> shapes;          // drawn below the children
     std::vector<ChildPlacement> children;    // in drawing order, bottom first
+    std::string source = {};                 // the file that defines it, for messages
 
     bool stopsOn(int frame) const;
     std::optional<int> frameOf(const std::string& label) const;
@@ -112,12 +116,31 @@ private:
     std::map<std::string, Symbol> symbols_;
 };
 
+// Limits on what one library may ask of the program, so that damaged art is refused by
+// name at start instead of exhausting the stack or the memory while clips are made.
+inline constexpr int kMaxSymbolNesting = 32;       // symbols inside symbols, the outermost counted
+inline constexpr long kMaxClipsPerSymbol = 20000;  // clips one symbol makes over all its frames
+inline constexpr std::size_t kMaxQuotedLength = 48;  // bytes of a name quoted in a message
+
+// A clip the code reaches by a dot path from a symbol: every step must be placed. The
+// first step must be there on `frame` (0: on some frame); later steps on some frame of
+// their own symbol. A clip that `reacts` (clicked, dragged or dropped on) must also show
+// something to point at, and no placement on its way may start hidden or have a scale of
+// zero or below.
+struct PathExpectation {
+    std::string path;
+    int frame = 0;
+    bool reacts = false;
+    bool shownByCode = false;  // a reacting clip the code shows when it is wanted may start hidden
+};
+
 // What the code expects of a symbol; the loader checks these and names what is missing.
 struct SymbolExpectation {
     std::string symbol;
     int minFrames = 1;
     std::vector<std::string> labels;
     std::vector<std::string> children;  // named children that must exist on some span
+    std::vector<PathExpectation> paths = {};
 };
 
 struct LoadResult {
@@ -134,5 +157,10 @@ LoadResult loadArtDocument(const std::string& jsonText, const std::string& sourc
 LoadResult checkExpectations(const ArtLibrary& library, const std::vector<SymbolExpectation>& expectations);
 
 bool parseColor(const std::string& text, Color& out);
+
+// For messages: at most `limit` bytes of `s`, cut on a character boundary, with "..."
+// when cut, since a damaged file may hold a name of megabytes; and a name so cut in quotes.
+std::string shortenedText(std::string_view s, std::size_t limit = kMaxQuotedLength);
+std::string quotedName(std::string_view name);
 
 }  // namespace escape::platform

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -43,11 +43,21 @@ public:
         message = ex.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix: it means nothing to an artist.
         if (auto cut = message.find("] "); cut != std::string::npos) message.erase(0, cut + 2);
+        // The parser quotes the token it stopped in whole, which for an unterminated text
+        // is the rest of the file.
+        constexpr std::string_view kLastRead = "last read: '";
+        if (auto from = message.find(kLastRead); from != std::string::npos) {
+            from += kLastRead.size();
+            auto to = message.find("'", from);
+            if (to == std::string::npos) to = message.size();
+            if (to - from > kMaxQuotedLength) message.replace(from, to - from, shortenedText(message.substr(from, to - from)));
+        }
+        if (message.size() > 4 * kMaxQuotedLength) message = shortenedText(message, 4 * kMaxQuotedLength);
         return false;
     }
 };
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(std::string_view s) { return quotedName(s); }
 
 // Where a fault lies, for messages: `file: symbol "X": child "y"`.
 struct Where {
@@ -245,6 +255,7 @@ private:
         if (!js.is_object()) return fail("a symbol must be an object");
         if (!getString(js, "name", s.name, true)) return false;
         if (s.name.empty()) return fail("\"name\" must not be empty");
+        s.source = at_.source;
         at_.symbol = s.name;
         at_.part.clear();
         if (!onlyKeys(js, {"name", "frames", "labels", "stops", "autoplay", "shapes", "children", "note"})) return false;
@@ -296,7 +307,7 @@ private:
         if (!js.is_object()) return fail("a shape must be an object");
         std::string type;
         if (!getString(js, "type", type, true)) return false;
-        at_.part += " (" + type + ")";
+        at_.part += " (" + shortenedText(type) + ")";
         static const std::map<std::string, ShapeKind> kinds = {
             {"rect", ShapeKind::Rect},       {"roundrect", ShapeKind::RoundRect}, {"ellipse", ShapeKind::Ellipse},
             {"polygon", ShapeKind::Polygon}, {"line", ShapeKind::Line},           {"text", ShapeKind::Text}};
@@ -401,6 +412,7 @@ private:
     bool parseChild(const json& js, int index, int frames, ChildPlacement& child) {
         at_.part = "child #" + std::to_string(index);
         if (!js.is_object()) return fail("a child must be an object");
+        child.source = at_.source;
         if (!getString(js, "name", child.name, false)) return false;
         if (!child.name.empty()) at_.part = "child " + inQuotes(child.name);
         if (child.name.find('.') != std::string::npos) return fail("an instance name must not contain '.'");
@@ -408,8 +420,9 @@ private:
                            "visible", "keys", "mask", "note"}))
             return false;
         if (auto m = js.find("mask"); m != js.end()) {
-            if (!m->is_array() || m->size() != 4 ||
-                !std::all_of(m->begin(), m->end(), [](const json& v) { return v.is_number(); })) {
+            if (!m->is_array() || m->size() != 4 || !std::all_of(m->begin(), m->end(), [](const json& v) {
+                    return v.is_number() && std::abs(v.get<double>()) <= 1e6;
+                })) {
                 return fail("\"mask\" must be [x, y, w, h] in the parent's coordinates");
             }
             Rect r{(*m)[0].get<float>(), (*m)[1].get<float>(), (*m)[2].get<float>(), (*m)[3].get<float>()};
@@ -480,21 +493,33 @@ private:
     }
 
     // Two live children with one instance name would make every look-up by name a guess.
+    // Grouped by name and sorted by span, so a symbol of many children is checked quickly.
     bool checkChildNames(const Symbol& s) {
-        for (std::size_t i = 0; i < s.children.size(); ++i) {
-            const ChildPlacement& a = s.children[i];
-            if (a.name.empty()) continue;
-            for (std::size_t j = i + 1; j < s.children.size(); ++j) {
-                const ChildPlacement& b = s.children[j];
-                if (b.name != a.name) continue;
-                int from = std::max(a.span.first, b.span.first), to = std::min(a.span.last, b.span.last);
-                if (from <= to) {
-                    at_.part = "child " + inQuotes(a.name);
-                    return fail("two children have this name on frame " + std::to_string(from));
+        std::unordered_map<std::string_view, std::vector<FrameSpan>> spansOf;
+        for (const ChildPlacement& c : s.children) {
+            if (!c.name.empty()) spansOf[c.name].push_back(c.span);
+        }
+        const std::string_view* clash = nullptr;
+        int clashFrame = 0;
+        for (auto& [name, spans] : spansOf) {
+            if (spans.size() < 2) continue;
+            std::sort(spans.begin(), spans.end(), [](const FrameSpan& a, const FrameSpan& b) { return a.first < b.first; });
+            int reach = spans[0].last;
+            for (std::size_t i = 1; i < spans.size(); ++i) {
+                if (spans[i].first <= reach) {
+                    // Report the lowest-named clash, so the message does not depend on hashing.
+                    if (!clash || name < *clash) {
+                        clash = &name;
+                        clashFrame = spans[i].first;
+                    }
+                    break;
                 }
+                reach = std::max(reach, spans[i].last);
             }
         }
-        return true;
+        if (!clash) return true;
+        at_.part = "child " + inQuotes(*clash);
+        return fail("two children have this name on frame " + std::to_string(clashFrame));
     }
 };
 
@@ -546,8 +571,92 @@ LoadResult applyExtensions(Staging& staging) {
     return LoadResult{true, {}};
 }
 
-// Every child must name a known symbol, and no symbol may contain itself: instancing
-// it would never end.
+// "A" -> "B" -> ... -> "Z": a chain of symbols for a message, its middle left out when long.
+std::string chainText(const std::vector<const Symbol*>& chain) {
+    std::string text;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (chain.size() > 8 && i == 3) {
+            text += " -> ...";
+            i = chain.size() - 3;
+        }
+        text += (i == 0 ? "" : " -> ") + inQuotes(chain[i]->name);
+    }
+    return text;
+}
+
+LoadResult failedAt(const Symbol& symbol, const std::string& what) {
+    return failed(symbol.source + (symbol.source.empty() ? "" : ": ") + "symbol " + inQuotes(symbol.name) + " " + what);
+}
+
+// No symbol may contain itself (making it would never end), nest deeper than
+// kMaxSymbolNesting or make more than kMaxClipsPerSymbol clips. One walk with its own
+// stack, so that a chain of any length is refused without exhausting the program's.
+LoadResult checkNesting(const Staging& staging, const std::map<std::string, const Symbol*>& all) {
+    struct Facts {
+        bool done = false;
+        int depth = 1;    // the symbol and the deepest chain of symbols inside it
+        long clips = 1;   // clips made for it, over all its frames; stops counting past the limit
+    };
+    struct Step {
+        const Symbol* symbol;
+        std::size_t next = 0;  // the child to look at next
+    };
+    std::unordered_map<const Symbol*, Facts> facts;
+    std::vector<Step> stack;
+    auto chainOfStack = [&stack](const Symbol* last) {
+        std::vector<const Symbol*> chain;
+        for (const Step& s : stack) chain.push_back(s.symbol);
+        if (last) chain.push_back(last);
+        return chain;
+    };
+    auto tooDeep = [&](const Symbol* last) {
+        return failedAt(*stack.front().symbol, "nests more than " + std::to_string(kMaxSymbolNesting) +
+                                                   " symbols deep: " + chainText(chainOfStack(last)));
+    };
+    for (const auto& [root, rootSource] : staging.symbols) {
+        if (facts[&root].done) continue;
+        stack.push_back({&root});
+        while (!stack.empty()) {
+            Step& top = stack.back();
+            const auto& children = top.symbol->children;
+            if (top.next < children.size()) {
+                const ChildPlacement& c = children[top.next++];
+                if (c.textField) continue;
+                const Symbol* kid = all.at(c.symbol);
+                auto known = facts.find(kid);
+                if (known == facts.end()) {
+                    if (static_cast<int>(stack.size()) >= kMaxSymbolNesting) return tooDeep(kid);
+                    facts[kid];
+                    stack.push_back({kid});
+                } else if (!known->second.done) {
+                    auto from = std::find_if(stack.begin(), stack.end(), [kid](const Step& s) { return s.symbol == kid; });
+                    std::vector<const Symbol*> cycle;
+                    for (auto it = from; it != stack.end(); ++it) cycle.push_back(it->symbol);
+                    cycle.push_back(kid);
+                    return failedAt(*kid, "contains itself: " + chainText(cycle));
+                } else if (static_cast<int>(stack.size()) + known->second.depth > kMaxSymbolNesting) {
+                    return tooDeep(kid);
+                }
+                continue;
+            }
+            Facts& f = facts[top.symbol];
+            for (const ChildPlacement& c : children) {
+                const Facts* kid = c.textField ? nullptr : &facts.at(all.at(c.symbol));
+                if (kid) f.depth = std::max(f.depth, kid->depth + 1);
+                f.clips = std::min(f.clips + (kid ? kid->clips : 1), kMaxClipsPerSymbol + 1);
+            }
+            f.done = true;
+            if (f.clips > kMaxClipsPerSymbol) {
+                return failedAt(*top.symbol, "would make more than " + std::to_string(kMaxClipsPerSymbol) +
+                                                 " clips (count its children and theirs)");
+            }
+            stack.pop_back();
+        }
+    }
+    return LoadResult{true, {}};
+}
+
+// Every child must name a known symbol, and the symbols must nest within the limits.
 LoadResult resolve(Staging& staging, const ArtLibrary& existing) {
     if (LoadResult r = applyExtensions(staging); !r.ok) return r;
     std::map<std::string, const Symbol*> all;
@@ -565,37 +674,7 @@ LoadResult resolve(Staging& staging, const ArtLibrary& existing) {
         }
     }
 
-    enum class Mark { Visiting, Done };
-    std::map<std::string, Mark> marks;
-    std::vector<std::string> path;
-    std::string cycle, culprit;
-    std::function<bool(const Symbol&)> visit = [&](const Symbol& s) -> bool {
-        auto m = marks.find(s.name);
-        if (m != marks.end()) {
-            if (m->second == Mark::Done) return true;
-            culprit = s.name;
-            auto from = std::find(path.begin(), path.end(), s.name);
-            for (auto it = from; it != path.end(); ++it) cycle += inQuotes(*it) + " -> ";
-            cycle += inQuotes(s.name);
-            return false;
-        }
-        marks[s.name] = Mark::Visiting;
-        path.push_back(s.name);
-        for (const ChildPlacement& c : s.children) {
-            if (c.textField) continue;
-            if (!visit(*all.at(c.symbol))) return false;
-        }
-        path.pop_back();
-        marks[s.name] = Mark::Done;
-        return true;
-    };
-    for (const auto& [sym, source] : staging.symbols) {
-        if (!visit(sym)) {
-            auto src = staging.sourceOf.find(culprit);
-            return failed((src != staging.sourceOf.end() ? src->second + ": " : std::string{}) + "symbol " +
-                          inQuotes(culprit) + " contains itself: " + cycle);
-        }
-    }
+    if (LoadResult r = checkNesting(staging, all); !r.ok) return r;
     return LoadResult{true, {}};
 }
 
@@ -659,33 +738,6 @@ LoadResult loadArtLibrary(const std::string& folder, ArtLibrary& out) {
     if (LoadResult r = resolve(staging, out); !r.ok) return r;
     commit(staging, out);
     return LoadResult{true, {}};
-}
-
-LoadResult checkExpectations(const ArtLibrary& library, const std::vector<SymbolExpectation>& expectations) {
-    std::vector<std::string> problems;
-    for (const SymbolExpectation& e : expectations) {
-        const Symbol* s = library.find(e.symbol);
-        if (!s) {
-            problems.push_back("the art library has no symbol " + inQuotes(e.symbol));
-            continue;
-        }
-        if (s->frames < e.minFrames) {
-            problems.push_back("symbol " + inQuotes(e.symbol) + " has " + std::to_string(s->frames) +
-                               " frames, the game needs " + std::to_string(e.minFrames));
-        }
-        for (const std::string& label : e.labels) {
-            if (!s->frameOf(label)) problems.push_back("symbol " + inQuotes(e.symbol) + " has no label " + inQuotes(label));
-        }
-        for (const std::string& child : e.children) {
-            bool found = std::any_of(s->children.begin(), s->children.end(),
-                                     [&](const ChildPlacement& c) { return c.name == child; });
-            if (!found) problems.push_back("symbol " + inQuotes(e.symbol) + " has no child " + inQuotes(child));
-        }
-    }
-    if (problems.empty()) return LoadResult{true, {}};
-    std::string all;
-    for (const std::string& p : problems) all += (all.empty() ? "" : "\n") + p;
-    return failed(all);
 }
 
 }  // namespace escape::platform

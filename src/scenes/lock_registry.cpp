@@ -21,7 +21,9 @@ const ViewRow* viewByLabel(std::string_view label) {
 }
 }  // namespace
 
-std::string displayInstanceName(std::string_view zone) { return "state_" + std::string(zone); }
+std::string displayInstanceName(const DisplayRow& row) {
+    return row.instance.empty() ? "state_" + std::string(row.zone) : std::string(row.instance);
+}
 
 std::string zoneSymbol(std::string_view view, std::string_view zone) {
     const ViewRow* v = viewByLabel(view);
@@ -72,7 +74,7 @@ std::vector<platform::SymbolExpectation> lockArtExpectations() {
             out.push_back({std::string(row.symbol), 2, {}, rewards});
         }
         if (const ViewRow* v = viewByLabel(row.view)) {
-            out.push_back({std::string(v->contentSymbol), 1, {}, {displayInstanceName(row.zone)}});
+            out.push_back({std::string(v->contentSymbol), 1, {}, {displayInstanceName(row)}});
         }
     }
     return out;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/art.h"
+#include "scenes/lock_table.h"
 
 namespace escape::platform {
 class Stage;
@@ -24,7 +25,7 @@ void registerLockBehaviours(platform::Stage& stage);
 std::vector<platform::SymbolExpectation> lockArtExpectations();
 
 // Instance name of the display that stands on zone `zone` of its view ("state_m5").
-std::string displayInstanceName(std::string_view zone);
+std::string displayInstanceName(const DisplayRow& row);
 // Art symbol of zone `zone` of the view labelled `view` ("ZoneMainM5"); empty if unknown.
 std::string zoneSymbol(std::string_view view, std::string_view zone);
 // Dot path from the root to zone `zone` of the view labelled `view` ("dor1.dor.m5").

@@ -12,17 +12,23 @@ void LockStateDisplay::onFrame(int frame) {
         clip().stop();
         clip().setMouseEnabled(false);
         clip().setMouseChildren(false);
-        if (!MyVar::isSet(row_.flag)) return;
-        if (row_.formB()) {
-            if (Clip* mm = clip().child("mm")) {
-                mm->gotoAndStop(2);
-                hideTaken(*mm);
-            }
-        } else {
-            clip().gotoAndStop(2);
-        }
+        refresh();
     } else if (frame == 2 && !row_.formB()) {
         hideTaken(clip());
+    }
+}
+
+void LockStateDisplay::refresh() {
+    if (!MyVar::isSet(row_.flag)) return;
+    if (row_.formB()) {
+        if (Clip* mm = clip().child("mm")) {
+            mm->gotoAndStop(2);
+            hideTaken(*mm);
+        }
+    } else if (clip().currentFrame() == 2) {
+        hideTaken(clip());
+    } else {
+        clip().gotoAndStop(2);
     }
 }
 

@@ -103,6 +103,8 @@ std::vector<DisplayRow> makeDisplays() {
           {"symbol_1", "symbol1"}, {"symbol_2", "symbol2"}, {"symbol_3", "symbol3"}}},
         {"TabletPickupDisplay", "", "click3", "f2", "m6", {{"clue4", "clue4_taken"}, {"tablet", "tablet_taken"}}},
         {"HandlePickupDisplay", "", "key_hit", "f3", "m3", {{"handle", "handle_taken"}}},
+        {"TvStateDisplay", "", "remote_hit", "f2", "m3", {}},
+        {"LeverStateDisplay", "", "click8", "f1", "m3", {}, "lever_m3"},
     };
     // clang-format on
 }

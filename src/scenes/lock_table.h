@@ -61,7 +61,8 @@ const LockRow* lockBySymbol(std::string_view symbol);
 
 // A lock-state display: a small two-state picture of a container in its view.
 // Form A switches the display itself to its frame 2; form B switches its inner picture
-// `mm`. The rewards drawn on that frame hide once taken.
+// `mm`. The rewards drawn on that frame hide once taken. A device that changes in its
+// close-up (the TV, the lever) is a form A display without rewards.
 struct DisplayReward {
     std::string_view child;  // child of the display (form A) or of `mm` (form B)
     std::string_view flag;   // taken flag, or the piece mark of a counted piece
@@ -74,6 +75,7 @@ struct DisplayRow {
     std::string_view view;        // root frame label of the view it stands in
     std::string_view zone;        // zone whose furniture it sits on
     std::vector<DisplayReward> rewards;
+    std::string_view instance = {};  // its name in the view; empty for "state_<zone>"
 
     bool formB() const { return !faceSymbol.empty(); }
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/stage.h"
+#include "scenes/lock_state_display.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 
@@ -173,6 +174,13 @@ void ViewContent::close(bool zonesToFirstFrame) {
     MyVar::HitClip = false;
     MyVar::TopCount = 0;
     clipFun1();
+    refreshStateDisplays();
+}
+
+void ViewContent::refreshStateDisplays() {
+    for (const auto& child : clip().children()) {
+        if (auto* display = child->behaviourAs<LockStateDisplay>()) display->refresh();
+    }
 }
 
 void ViewContent::looseClicked(const LooseItem& item) {

@@ -62,6 +62,8 @@ private:
     void setDownVisible(bool visible);
     void restoreZones(bool toFirstFrame);
     void close(bool zonesToFirstFrame);
+    // The view's lock-state displays show what the close-up just changed.
+    void refreshStateDisplays();
 
     const ViewRow& row_;
     std::array<ZoneState, 7> zones_{};  // index K, 1 to 6

@@ -12,7 +12,11 @@ Settings Settings::defaults(const std::string& assetsFolder) {
     fs::path assets = fs::path(assetsFolder);
     // "assets/" names the folder as "assets" does; without this its parent would be itself.
     if (assets.filename().empty()) assets = assets.parent_path();
-    fs::path page = assets.parent_path() / "docs" / "walkthrough.html";
+    // An installed game keeps the page inside its art folder (share/house-escape/docs);
+    // the source tree keeps it in docs/ beside assets/.
+    fs::path page = assets / "docs" / "walkthrough.html";
+    std::error_code ec;
+    if (!fs::is_regular_file(page, ec)) page = assets.parent_path() / "docs" / "walkthrough.html";
     s.my_VIDEO_ID = fileAddress(page.string());
     return s;
 }

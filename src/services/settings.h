@@ -28,7 +28,8 @@ struct Settings {
     std::string my_VIDEO_ID;  // address of the walkthrough page; see defaults()
 
     // The defaults for a game whose art library is in `assetsFolder`: the walkthrough
-    // page is the one that ships beside it, docs/walkthrough.html.
+    // page is the one that ships with it, docs/walkthrough.html inside that folder (the
+    // installed game) or beside it (the source tree).
     static Settings defaults(const std::string& assetsFolder);
 };
 

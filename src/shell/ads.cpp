@@ -276,6 +276,9 @@ void Ads::DisabledFunc() {
 }
 
 void Ads::EnabledFunc() {
+    // While an item is in hand the lock is the drag's: a delay or an animation that ends
+    // meanwhile must not free the house under the hidden pointer. The drag's end unlocks.
+    if (inventory_->drops().inHand()) return;
     clip().setMouseEnabled(true);
     clip().setMouseChildren(true);
 }

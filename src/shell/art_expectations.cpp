@@ -1,28 +1,132 @@
 #include "shell/art_expectations.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+
+#include "effects/effects_registry.h"
+#include "inventory/catalogue.h"
+#include "inventory/counted_pickups.h"
+#include "inventory/drop_rules.h"
+#include "inventory/inventory_art.h"
+#include "inventory/panel_registry.h"
+#include "scenes/hint_marks.h"
+#include "scenes/lock_registry.h"
+#include "scenes/lock_table.h"
+#include "scenes/pickups.h"
+#include "scenes/puzzles.h"
+#include "scenes/scene_registry.h"
+#include "scenes/view_tables.h"
+#include "services/connectivity.h"
+#include "services/service_behaviours.h"
+#include "shell/ads.h"
+#include "shell/save_notice.h"
 
 namespace escape::shell {
 
 namespace {
 
-struct ViewArt {
-    const char* id;          // suffix of the symbol names: "Main", "F1" ... "F5"
-    int zones;               // zones m1 .. mN
-    std::vector<const char*> loose;  // loose items, by instance name
+using platform::PathExpectation;
+using platform::SymbolExpectation;
+
+// The root's buttons, pressed on the screen they stand on (0: on any of the views). Its
+// Down arrow only swallows presses; each view's wrapper has the one that closes a close-up.
+struct RootControl {
+    const char* name;
+    int frame;
+};
+constexpr RootControl kRootControls[] = {
+    {"play_btn", kTitleFrame}, {"next_btns", kInstructionsFrame}, {"again_btn", kEndFrame}, {"pause_btn", 0},
+    {"Right_btn", 0},          {"Left_btn", 0},                   {"Up_btn", 0},
 };
 
-// The six views in root-frame order ("main", "f1" ... "f5").
-const std::vector<ViewArt>& views() {
-    static const std::vector<ViewArt> table = {
-        {"Main", 5, {"bottle", "paper"}},
-        {"F1", 5, {"opener", "cell"}},
-        {"F2", 6, {"battery"}},
-        {"F3", 6, {"brush", "clue3", "cloth1", "cloth2"}},
-        {"F4", 5, {"board"}},
-        {"F5", 5, {"charger", "bowl", "cup"}},
-    };
-    return table;
+// Pressed through handlers the panel's and the bar's own code wires, not a rule table.
+struct PressedClip {
+    const char* symbol;
+    const char* child;
+    int frame;
+};
+constexpr PressedClip kPressedByCode[] = {
+    {"ExaminePanel", "btn", 0},
+    {"InventoryBar", "Up_Arr", 0},
+    {"InventoryBar", "Down_Arr", 0},
+    {"AssemblyCloseUp", "battery", 0},
+    {"NailPickup", "nail_1", inventory::NailPickup::kRestFrame},
+    {"NailPickup", "nail_2", inventory::NailPickup::kRestFrame},
+    {"NailPickup", "nail_3", inventory::NailPickup::kRestFrame},
+    {"StickPickup", "stick_1", 0},
+    {"StickPickup", "stick_2", 0},
+    {"StickPickup", "stick_3", 0},
+};
+
+constexpr int kCloseUpFrame = 2;  // a zone's close-up, where the drop rules' places stand
+
+// The expectation of `symbol` in `out`, made on first use.
+SymbolExpectation& of(std::vector<SymbolExpectation>& out, std::string_view symbol) {
+    auto it = std::find_if(out.begin(), out.end(), [&](const SymbolExpectation& e) { return e.symbol == symbol; });
+    if (it != out.end()) return *it;
+    out.push_back({std::string(symbol), 1, {}, {}});
+    return out.back();
+}
+
+void need(std::vector<SymbolExpectation>& out, std::string_view symbol, std::string_view path, int frame, bool reacts) {
+    if (symbol.empty() || path.empty()) return;
+    of(out, symbol).paths.push_back(PathExpectation{std::string(path), frame, reacts});
+}
+
+void addItemArt(std::vector<SymbolExpectation>& out) {
+    for (const inventory::ItemInfo& item : inventory::catalogue()) {
+        if (item.name.empty()) continue;  // never taken, never dragged
+        // The dragged token is tested against the drop areas by its bounds: its picture is
+        // what the player drops.
+        need(out, "DragToken", "pic", item.id, true);
+        if (item.examineFrame != 0) need(out, "ExaminePanel", "box", item.examineFrame, false);
+        need(out, "InventoryContent", "md" + std::to_string(item.id), 0, true);
+    }
+}
+
+void addDropRuleArt(std::vector<SymbolExpectation>& out) {
+    for (const inventory::DropRule& rule : inventory::dropRules()) {
+        // A view rule's paths start in its zone's close-up, a panel rule's in the panel
+        // on the rule's frame.
+        bool inPanel = rule.view.empty();
+        std::string holder = inPanel ? "ExaminePanel" : scenes::zoneSymbol(rule.view, "m" + std::to_string(rule.zone));
+        int frame = inPanel ? rule.panelFrame : kCloseUpFrame;
+        auto at = [&](std::string_view path, bool reacts) { need(out, holder, path, frame, reacts); };
+        at(rule.hit, true);
+        for (const inventory::ClipState& state : rule.state) at(state.path, false);
+        at(rule.action.target.path, false);
+        at(rule.both.action.target.path, false);
+    }
+}
+
+void addViewArt(std::vector<SymbolExpectation>& out) {
+    for (const scenes::ViewRow& view : scenes::viewTable()) {
+        // Shown while a close-up is open.
+        of(out, view.wrapperSymbol).paths.push_back({"Down_btn", 0, true, true});
+        for (std::size_t k = 1; k <= view.zones.size(); ++k) need(out, view.contentSymbol, "m" + std::to_string(k), 0, true);
+        for (const scenes::LooseItem& item : view.loose) need(out, view.contentSymbol, item.name, 0, true);
+    }
+}
+
+void addScriptedArt(std::vector<SymbolExpectation>& out) {
+    for (auto table : {scenes::pickupTable(), scenes::puzzleTable(), scenes::clueTable()}) {
+        for (const scenes::ScriptedRow& row : table) {
+            for (const scenes::FrameScript& script : row.script) {
+                need(out, row.symbol, script.target.child, script.frame, true);
+                for (const scenes::Handout& h : script.items) need(out, row.symbol, h.clip, script.frame, true);
+            }
+        }
+    }
+}
+
+void addLockArt(std::vector<SymbolExpectation>& out) {
+    for (const scenes::LockRow& row : scenes::lockTable()) {
+        need(out, row.symbol, "cc", 0, true);
+        for (int i = 1; i <= row.dialCount(); ++i) need(out, row.symbol, "d" + std::to_string(i), scenes::kDialFrame, true);
+        for (const scenes::LockReward& r : row.rewards) need(out, row.symbol, r.child, row.restFrame, true);
+        for (const scenes::LockPiece& p : row.pieces) need(out, row.symbol, p.child, row.restFrame, true);
+    }
 }
 
 }  // namespace
@@ -38,17 +142,48 @@ std::vector<platform::SymbolExpectation> shellArtExpectations() {
     out.push_back({"Splash", 274, {}, {}});
     out.push_back({"PauseButton", 2, {}, {}});
     out.push_back({"PauseOverlay", 1, {}, {"btn"}});
-    for (const ViewArt& v : views()) {
-        out.push_back({std::string("ViewWrapper") + v.id, 1, {}, {"dor", "Down_btn"}});
-        platform::SymbolExpectation content{std::string("View") + v.id, 1, {}, {}};
-        for (int k = 1; k <= v.zones; ++k) {
+    for (const scenes::ViewRow& v : scenes::viewTable()) {
+        out.push_back({std::string(v.wrapperSymbol), 1, {}, {"dor", "Down_btn"}});
+        platform::SymbolExpectation content{std::string(v.contentSymbol), 1, {}, {}};
+        for (std::size_t k = 1; k <= v.zones.size(); ++k) {
             std::string zone = "m" + std::to_string(k);
             content.children.push_back(zone);
-            bool ballZone = std::string(v.id) == "F1" && k == 4;  // its drop animations live on frames 3 to 5
-            out.push_back({std::string("Zone") + v.id + "M" + std::to_string(k), ballZone ? 5 : 2, {}, {}});
+            // Frame 1 in the view, frame 2 the close-up; the marble run's zone has more.
+            out.push_back({scenes::zoneSymbol(v.label, zone), kCloseUpFrame, {}, {}});
         }
-        for (const char* item : v.loose) content.children.push_back(item);
+        for (const scenes::LooseItem& item : v.loose) content.children.emplace_back(item.name);
         out.push_back(std::move(content));
+    }
+    return out;
+}
+
+std::vector<SymbolExpectation> ruleArtExpectations() {
+    std::vector<SymbolExpectation> out;
+    for (const RootControl& c : kRootControls) need(out, "Root", c.name, c.frame, true);
+    for (const PressedClip& c : kPressedByCode) need(out, c.symbol, c.child, c.frame, true);
+    // Made by the inventory only when the art leaves them out, where they would stand
+    // wrong: the art must place them.
+    need(out, "Root", "pannals", 0, false);
+    need(out, "Root", "called", 0, false);
+    addItemArt(out);
+    addDropRuleArt(out);
+    addViewArt(out);
+    addScriptedArt(out);
+    addLockArt(out);
+    return out;
+}
+
+std::vector<SymbolExpectation> gameArtExpectations() {
+    using ExpectationsFn = std::vector<SymbolExpectation> (*)();
+    constexpr ExpectationsFn kParts[] = {
+        shellArtExpectations,         ruleArtExpectations,           inventory::inventoryArtExpectations,
+        scenes::sceneArtExpectations, scenes::lockArtExpectations,   inventory::panelArtExpectations,
+        effects::effectArtExpectations, services::connectivityArtExpectations, services::servicesArtExpectations,
+        saveNoticeArtExpectations,
+    };
+    std::vector<SymbolExpectation> out;
+    for (auto part : kParts) {
+        for (auto& e : part()) out.push_back(std::move(e));
     }
     return out;
 }

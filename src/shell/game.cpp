@@ -18,14 +18,6 @@ namespace escape::shell {
 
 namespace {
 
-// What each part of the game expects of the art library, checked together at start.
-using ExpectationsFn = std::vector<platform::SymbolExpectation> (*)();
-constexpr ExpectationsFn kArtExpectations[] = {
-    shellArtExpectations,         inventory::inventoryArtExpectations, scenes::sceneArtExpectations,
-    scenes::lockArtExpectations,  inventory::panelArtExpectations,     effects::effectArtExpectations,
-    services::connectivityArtExpectations, services::servicesArtExpectations, saveNoticeArtExpectations,
-};
-
 // The parts that attach behaviour to their own symbols.
 using RegisterFn = void (*)(platform::Stage&);
 constexpr RegisterFn kBehaviours[] = {
@@ -58,11 +50,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     }
     platform::LoadResult loaded = platform::loadArtLibrary(config.assets, game->library_);
     if (loaded.ok) {
-        std::vector<platform::SymbolExpectation> expectations;
-        for (auto part : kArtExpectations) {
-            for (auto& e : part()) expectations.push_back(std::move(e));
-        }
-        loaded = platform::checkExpectations(game->library_, expectations);
+        loaded = platform::checkExpectations(game->library_, gameArtExpectations());
     }
     if (!loaded.ok) {
         error = "the art library in " + config.assets + " is broken: " + loaded.error;

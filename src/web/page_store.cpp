@@ -2,7 +2,10 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -63,6 +66,38 @@ public:
     void remove(const std::string& name) override { js_storage_remove(name.c_str()); }
 };
 
+// Where the page has no localStorage (node running the tests, or storage switched off):
+// one file per slot, replaced whole by a rename, so that a store's file removed by a test
+// is gone as it is on the desktop. In a page the files live in its memory.
+class FileSlots final : public escape::platform::TextSlots {
+public:
+    std::optional<std::string> read(const std::string& name) const override {
+        std::ifstream in(name, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool write(const std::string& name, const std::string& text, std::string& error) override {
+        const std::string fresh = name + ".new";
+        {
+            std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+            out << text;
+            if (!out.flush()) {
+                error = "cannot write " + fresh;
+                return false;
+            }
+        }
+        if (std::rename(fresh.c_str(), name.c_str()) != 0) {
+            error = "cannot put " + fresh + " in place of " + name;
+            std::remove(fresh.c_str());
+            return false;
+        }
+        return true;
+    }
+    void remove(const std::string& name) override { std::remove(name.c_str()); }
+};
+
 }  // namespace
 
 namespace escape::web {
@@ -75,10 +110,12 @@ void useMemoryStoreOnly() { memoryOnly = true; }
 
 platform::TextSlots& pageSlots() {
     static LocalStorageSlots page;
+    static FileSlots files;
     static platform::MemoryTextSlots memory;
     static const bool present = js_storage_present() != 0;
-    if (present && !memoryOnly) return page;
-    return memory;
+    if (memoryOnly) return memory;
+    if (present) return page;
+    return files;
 }
 
 }  // namespace escape::web

@@ -1,5 +1,5 @@
-// The page's localStorage as the store's text slots; where the page has none (node, or
-// storage switched off), the memory of the process, which lasts as long as the page does.
+// The page's localStorage as the store's text slots; where the page has none (node running
+// the tests, or storage switched off), one file per slot (in a page, files in its memory).
 #pragma once
 
 #include "platform/browser_store.h"

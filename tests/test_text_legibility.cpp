@@ -1,0 +1,417 @@
+// Every text of the shipped art, on every frame that shows it, read as a player sees
+// it: set with the shipped font it fits its box, nothing drawn later covers it, and its
+// colour stands out from what is drawn behind it by a contrast ratio of at least 4.5:1
+// (relative luminance as accessibility guidelines define it).
+//
+// Each symbol is drawn inside the symbols that place it, up to the screen that holds
+// it, so a caption is judged against the close-up, view or panel it really stands on.
+// Pixels come from the offscreen canvas; every draw is limited to the text's own box,
+// which keeps the whole library to a few seconds. With ESCAPE_TEXT_SHOTS=DIR set, the
+// screen of every fault is written to DIR as a PNG.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/offscreen.h"
+#include "platform/art.h"
+#include "platform/draw_list.h"
+#include "platform/log.h"
+#include "platform/stage.h"
+
+namespace escape::app {
+namespace {
+
+using platform::ArtLibrary;
+using platform::ChildPlacement;
+using platform::Clip;
+using platform::Color;
+using platform::DrawCommand;
+using platform::DrawList;
+using platform::Rect;
+using platform::ShapeKind;
+using platform::Symbol;
+
+constexpr double kMinContrast = 4.5;
+// Share of a text's glyph pixels that may fall short (anti-aliased rims, a stroke
+// crossing a descender) before the text counts as unreadable or covered.
+constexpr double kSlack = 0.10;
+
+// Texts that this test cannot judge from the art alone, each with the reason.
+struct Excused {
+    const char* symbol;
+    const char* text;  // the text as the art has it (a field's initial value)
+    const char* reason;
+};
+const Excused kExcused[] = {
+    {"FinalDoor", "OUTSIDE", "the word is painted on the world behind the door and shows as the door swings open"},
+};
+
+bool excused(const std::string& symbol, const std::string& text) {
+    return std::any_of(std::begin(kExcused), std::end(kExcused),
+                       [&](const Excused& e) { return symbol == e.symbol && text == e.text; });
+}
+
+// Root children that the code moves on stage or fades away, where they stand in play.
+struct Shown {
+    const char* name;
+    float x, y;
+};
+const Shown kShownAt[] = {{"panel", 440, 230}, {"called", 400, 240}};
+// Where art parked inside its holder is judged: in the holder's first slot (the bar's
+// icons), or else near the holder's top-left corner.
+constexpr const char* kFirstSlot = "nn0";
+constexpr platform::Point kParkedShownAt{48, 8};
+
+double channel(std::uint8_t v) {
+    double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(Color c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); }
+double contrast(Color a, Color b) {
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+Color over(Color top, Color under) {
+    auto mix = [&](std::uint8_t t, std::uint8_t u) {
+        return static_cast<std::uint8_t>(std::lround((t * top.a + u * (255 - top.a)) / 255.0));
+    };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255};
+}
+bool differs(Color a, Color b, int tolerance = 12) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > tolerance;
+}
+std::string hex(Color c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+    return buf;
+}
+
+// Where a symbol is placed: the placing symbol and the index of the placement.
+struct Placing {
+    const Symbol* parent;
+    std::size_t index;
+};
+
+class TextLegibility : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::LoadResult loaded = platform::loadArtLibrary(ESCAPE_ASSET_DIR, library);
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        ASSERT_TRUE(canvas.ok()) << canvas.error();
+        for (const auto& [name, symbol] : library.symbols()) {
+            for (std::size_t i = 0; i < symbol.children.size(); ++i) {
+                const ChildPlacement& p = symbol.children[i];
+                if (!p.symbol.empty()) placings[p.symbol].push_back({&symbol, i});
+            }
+        }
+    }
+
+    // The chain of placements from a screen (a root child, or a symbol the code places)
+    // down to `symbol`, entered through `first`.
+    std::vector<Placing> chainUp(const Placing* first) const {
+        std::vector<Placing> chain;
+        std::set<std::string> seen;
+        for (const Placing* step = first; step;) {
+            chain.push_back(*step);
+            const std::string& parent = step->parent->name;
+            if (parent == "Root" || !seen.insert(parent).second) break;
+            auto it = placings.find(parent);
+            step = it == placings.end() ? nullptr : &it->second.front();
+        }
+        std::reverse(chain.begin(), chain.end());
+        return chain;
+    }
+
+    static Clip* childFor(Clip& parent, std::size_t index) {
+        const Symbol& s = *parent.symbol();
+        const ChildPlacement& placement = s.children[index];
+        int frame = parent.currentFrame();
+        if (!placement.span.holds(frame)) {
+            parent.gotoAndStop(placement.span.first);
+            frame = placement.span.first;
+        }
+        std::size_t at = 0;
+        for (std::size_t j = 0; j < index; ++j) at += s.children[j].span.holds(frame) ? 1 : 0;
+        if (at >= parent.children().size()) return nullptr;
+        Clip* c = parent.children()[at].get();
+        c->setVisible(true);
+        // A zone opens its close-up above the rest of its view.
+        if (placement.name.size() == 2 && placement.name[0] == 'm') parent.bringToFront(*c);
+        // Art the code parks off stage (the icons before the bar lays them out) is
+        // judged in its holder's first slot, or near the holder's top-left corner.
+        const auto& key = placement.keys.front();
+        if (key.x >= 800 || key.x <= -300 || key.y >= 480 || key.y <= -300) {
+            if (Clip* slot = parent.child(kFirstSlot)) {
+                c->setPosition(slot->x(), slot->y());
+            } else {
+                Rect r = c->localBounds();
+                c->setPosition(kParkedShownAt.x - r.x, kParkedShownAt.y - r.y);
+            }
+        }
+        return c;
+    }
+
+    // Builds the screen that shows `symbol` and returns its clip (owned by `top`).
+    Clip* build(const Symbol& symbol, const std::vector<Placing>& chain, std::unique_ptr<Clip>& top) {
+        if (chain.empty()) {
+            top = stage.create(&symbol, symbol.name);
+            return top.get();
+        }
+        const Placing& screen = chain.front();
+        Clip* at = nullptr;
+        if (screen.parent->name == "Root") {
+            // A screen stands over what the root draws below it on that frame; the
+            // root's controls above it come and go with play and are left out.
+            top = stage.create(screen.parent, "root");
+            at = childFor(*top, screen.index);
+            if (!at) return nullptr;
+            bool above = false;
+            for (const auto& c : top->children()) {
+                if (above) c->setVisible(false);
+                if (c.get() == at) above = true;
+            }
+            for (const Shown& s : kShownAt) {
+                if (at->name() == s.name) at->setPosition(s.x, s.y);
+            }
+        } else {
+            top = stage.create(screen.parent, screen.parent->name);
+            at = top.get();
+        }
+        for (std::size_t i = screen.parent->name == "Root" ? 1 : 0; i < chain.size() && at; ++i) {
+            at = childFor(*at, chain[i].index);
+        }
+        return at;
+    }
+
+    struct Pixels {
+        std::vector<Color> behind, behindOnWhite, withText, everything;
+    };
+
+    // Draws `list` limited to `area`, first `count` commands only, over `background`.
+    // Commands that cannot touch the area are left out, which keeps each draw small.
+    void renderPart(const DrawList& list, std::size_t count, Rect area, Color background,
+                    std::vector<Color>& out, int x0, int y0, int x1, int y1) {
+        scratch.points = list.points;
+        scratch.commands.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            DrawCommand c = list.commands[i];
+            if (!reach(list, c).intersects(area)) continue;
+            c.clip = c.clipped ? c.clip.intersected(area) : area;
+            c.clipped = true;
+            scratch.commands.push_back(c);
+        }
+        canvas.render(scratch, background);
+        out.clear();
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) out.push_back(canvas.pixel(x, y));
+    }
+
+    // Everything a command may paint, outlines and overflowing glyphs included.
+    static Rect reach(const DrawList& list, const DrawCommand& c) {
+        Rect r = c.box;
+        if (c.kind == ShapeKind::Polygon || c.kind == ShapeKind::Line) {
+            float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+            for (int k = 0; k < c.pointCount; ++k) {
+                const platform::Point& p = list.points[static_cast<std::size_t>(c.firstPoint + k)];
+                minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+                maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+            }
+            r = {minX, minY, maxX - minX, maxY - minY};
+        }
+        float pad = c.strokeWidth + 2 + (c.kind == ShapeKind::Text ? c.fontSize * 40 : 0);
+        return {r.x - pad, r.y - pad, r.w + 2 * pad + 1, r.h + 2 * pad + 1};
+    }
+
+    // Judges the text command `i` of `list`; returns what is wrong, or "".
+    std::string judge(const DrawList& list, std::size_t i) {
+        const DrawCommand& cmd = list.commands[i];
+        Rect ink = canvas.renderer()->textBounds(cmd);
+        if (ink.empty()) return "cannot be set with the shipped font";
+        if (cmd.fill.a == 0) return "";
+        int lines = 1 + static_cast<int>(std::count(cmd.text->begin(), cmd.text->end(), '\n'));
+        if (ink.w > cmd.box.w + 1 || lines * cmd.fontSize > cmd.box.h + 1) {
+            return "does not fit its box: set " + std::to_string(int(std::ceil(ink.w))) + " x " +
+                   std::to_string(int(lines * cmd.fontSize)) + " in " + std::to_string(int(cmd.box.w)) +
+                   " x " + std::to_string(int(cmd.box.h));
+        }
+        if (ink.x < 0 || ink.y < 0 || ink.x + ink.w > 800 || ink.y + ink.h > 480)
+            return "runs off the screen";
+        int x0 = std::max(0, int(std::floor(ink.x))), y0 = std::max(0, int(std::floor(ink.y)));
+        int x1 = std::min(800, int(std::ceil(ink.x + ink.w))), y1 = std::min(480, int(std::ceil(ink.y + ink.h)));
+        Rect area{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+        Pixels px;
+        renderPart(list, i, area, {0, 0, 0, 255}, px.behind, x0, y0, x1, y1);
+        renderPart(list, i, area, {255, 255, 255, 255}, px.behindOnWhite, x0, y0, x1, y1);
+        renderPart(list, i + 1, area, {0, 0, 0, 255}, px.withText, x0, y0, x1, y1);
+        renderPart(list, list.commands.size(), area, {0, 0, 0, 255}, px.everything, x0, y0, x1, y1);
+
+        std::size_t glyphs = 0, unpainted = 0, covered = 0;
+        std::vector<double> ratios;
+        std::vector<Color> grounds;
+        Color ink0{cmd.fill.r, cmd.fill.g, cmd.fill.b, 255};
+        for (std::size_t p = 0; p < px.behind.size(); ++p) {
+            // A glyph pixel is one the text itself changes, over either ground.
+            if (!differs(px.withText[p], px.behind[p], 24)) continue;
+            ++glyphs;
+            if (differs(px.behind[p], px.behindOnWhite[p])) ++unpainted;
+            if (differs(px.everything[p], px.withText[p])) ++covered;
+            ratios.push_back(contrast(over(cmd.fill, px.behind[p]), px.behind[p]));
+            grounds.push_back(px.behind[p]);
+        }
+        if (glyphs == 0) {
+            Color ground = px.behind[px.behind.size() / 2];
+            return "cannot be seen: " + hex(ink0) + " on " + hex(ground);
+        }
+        if (unpainted > glyphs * kSlack) return "stands over nothing: its screen draws no ground behind it";
+        if (covered > glyphs * kSlack) return "is covered by something drawn later";
+        std::vector<double> sorted = ratios;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() * kSlack), sorted.end());
+        double low = sorted[static_cast<std::size_t>(sorted.size() * kSlack)];
+        if (low < kMinContrast) {
+            std::map<std::uint32_t, std::size_t> counts;
+            for (Color g : grounds) ++counts[(std::uint32_t{g.r} << 16) | (std::uint32_t{g.g} << 8) | g.b];
+            auto most = std::max_element(counts.begin(), counts.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+            Color ground{static_cast<std::uint8_t>(most->first >> 16), static_cast<std::uint8_t>(most->first >> 8),
+                         static_cast<std::uint8_t>(most->first), 255};
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "contrast %.1f:1 (under %.1f): %s%s on %s", low, kMinContrast,
+                          hex(ink0).c_str(), cmd.fill.a < 255 ? " (translucent)" : "",
+                          hex(ground).c_str());
+            return buf;
+        }
+        return "";
+    }
+
+    // The texts `clip` itself draws: its text shapes and its text-field children.
+    struct OwnText {
+        const std::string* text;  // what the draw command points at
+        std::string label;        // the text as the art has it, or the field's name
+        Rect box;                 // where this clip draws it on the stage
+    };
+    static std::vector<OwnText> ownTexts(const Clip& clip) {
+        std::vector<OwnText> out;
+        platform::Transform t = clip.globalTransform();
+        for (const auto& s : clip.symbol()->shapes) {
+            if (s.kind == ShapeKind::Text && !s.hitOnly && s.span.holds(clip.currentFrame()))
+                out.push_back({&s.text, s.text, t.apply(s.box)});
+        }
+        for (const auto& c : clip.children()) {
+            if (c->isTextField())
+                out.push_back({&c->text(), c->name(), c->globalTransform().apply({0, 0, c->textStyle()->width, c->textStyle()->height})});
+        }
+        return out;
+    }
+    // The same picture drawn elsewhere on the screen (an icon's picture in the bar)
+    // shares the text; only this clip's own drawing of it is judged.
+    static bool sameBox(const Rect& a, const Rect& b) {
+        return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f && std::abs(a.w - b.w) < 0.5f;
+    }
+
+    // A drop shadow: the same words drawn again just above it, a few pixels off.
+    static bool isShadow(const DrawList& list, std::size_t i) {
+        const DrawCommand& under = list.commands[i];
+        for (std::size_t j = i + 1; j < list.commands.size(); ++j) {
+            const DrawCommand& c = list.commands[j];
+            if (c.kind == ShapeKind::Text && c.text && *c.text == *under.text &&
+                std::abs(c.box.x - under.box.x) <= 4 && std::abs(c.box.y - under.box.y) <= 4)
+                return true;
+        }
+        return false;
+    }
+
+    static bool hasText(const Symbol& s) {
+        return std::any_of(s.shapes.begin(), s.shapes.end(), [](const auto& sh) { return sh.kind == ShapeKind::Text; }) ||
+               std::any_of(s.children.begin(), s.children.end(), [](const auto& c) { return c.textField.has_value(); });
+    }
+
+    ArtLibrary library;
+    platform::DebugLog log;
+    platform::Stage stage{library, log};
+    OffscreenCanvas canvas;
+    std::map<std::string, std::vector<Placing>> placings;
+    DrawList scratch;
+};
+
+TEST_F(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround) {
+    std::vector<std::string> faults;
+    std::size_t judged = 0;
+    DrawList list;
+    for (const auto& [name, symbol] : library.symbols()) {
+        if (!hasText(symbol)) continue;
+        std::vector<const Placing*> contexts;
+        auto it = placings.find(name);
+        if (it == placings.end()) {
+            contexts.push_back(nullptr);
+        } else {
+            std::set<std::string> parents;
+            for (const Placing& p : it->second) {
+                if (parents.insert(p.parent->name).second) contexts.push_back(&p);
+            }
+        }
+        for (const Placing* context : contexts) {
+            std::vector<Placing> chain = chainUp(context);
+            std::string where = context ? " in " + context->parent->name : "";
+            std::vector<DrawCommand> previous;
+            for (int frame = 1; frame <= symbol.frames; ++frame) {
+                std::unique_ptr<Clip> top;
+                Clip* clip = build(symbol, chain, top);
+                if (!clip) {
+                    faults.push_back(name + where + ": cannot be reached from its screen");
+                    break;
+                }
+                if (name == "Root") {
+                    // The root's own texts stand over the screen of each frame, with the
+                    // first view's fade-in over.
+                    clip->gotoAndStop(frame);
+                    for (const auto& c : clip->children())
+                        if (c->symbolName() == "BlackTween") c->setVisible(false);
+                } else {
+                    clip->gotoAndStop(frame);
+                }
+                auto texts = ownTexts(*clip);
+                if (texts.empty()) continue;
+                list.clear();
+                platform::collectDrawList(*top, list);
+                bool same = previous.size() == list.commands.size() &&
+                            std::equal(previous.begin(), previous.end(), list.commands.begin(), [](const auto& a, const auto& b) {
+                                return a.kind == b.kind && a.box.x == b.box.x && a.box.y == b.box.y &&
+                                       a.box.w == b.box.w && a.box.h == b.box.h && a.text == b.text &&
+                                       a.fill.a == b.fill.a && a.fill.r == b.fill.r;
+                            });
+                previous = list.commands;
+                if (same) continue;
+                for (const auto& [text, label, box] : texts) {
+                    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                        if (list.commands[i].text != text || !sameBox(list.commands[i].box, box) || isShadow(list, i))
+                            continue;
+                        ++judged;
+                        std::string fault = judge(list, i);
+                        if (!fault.empty() && !excused(name, label) && std::getenv("ESCAPE_TEXT_SHOTS")) {
+                            canvas.render(list);
+                            canvas.savePng(std::string(std::getenv("ESCAPE_TEXT_SHOTS")) + "/" + name + "_" +
+                                           std::to_string(frame) + ".png");
+                        }
+                        if (!fault.empty() && !excused(name, label))
+                            faults.push_back(name + " frame " + std::to_string(frame) + where + ": \"" + *text +
+                                             "\" " + fault);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(judged, 400u) << "the walk over the library found too few texts";
+    std::string all;
+    for (const auto& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts a player cannot read:" << all;
+}
+
+}  // namespace
+}  // namespace escape::app
