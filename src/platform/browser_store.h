@@ -42,6 +42,8 @@ public:
     // What marks the stored text as ours, and the form it has.
     static constexpr const char* kFormat = "house-escape store";
     static constexpr int kVersion = 1;
+    // A side value's slot: the store's name, this, and the value's key.
+    static constexpr std::string_view kSideInfix = ".side.";
 
     // `slots` (not owned) must outlive the backend.
     BrowserStoreBackend(TextSlots& slots, LogSink log) : slots_(slots), log_(std::move(log)) {}
@@ -64,7 +66,7 @@ public:
     static bool decode(std::string_view text, StoreValues& values, std::string& why, const LogSink& log);
 
 private:
-    std::string sideName(std::string_view key) const { return name_ + ".side." + std::string(key); }
+    std::string sideName(std::string_view key) const { return name_ + std::string(kSideInfix) + std::string(key); }
     void log(const std::string& line) const;
 
     TextSlots& slots_;

@@ -2,10 +2,13 @@
 
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -67,19 +70,64 @@ public:
 };
 
 // Where the page has no localStorage (node running the tests, or storage switched off):
-// one file per slot, replaced whole by a rename, so that a store's file removed by a test
-// is gone as it is on the desktop. In a page the files live in its memory.
+// files, a store and its side values in one file named after the store, as the desktop's
+// SQLite file holds both, so that removing that file starts afresh. The file is replaced
+// whole by a rename. A file that is not such a table of slots is given back as the
+// store's own text, for the store to judge. In a page the files live in its memory.
 class FileSlots final : public escape::platform::TextSlots {
 public:
     std::optional<std::string> read(const std::string& name) const override {
-        std::ifstream in(name, std::ios::binary);
+        const auto [file, slot] = where(name);
+        const std::optional<std::string> text = readFile(file);
+        if (!text) return std::nullopt;
+        const Json table = Json::parse(*text, nullptr, false);
+        if (!isTable(table)) {
+            if (slot == name) return text;
+            return std::nullopt;
+        }
+        auto found = table.find(slot);
+        if (found == table.end() || !found->is_string()) return std::nullopt;
+        return found->get<std::string>();
+    }
+    bool write(const std::string& name, const std::string& text, std::string& error) override {
+        const auto [file, slot] = where(name);
+        Json table = tableIn(file);
+        table[slot] = text;
+        return writeFile(file, table.dump(), error);
+    }
+    void remove(const std::string& name) override {
+        const auto [file, slot] = where(name);
+        Json table = tableIn(file);
+        table.erase(slot);
+        std::string ignored;
+        writeFile(file, table.dump(), ignored);
+    }
+
+private:
+    using Json = nlohmann::json;
+    static constexpr const char* kMark = "house-escape slots";
+
+    // The file a slot lives in, and its name there.
+    static std::pair<std::string, std::string> where(const std::string& name) {
+        const std::size_t side = name.find(escape::platform::BrowserStoreBackend::kSideInfix);
+        return {side == std::string::npos ? name : name.substr(0, side), name};
+    }
+    static bool isTable(const Json& table) { return table.is_object() && table.value("", "") == kMark; }
+    static Json tableIn(const std::string& file) {
+        const std::optional<std::string> text = readFile(file);
+        Json table = text ? Json::parse(*text, nullptr, false) : Json();
+        if (!isTable(table)) table = Json{{"", kMark}};
+        return table;
+    }
+    static std::optional<std::string> readFile(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
         if (!in) return std::nullopt;
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
-    bool write(const std::string& name, const std::string& text, std::string& error) override {
-        const std::string fresh = name + ".new";
+    static bool writeFile(const std::string& file, const std::string& text, std::string& error) {
+        const std::string fresh = file + ".new";
         {
             std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
             out << text;
@@ -88,14 +136,13 @@ public:
                 return false;
             }
         }
-        if (std::rename(fresh.c_str(), name.c_str()) != 0) {
-            error = "cannot put " + fresh + " in place of " + name;
+        if (std::rename(fresh.c_str(), file.c_str()) != 0) {
+            error = "cannot put " + fresh + " in place of " + file;
             std::remove(fresh.c_str());
             return false;
         }
         return true;
     }
-    void remove(const std::string& name) override { std::remove(name.c_str()); }
 };
 
 }  // namespace
