@@ -2,7 +2,8 @@
 # Installs, with apt-get, whatever the game needs to build, run, test and package on Debian 12
 # (dpkg-dev and file let the package read its dependencies from the binary; strace lets
 # the package test watch which files the installed game opens; xdotool lets the window
-# benchmark click its way to a house view).
+# benchmark click its way to a house view); given package names, installs those of them
+# that are missing instead.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,9 @@ packages=(
   fonts-dejavu-core xvfb xauth xdotool
   dpkg-dev file strace
 )
+if [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

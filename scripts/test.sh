@@ -16,6 +16,8 @@ cmake --build "$here/build/ci" -j "$jobs"
 echo "== tests"
 ctest --test-dir "$here/build/ci" --output-on-failure -j "$jobs"
 
+"$here/scripts/test-web.sh"
+
 echo "== build (address and undefined-behaviour sanitizers)"
 cmake -S "$here" -B "$here/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DESCAPE_WERROR=ON -DESCAPE_SANITIZE=ON \
   -DESCAPE_BENCHMARKS=OFF >/dev/null

@@ -62,8 +62,8 @@ void mutantsOfEntry(const std::string& file, const std::string& list, std::size_
                        true});
         if (entry.value("frames", 1) > 1) add("one frame fewer", [](json& e) { e["frames"] = e["frames"].get<int>() - 1; });
         const json labels = entry.contains("labels") ? entry["labels"] : json::object();
-        for (const auto& [label, frame] : labels.items()) {
-            (void)frame;
+        for (const auto& item : labels.items()) {
+            const std::string label = item.key();  // a copy the lambda below can capture
             add("label " + label + " taken out", [label](json& e) { e["labels"].erase(label); });
         }
     }
@@ -132,7 +132,9 @@ protected:
         std::ofstream(dir_ / m.file, std::ios::binary | std::ios::trunc) << doc.dump();
         escape::shell::GameConfig config;
         config.assets = dir_.string();
-        config.storePath = (dir_ / "store.db").string();
+        // A store of its own for every boot: what is kept beside a saved game (the rating
+        // prompt's launch count) must not carry over from one mutant to the next.
+        config.storePath = (dir_ / ("store-" + std::to_string(++boots_) + ".db")).string();
         fs::remove(config.storePath);
         auto harness = std::make_unique<escape::harness::GameHarness>(config);
         bool booted = harness->boot(error);
@@ -157,6 +159,7 @@ protected:
 
     fs::path dir_;
     std::map<std::string, std::string> originals_;
+    int boots_ = 0;
     std::string script_;
 };
 
@@ -164,7 +167,7 @@ protected:
 // could never be finished.
 TEST_F(ArtFuzz, TheFaultsFoundByHandAreRefusedByName) {
     // Changes the first child of `symbol` in `file` that `pick` accepts.
-    auto onChild = [this](const std::string& file, const std::string& symbol, std::function<bool(const json&)> pick,
+    auto onChild = [](const std::string& file, const std::string& symbol, std::function<bool(const json&)> pick,
                           std::function<void(json& list, std::size_t at)> change) {
         return Mutant{file, symbol, symbol, [=](json& doc) {
                           for (json& entry : doc["symbols"]) {

@@ -171,6 +171,9 @@ TEST_F(GateAlone, ChangesArriveThroughTheListenerUntilTheGateGoes) {
 }
 
 TEST(LinuxNetwork, ListsNoLoopbackAndEachInterfaceOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a browser build gives no network interfaces; the page reports the network itself";
+#endif
     auto list = escape::platform::readLinuxInterfaces();
     ASSERT_TRUE(list.has_value()) << "a Linux system gives interface information";
     std::set<std::string> seen;

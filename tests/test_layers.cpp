@@ -28,6 +28,7 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         {"shell", {"platform", "state", "inventory", "services", "effects", "scenes", "guide"}},
         {"harness", {"platform", "state", "inventory", "services", "effects", "scenes", "guide", "shell"}},
         {"app", {"platform", "state", "inventory", "services", "effects", "scenes", "guide", "shell", "harness"}},
+        {"web", {"platform", "state", "inventory", "services", "effects", "scenes", "guide", "shell", "harness"}},
     };
     return table;
 }

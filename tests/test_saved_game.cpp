@@ -536,6 +536,9 @@ void writeGeneration(LocalStore& store, int g) {
 }
 
 TEST_F(SavedGameTest, KilledWhileSavingLeavesOneWholeGeneration) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "needs fork(), which a browser build has not; one localStorage write is whole by itself";
+#endif
     {
         LocalStore store;
         ASSERT_TRUE(store.open(path_));

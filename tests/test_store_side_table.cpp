@@ -103,7 +103,7 @@ TEST_F(SideTable, WhatCannotBeReadOrWrittenIsLoggedAndLeftOut) {
     StoreSideTable nowhere(none, sink());
     EXPECT_FALSE(nowhere.read("launches").has_value());
     EXPECT_FALSE(nowhere.write("launches", 1));
-    EXPECT_TRUE(logMentions("'launches' not kept, there is no database"));
+    EXPECT_TRUE(logMentions("'launches' not kept, there is no storage"));
 }
 
 }  // namespace

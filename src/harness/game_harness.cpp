@@ -197,6 +197,10 @@ std::string storeText(const platform::StoreValue& v) {
 }  // namespace
 
 std::optional<std::string> GameHarness::value(const std::string& name, std::string& error) const {
+    return inspectValue(*game_, name, error);
+}
+
+std::optional<std::string> inspectValue(shell::Game& game, const std::string& name, std::string& error) {
     auto dot = name.find('.');
     std::string head = name.substr(0, dot);
     std::string rest = dot == std::string::npos ? "" : name.substr(dot + 1);
@@ -210,12 +214,12 @@ std::optional<std::string> GameHarness::value(const std::string& name, std::stri
         return std::to_string(f->get());
     }
     if (head == "Ads") {
-        auto v = game_->controller()->inspect(rest);
+        auto v = game.controller()->inspect(rest);
         if (!v) error = "Ads has no value \"" + rest + "\"";
         return v;
     }
     if (head == "store") {
-        const auto* v = game_->store().find(rest);
+        const auto* v = game.store().find(rest);
         if (!v) return std::string("absent");
         return storeText(*v);
     }
@@ -227,7 +231,7 @@ std::optional<std::string> GameHarness::value(const std::string& name, std::stri
     }
     std::string path = name.substr(0, last);
     std::string prop = name.substr(last + 1);
-    Clip* c = game_->stage().find(path);
+    Clip* c = game.stage().find(path);
     if (!c) return std::string("absent");
     if (prop == "frame") return std::to_string(c->currentFrame());
     if (prop == "label") {
@@ -240,7 +244,7 @@ std::optional<std::string> GameHarness::value(const std::string& name, std::stri
     if (prop == "alpha") return numberText(c->alpha());
     if (prop == "text") return c->text();
     if (prop == "id") {
-        if (auto id = game_->controller()->carriedId(*c)) return std::to_string(*id);
+        if (auto id = game.controller()->carriedId(*c)) return std::to_string(*id);
         error = path + " carries no id (the drag token called and the bar icons do)";
         return std::nullopt;
     }

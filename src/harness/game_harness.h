@@ -66,6 +66,10 @@ private:
     ScreenshotFn screenshot_;
 };
 
+// The value of NAME (as `expect` names it) in `game`, or nothing with the reason; what
+// GameHarness::value() answers, for a front end that drives a game of its own.
+std::optional<std::string> inspectValue(shell::Game& game, const std::string& name, std::string& error);
+
 // Does a found value match what the script expects? Numbers compare as numbers.
 bool valuesMatch(const std::string& expected, const std::string& found);
 

@@ -156,8 +156,10 @@ private:
     }
 
     bool onlyKeys(const json& obj, std::initializer_list<const char*> allowed) {
-        for (const auto& [key, value] : obj.items()) {
-            (void)value;
+        for (const auto& item : obj.items()) {
+            // A named copy, not a structured binding: every compiler the game is built
+            // with lets a lambda capture it.
+            const std::string& key = item.key();
             bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
             if (!known) {
                 std::string list;

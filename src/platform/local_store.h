@@ -1,20 +1,20 @@
 // The named local persistent store that keeps the saved game: an in-memory working set of
-// typed values, loaded once at open and written back whole by flush(). Storage is an
-// SQLite database file with one row per key.
+// typed values, loaded once at open and written back whole by flush(). Where the set is
+// kept between starts is the backend's business: an SQLite database file with one row per
+// key on the desktop (sqlite_store.h), one value in the page's storage in a browser
+// (browser_store.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace escape::platform {
 
@@ -48,24 +48,60 @@ using BadEntrySink = std::function<void(std::string_view entry, std::string_view
 // reported, and every other entry is kept in its order.
 std::vector<int> readListText(std::string_view text, const BadEntrySink& bad);
 
+// Writes a list as storage keeps it: "3,21,32".
+std::string listText(const std::vector<int>& list);
+// The kind of the name storage writes ("number"), or nothing for a name that is no kind.
+std::optional<StoreKind> kindFromName(std::string_view name);
+
+using StoreValues = std::map<std::string, StoreValue, std::less<>>;
+
+// Where a store keeps its working set between program starts. Each backend checks what it
+// reads: a value it cannot read is logged and left out, never a crash.
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+    // Opens the storage named `where` and reads what it holds into `values` (empty at the
+    // call). False when there is no storage to write to; `values` then holds whatever
+    // could still be read.
+    virtual bool open(const std::string& where, StoreValues& values) = 0;
+    virtual bool hasStorage() const = 0;
+    // Replaces what storage holds by `values` in one step: storage holds the previous or
+    // the new contents, never a mix. An empty set removes the contents. A storage that
+    // another writer holds is waited for at most `waitMs`.
+    virtual bool write(const StoreValues& values, int waitMs) = 0;
+    // Why the last write failed (empty after one that worked), and whether only because
+    // another writer held the storage for a moment.
+    virtual const std::string& lastWriteError() const = 0;
+    virtual bool lastWriteBusy() const = 0;
+    // The side values (see StoreSideTable): kept at once, apart from the working set.
+    virtual std::optional<std::int64_t> readSide(std::string_view key) const = 0;
+    virtual bool writeSide(std::string_view key, std::int64_t value) = 0;
+};
+
+// This platform's own backend: the SQLite file on the desktop, the page's storage in a
+// browser. Each build links exactly one definition.
+std::unique_ptr<StoreBackend> makeStoreBackend(LogSink log);
+
 class LocalStore {
 public:
     using Value = StoreValue;
 
+    // On this platform's own backend, which logs to `log`.
     explicit LocalStore(LogSink log = {});
+    explicit LocalStore(std::unique_ptr<StoreBackend> backend);
     ~LocalStore();
     LocalStore(const LocalStore&) = delete;
     LocalStore& operator=(const LocalStore&) = delete;
 
-    // Opens (creating if missing) the database at `path` and loads every row. A file that
-    // is not a readable store is logged; if every one of its rows can still be read, the
-    // file is rebuilt from them (a copy of the damaged file is kept); otherwise it is moved
-    // aside and replaced by an empty one. Damaged copies are named
-    // `<path>.corrupt-<UTC time stamp>` and never overwrite one another. Returns false
-    // when no database could be had for writing; the store then works in memory (holding
-    // what a read-only file gave) and flush() fails.
+    // Opens the storage named `path` (for SQLite, the database file, created if missing)
+    // and loads everything in it. What storage holds that cannot be read is logged and
+    // treated as missing; SQLite keeps a damaged file aside as
+    // `<path>.corrupt-<UTC time stamp>` (rebuilding the store from its rows when every one
+    // of them can still be read). Returns false when no storage could be had for writing;
+    // the store then works in memory (holding what a read-only file gave) and flush()
+    // fails.
     bool open(const std::string& path);
-    bool hasStorage() const { return db_ != nullptr; }
+    bool hasStorage() const { return backend_->hasStorage(); }
     const std::string& path() const { return path_; }
 
     void set(std::string_view key, Value value);
@@ -82,63 +118,41 @@ public:
     std::optional<std::string> getText(std::string_view key) const;
     std::optional<std::vector<int>> getList(std::string_view key) const;
 
-    // Replaces everything in storage by the working set, in one transaction: a crash at
-    // any moment leaves either the previous or the new contents. False (and logged) if
-    // the write failed; storage then still holds the previous contents and the working
-    // set is kept for the next flush. A store that another process is writing is waited
-    // for at most `waitMs` (in play 0: the flush fails at once and lastFlushBusy() says so).
+    // Replaces everything in storage by the working set in one step: a crash at any
+    // moment leaves either the previous or the new contents. False (and logged) if the
+    // write failed; storage then still holds the previous contents and the working set is
+    // kept for the next flush. A store that another process is writing is waited for at
+    // most `waitMs` (in play 0: the flush fails at once and lastFlushBusy() says so).
     bool flush(int waitMs = 0);
-    // Why the last flush failed: SQLite's reason, empty after a flush that worked.
-    const std::string& lastFlushError() const { return lastFlushError_; }
+    // Why the last flush failed: the backend's reason, empty after a flush that worked.
+    const std::string& lastFlushError() const { return backend_->lastWriteError(); }
     // The last flush failed only because another process held the store for a moment.
-    bool lastFlushBusy() const { return lastFlushBusy_; }
+    bool lastFlushBusy() const { return backend_->lastWriteBusy(); }
     // Empties the working set and storage at once; false (as for flush) if storage could
     // not be emptied now: the next flush empties it.
     bool clear();
 
-private:
-    struct Failure {
-        int code = 0;  // SQLite result code
-        std::string message;
-    };
-    bool openDatabase(const std::string& path, int busyTimeoutMs, Failure& failure);
-    // Reads the rows of `select` into the working set; false with the failure if the
-    // reading stopped before the end.
-    bool loadRows(sqlite3* db, const char* select, Failure& failure);
-    void closeDatabase();
-    // Reads every row a damaged file still gives; true if that was all of them.
-    bool salvageRows(const std::string& path);
-    // Loads the rows of a file that cannot be opened for writing; true if it could be read.
-    bool readOnly(const std::string& path);
-    // Writes the working set to a new file and puts it in place of `path`.
-    bool rebuild(const std::string& path, std::string& error);
-    bool moveAside(const std::string& path);
-    bool flushNow();
-    void log(const std::string& line) const;
+    StoreBackend& backend() const { return *backend_; }
 
-    LogSink log_;
+private:
+    std::unique_ptr<StoreBackend> backend_;
     std::string path_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* insert_ = nullptr;  // prepared once, reused by every flush
-    std::map<std::string, Value, std::less<>> values_;
-    std::string openError_;  // why open() found no database
-    std::string lastFlushError_;
-    bool lastFlushBusy_ = false;
+    StoreValues values_;
 };
 
 // ---- the side table
 //
-// A few named whole numbers kept in the store's file beside the saved game, for what
+// A few named whole numbers kept in the store's storage beside the saved game, for what
 // remembers something of its own across program starts (the house rating prompt counts
-// launches). It is no part of the saved game: the store's flush and clear never touch its
-// table, and it never touches theirs. Each call opens the file, runs its one statement
-// and closes it again, so nothing is held open between calls and every write has reached
-// storage when it returns.
+// launches). It is no part of the saved game: the store's flush and clear never touch
+// them, and they never touch the saved game. Every write has reached storage when it
+// returns (SQLite: a table of its own in the same file; a browser: a storage key of its
+// own).
 class StoreSideTable {
 public:
     static constexpr const char* kTable = "side_values";
 
-    // Follows `store`: its file, and nothing at all while the store has no storage.
+    // Follows `store`: its storage, and nothing at all while the store has no storage.
     StoreSideTable(const LocalStore& store, LogSink log = {})
         : store_(store), log_(std::move(log)) {}
 

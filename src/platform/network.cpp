@@ -1,6 +1,6 @@
 #include "platform/network.h"
 
-#if defined(__unix__)
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)  // a browser gives no interfaces
 #include <net/if.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -11,7 +11,7 @@
 
 namespace escape::platform {
 
-#if defined(__unix__)
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)  // a browser gives no interfaces
 
 std::optional<std::vector<NetworkInterface>> readLinuxInterfaces() {
     struct if_nameindex* names = if_nameindex();

@@ -28,10 +28,9 @@ constexpr RegisterFn kBehaviours[] = {
 
 }  // namespace
 
-Game::Game(const GameConfig& config, platform::DebugLog& log, Device& device)
+Game::Game(const GameConfig& config, platform::DebugLog& log)
     : config_(config),
       log_(log),
-      device_(device),
       store_([&log](std::string_view line) { log.write(line); }),
       settings_(services::Settings::defaults(config.assets)),
       opener_(log, config.opener),
@@ -43,7 +42,7 @@ Game::~Game() {
 
 std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog& log, Device& device,
                                    platform::NetworkInfo* network, std::string& error) {
-    std::unique_ptr<Game> game(new Game(config, log, device));
+    std::unique_ptr<Game> game(new Game(config, log));
     std::string lockMessage;
     switch (game->storeLock_.acquire(config.storePath, lockMessage)) {
         case platform::StoreLock::Result::Held: break;

@@ -75,12 +75,11 @@ public:
     const std::vector<std::string>& openedAddresses() const { return opener_.opened(); }
 
 private:
-    Game(const GameConfig& config, platform::DebugLog& log, Device& device);
+    Game(const GameConfig& config, platform::DebugLog& log);
     void registerBehaviours();
 
     GameConfig config_;
     platform::DebugLog& log_;
-    Device& device_;
     std::shared_ptr<const platform::ArtLibrary> library_;
     platform::StoreLock storeLock_;  // held from creation to the end: one game per store
     platform::LocalStore store_;

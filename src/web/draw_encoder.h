@@ -1,0 +1,58 @@
+// The draw list as the page's canvas code reads it straight out of the wasm memory: a
+// fixed row of floats per command, the list's points as they are, and texts by number
+// from a table that only grows (the page decodes each text once).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+
+namespace escape::web {
+
+// Read by page.js: keep the two in step.
+struct FrameHeader {
+    std::int32_t commands = 0;      // address of the command rows
+    std::int32_t commandCount = 0;
+    std::int32_t points = 0;        // address of the points, x and y floats
+    std::int32_t pointCount = 0;
+    std::int32_t textCount = 0;     // texts numbered below this exist
+    std::int32_t textEpoch = 0;     // changes when the numbering starts again
+    std::int32_t handCursor = 0;
+    std::int32_t pointerVisible = 1;
+    std::int32_t finished = 0;
+};
+
+// The floats of one command row, in this order.
+enum CommandField : int {
+    kKind, kX, kY, kW, kH, kRadius, kFirstPoint, kPointCount, kFlags,
+    kFillR, kFillG, kFillB, kFillA, kStrokeR, kStrokeG, kStrokeB, kStrokeA,
+    kStrokeWidth, kFontSize, kAlign, kText, kClipX, kClipY, kClipW, kClipH,
+    kCommandFloats
+};
+enum CommandFlag : int { kHasFill = 1, kHasStroke = 2, kBold = 4, kClipped = 8 };
+
+class DrawEncoder {
+public:
+    // Texts that change as the game runs (the clock, the score) would grow the table
+    // without end; past this many the numbering starts again.
+    static constexpr std::size_t kMostTexts = 4096;
+
+    // Encodes `list`, which must stay untouched until the page has drawn it.
+    const FrameHeader& encode(const platform::DrawList& list);
+    FrameHeader& header() { return header_; }
+    // The text of number `id`, or null.
+    const std::string* text(int id) const;
+
+private:
+    int textId(const std::string& text);
+
+    FrameHeader header_;
+    std::vector<float> rows_;  // reused: a steady frame allocates nothing
+    std::map<std::string, int, std::less<>> ids_;
+    std::vector<const std::string*> texts_;  // by number, pointing at the keys of ids_
+};
+
+}  // namespace escape::web

@@ -1,0 +1,243 @@
+// The game in a web page: the page's script (page.js) loads the fonts, then calls
+// web_start() to play or web_run_script() to play a script on the virtual clock, and on
+// every animation frame web_frame(), which moves the game on and hands back the draw list
+// for the canvas. Input, page visibility and the network state come in through the other
+// web_ calls.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "harness/game_harness.h"
+#include "harness/script_runner.h"
+#include "platform/clip.h"
+#include "platform/log.h"
+#include "platform/network.h"
+#include "shell/game.h"
+#include "web/draw_encoder.h"
+#include "web/page_bridge.h"
+#include "web/page_store.h"
+
+namespace {
+
+using escape::web::DrawEncoder;
+using escape::web::FrameHeader;
+
+// The art library as the page's preloaded data holds it.
+constexpr const char* kAssets = "/assets";
+// The saved game's name in the page's storage.
+constexpr const char* kStoreName = "house-escape.tavrenkeep";
+// As in the window: a single step never moves the game on by more than this, so a tab
+// that comes back after a while does not replay seconds of timers at once.
+constexpr std::int64_t kMaxStepUs = 250'000;
+
+// The page keeps no screen awake and has no sound of its own yet.
+class PageDevice : public escape::shell::Device {
+public:
+    void keepAwake(bool) override {}
+    void stopAllSound() override {}
+};
+
+// Outbound addresses open in a new tab. The walkthrough page ships beside the game's own
+// page, so its file address becomes that copy; any other file address cannot be reached
+// from a web page and is only logged.
+class PageAddressOpener : public escape::platform::AddressOpener {
+public:
+    explicit PageAddressOpener(escape::platform::DebugLog& log) : log_(log) {}
+    void openAddress(const std::string& address, const std::string&) override {
+        if (!address.starts_with("file:")) {
+            escape::web::openInNewTab(address);
+        } else if (address.ends_with("/walkthrough.html")) {
+            escape::web::openInNewTab("walkthrough.html");
+        } else {
+            log_.write("open address: a file address cannot be opened from the page: " + address);
+        }
+    }
+
+private:
+    escape::platform::DebugLog& log_;
+};
+
+struct PagePlay {
+    escape::platform::DebugLog log;
+    PageDevice device;
+    PageAddressOpener opener{log};
+    escape::platform::ScriptedNetworkInfo network{true};
+    std::unique_ptr<escape::shell::Game> game;
+    escape::platform::DrawList list;
+    DrawEncoder encoder;
+    double carryMs = 0;  // real time not yet turned into whole microseconds
+    bool visible = true;
+};
+
+std::unique_ptr<PagePlay> play;
+
+// A script's run keeps its own encoder for the screenshots it asks for.
+DrawEncoder scriptEncoder;
+const DrawEncoder* textSource = nullptr;
+
+// clang-format off
+EM_JS(void, js_draw_now, (const FrameHeader* header), {
+    Module.houseEscapePage.draw(header);
+});
+EM_JS(void, js_keep_shot, (const char* name), {
+    Module.houseEscapePage.keepShot(UTF8ToString(name));
+});
+// clang-format on
+
+}  // namespace
+
+extern "C" {
+
+// Starts the game for a person to play; false (with a message on the page) when it cannot.
+EMSCRIPTEN_KEEPALIVE int web_start(int networkUp) {
+    play = std::make_unique<PagePlay>();
+    play->log.setEcho(true);
+    play->network.setUp(networkUp != 0);
+    escape::shell::GameConfig config;
+    config.assets = kAssets;
+    config.storePath = kStoreName;
+    config.adsEnabled = escape::web::pageOption("ads") != "none";
+    config.networkUp = networkUp != 0;
+    config.opener = &play->opener;
+    std::string error;
+    play->game = escape::shell::Game::create(config, play->log, play->device, &play->network, error);
+    if (!play->game) {
+        escape::web::showPageMessage("The game cannot start: " + error);
+        play.reset();
+        return 0;
+    }
+    play->game->start();
+    textSource = &play->encoder;
+    return 1;
+}
+
+// Moves the game on by the real time since the last frame and collects what to draw.
+EMSCRIPTEN_KEEPALIVE const FrameHeader* web_frame(double elapsedMs) {
+    if (!play) return nullptr;
+    escape::shell::Game& game = *play->game;
+    const double ms = std::max(0.0, elapsedMs) + play->carryMs;
+    const auto us = static_cast<std::int64_t>(std::floor(ms * 1000.0));
+    play->carryMs = ms - static_cast<double>(us) / 1000.0;
+    if (!game.finished()) game.advance(std::min(us, kMaxStepUs));
+    game.collect(play->list);
+    FrameHeader& header = play->encoder.header();
+    play->encoder.encode(play->list);
+    header.handCursor = game.handCursor() ? 1 : 0;
+    header.pointerVisible = game.pointerVisible() ? 1 : 0;
+    header.finished = game.finished() ? 1 : 0;
+    return &header;
+}
+
+// Pointer in stage coordinates: 0 move, 1 down, 2 up.
+EMSCRIPTEN_KEEPALIVE void web_pointer(int what, float x, float y) {
+    if (!play || play->game->finished()) return;
+    escape::shell::Game& game = *play->game;
+    game.pointerMove(x, y);
+    if (what == 1) game.pointerDown(x, y);
+    if (what == 2) game.pointerUp(x, y);
+}
+
+// The page was hidden (another tab, minimised, left) or shown again. Hiding saves the run,
+// as leaving the desktop game does.
+EMSCRIPTEN_KEEPALIVE void web_visibility(int visible) {
+    if (!play || play->visible == (visible != 0)) return;
+    play->visible = visible != 0;
+    if (play->visible) {
+        play->game->lifecycle(escape::platform::Lifecycle::Activated);
+        play->game->lifecycle(escape::platform::Lifecycle::Resumed);
+    } else {
+        play->game->lifecycle(escape::platform::Lifecycle::Deactivated);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key(const char* name) {
+    if (play && name) play->game->key(name);
+}
+
+// navigator.onLine and its online/offline events.
+EMSCRIPTEN_KEEPALIVE void web_network(int up) {
+    if (play && play->network.up() != (up != 0)) play->network.setUp(up != 0);
+}
+
+// The text of number `id` in the current frame's table, or null.
+EMSCRIPTEN_KEEPALIVE const char* web_text(int id) {
+    const std::string* text = textSource ? textSource->text(id) : nullptr;
+    return text ? text->c_str() : nullptr;
+}
+
+// For tools and tests driving the page: the value of NAME as a script's `expect` reads it
+// (null with the reason in the console when there is none), valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_inspect(const char* name) {
+    static std::string answer;
+    if (!play || !name) return nullptr;
+    std::string error;
+    std::optional<std::string> value = escape::harness::inspectValue(*play->game, name, error);
+    if (!value) {
+        std::printf("inspect %s: %s\n", name, error.c_str());
+        return nullptr;
+    }
+    answer = std::move(*value);
+    return answer.c_str();
+}
+
+// For tools and tests: where PATH is on the stage (x, y, width, height), or null when it
+// is not on screen.
+EMSCRIPTEN_KEEPALIVE const float* web_locate(const char* path) {
+    static float bounds[4];
+    if (!play || !path) return nullptr;
+    const escape::platform::Clip* clip = play->game->stage().find(path);
+    if (!clip || !clip->onScreen()) return nullptr;
+    const escape::platform::Rect b = clip->globalBounds();
+    if (b.empty()) return nullptr;
+    bounds[0] = b.x;
+    bounds[1] = b.y;
+    bounds[2] = b.w;
+    bounds[3] = b.h;
+    return bounds;
+}
+
+// Plays `script` on the virtual clock through the same runner as `--headless`, with a store
+// in the page's memory that never touches the player's saved game, and puts the verdict in
+// the page's title.
+EMSCRIPTEN_KEEPALIVE void web_run_script(const char* script, const char* name, int adsNone, int networkDown) {
+    escape::web::useMemoryStoreOnly();
+    escape::shell::GameConfig config;
+    config.assets = kAssets;
+    config.storePath = std::string("house-escape.script:") + name;
+    config.adsEnabled = adsNone == 0;
+    config.networkUp = networkDown == 0;
+    escape::harness::GameHarness harness(config);
+    std::string error;
+    if (!harness.boot(error)) {
+        escape::web::setPageTitle(std::string(name) + ":0: the game cannot start: " + error);
+        escape::web::showPageMessage("The game cannot start: " + error);
+        return;
+    }
+    textSource = &scriptEncoder;
+    harness.setScreenshot([](const escape::platform::DrawList& list, const std::string& path, std::string&) {
+        js_draw_now(&scriptEncoder.encode(list));
+        js_keep_shot(path.c_str());
+        return true;
+    });
+    const escape::harness::ScriptResult result = escape::harness::runScript(harness, script, name);
+    // The last screen stays on the canvas.
+    escape::platform::DrawList last;
+    harness.game().collect(last);
+    js_draw_now(&scriptEncoder.encode(last));
+    const std::string verdict =
+        result.ok ? std::string(name) + ": " + std::to_string(result.linesRun) + " lines held" : result.message;
+    std::printf("%s\n", verdict.c_str());
+    if (!result.ok) escape::web::showPageMessage("The script did not hold: " + verdict);
+    escape::web::setPageTitle(verdict);
+}
+
+}  // extern "C"
+
+int main() { return 0; }

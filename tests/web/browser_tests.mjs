@@ -1,0 +1,402 @@
+// Plays the browser build in headless Chromium: the shipped scripts, a real-time play
+// through real mouse events with a reload, the pictures against the desktop's, and the
+// page's answers to bad input. Run by scripts/test-web.sh, which builds and serves the page.
+//
+//   node browser_tests.mjs --base http://127.0.0.1:PORT/ --scripts tests/scripts \
+//        --shots DIR_OF_DESKTOP_PNGS --out DIR_FOR_PICTURES [--bench]
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) => {
+  if (arg.startsWith('--')) pairs.push([arg.slice(2), all[i + 1] && !all[i + 1].startsWith('--') ? all[i + 1] : true]);
+  return pairs;
+}, []));
+const base = args.base;
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+if (!fs.existsSync(chromium)) {
+  console.error(`browser tests: ${chromium} not found; install the package chromium (apt-get install chromium)`);
+  process.exit(2);
+}
+
+// How far a browser picture may stray from the desktop's: glyphs and anti-aliasing differ,
+// and on the title the snow falls from each standard library's own random numbers. `mean`
+// is the mean |difference| over every channel (0-255), `far` the share of pixels off by
+// more than 64 in some channel.
+const TOLERANCE = {
+  'title.png': { mean: 10, far: 0.08 },
+  'main.png': { mean: 4, far: 0.03 },
+  'f1.png': { mean: 4, far: 0.03 },
+};
+
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--mute-audio', '--no-first-run'],
+});
+
+const results = [];
+async function test(name, body) {
+  if (typeof args.only === 'string' && !name.includes(args.only)) return;
+  const started = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`[ OK ] ${name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`[FAIL] ${name}: ${e.message}`);
+  }
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// A fresh page in a context of its own (its own localStorage), with its console kept.
+async function newPage() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 480, deviceScaleFactor: 1 });
+  page.consoleLines = [];
+  page.on('console', (m) => page.consoleLines.push(m.text()));
+  page.on('pageerror', (e) => page.consoleLines.push('pageerror: ' + e.message));
+  page.closeAll = () => context.close();
+  return page;
+}
+
+const settled = () => window.houseEscape && (window.houseEscape.firstFrame || window.houseEscape.failed);
+
+async function untilDrawn(page) {
+  await page.waitForFunction(settled, { timeout: 30000 });
+  const failed = await page.evaluate(() => window.houseEscape.failed);
+  check(!failed, `the page failed: ${failed}`);
+}
+
+// Waits until PATH is on screen and returns its centre in page pixels.
+async function centreOf(page, where) {
+  const handle = await page.waitForFunction((p) => window.houseEscape.locate(p), { timeout: 20000 }, where)
+    .catch(() => { throw new Error(`${where} never came on screen`); });
+  const [x, y, w, h] = await handle.jsonValue();
+  return { x: x + w / 2, y: y + h / 2 };
+}
+
+async function clickOn(page, where) {
+  const at = await centreOf(page, where);
+  await page.mouse.click(at.x, at.y);
+  await new Promise((r) => setTimeout(r, 120));  // the press and release of a person
+}
+
+// Clicks PATH until NAME reads VALUE, as a person clicks again on a screen that is still
+// arriving and not yet listening.
+async function clickUntil(page, where, name, value) {
+  for (let attempt = 0; attempt < 5; attempt++) {
+    await clickOn(page, where);
+    try {
+      await until(page, name, value, 1500);
+      return;
+    } catch (e) {
+      if (attempt === 4) throw e;
+    }
+  }
+}
+
+async function until(page, name, value, timeout = 20000) {
+  await page.waitForFunction((n, v) => window.houseEscape.inspect(n) === v, { timeout }, name, value)
+    .catch(async () => {
+      const found = await page.evaluate((n) => window.houseEscape.inspect(n), name);
+      throw new Error(`expected ${name} to be ${value}, found ${found}`);
+    });
+}
+
+async function runScript(page, url) {
+  await page.goto(`${base}index.html?script=${encodeURIComponent(url)}`);
+  await page.waitForFunction((u) => document.title.startsWith(u + ':'), { timeout: 180000 }, url);
+  return page.title();
+}
+
+// ---- the shipped scripts
+const scripts = fs.readdirSync(args.scripts).filter((f) => f.endsWith('.txt')).sort();
+for (const file of scripts) {
+  await test(`script ${file} holds`, async () => {
+    const page = await newPage();
+    try {
+      const url = `tests/scripts/${file}`;
+      const title = await runScript(page, url);
+      check(/^.*: \d+ lines held$/.test(title), `the verdict was "${title}"`);
+    } finally {
+      await page.closeAll();
+    }
+  });
+}
+
+// ---- a person playing: real clicks and a drag, a reload, Continue
+await test('real-time play: title, instructions, takes, a drag onto its place, reload, Continue', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}index.html`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+    await clickUntil(page, 'next_btns', 'root.label', 'main');
+    // The dresser hands out the scissors.
+    await clickOn(page, 'dor1.dor.m3');
+    await clickOn(page, 'dor1.dor.m3.box.cc');
+    await until(page, 'MyVar.click1', 'true');
+    await clickOn(page, 'dor1.dor.m3.box.sissor');
+    await until(page, 'MyVar.sissor_taken', 'true');
+    await clickUntil(page, 'dor1.Down_btn', 'Right_btn.visible', 'true');
+    await clickOn(page, 'Right_btn');
+    await until(page, 'root.label', 'f1');
+    // Over a control the page shows the hand.
+    const arrow = await centreOf(page, 'Right_btn');
+    await page.mouse.move(arrow.x, arrow.y);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('stage')).cursor === 'pointer',
+      { timeout: 2000 }).catch(() => { throw new Error('no hand cursor over the arrow'); });
+    await clickOn(page, 'Right_btn');
+    await until(page, 'root.label', 'f2');
+    // The oven holds the tablet.
+    await clickOn(page, 'dor3.dor.m6');
+    await clickOn(page, 'dor3.dor.m6.box.cc');
+    await clickOn(page, 'dor3.dor.m6.box.tablet');
+    await until(page, 'MyVar.tablet_taken', 'true');
+    await clickUntil(page, 'dor3.Down_btn', 'Right_btn.visible', 'true');
+    // The tablet in the examine panel; the scissors dragged out of the bar onto it.
+    await clickOn(page, 'pannals.content.md20');
+    await until(page, 'panel.frame', '18');
+    const from = await centreOf(page, 'pannals.content.md6');
+    const to = await centreOf(page, 'panel.box.hit');
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let step = 1; step <= 12; step++) {
+      await page.mouse.move(from.x + (to.x - from.x) * step / 12, from.y + (to.y - from.y) * step / 12);
+      await new Promise((r) => setTimeout(r, 16));
+    }
+    await page.mouse.up();
+    await until(page, 'MyVar.sissor1_hit', 'true');
+    const items = await page.evaluate(() => window.houseEscape.inspect('Ads.array'));
+
+    // Leaving the page saves the run; Continue on the title brings it back.
+    await page.reload();
+    await untilDrawn(page);
+    const saved = await page.evaluate(() => localStorage.getItem('house-escape.tavrenkeep'));
+    check(saved && saved.includes('"sissor1_hit"'), 'the saved game in localStorage lacks the run');
+    await until(page, 'root.label', 'playpage');
+    await clickUntil(page, 'loadbtn', 'root.label', 'f2');
+    await until(page, 'MyVar.sissor1_hit', 'true');
+    await until(page, 'Ads.array', items);
+  } finally {
+    await page.closeAll();
+  }
+});
+
+// ---- touch: one finger is the pointer, a second one touching meanwhile is ignored
+await test('touch: a tap plays, a second finger is ignored', async () => {
+  const page = await newPage();
+  try {
+    await page.setViewport({ width: 800, height: 480, deviceScaleFactor: 1, hasTouch: true, isMobile: false });
+    const touch = await page.createCDPSession();
+    const fingers = (type, points) => touch.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([x, y], id) => ({ x, y, id })),
+    });
+    const tap = async (where) => {
+      const at = await centreOf(page, where);
+      await fingers('touchStart', [[at.x, at.y]]);
+      await new Promise((r) => setTimeout(r, 100));
+      await fingers('touchEnd', []);
+      await new Promise((r) => setTimeout(r, 100));
+    };
+    await page.goto(`${base}index.html?ads=none`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    for (let attempt = 0; attempt < 5 && (await page.evaluate(() => window.houseEscape.inspect('root.label'))) !== 'instrcutionpage'; attempt++) {
+      await tap('play_btn');
+      await new Promise((r) => setTimeout(r, 1000));
+    }
+    await until(page, 'root.label', 'instrcutionpage');
+    // The first finger rests on an empty corner; the second one lifts over the button.
+    const next = await centreOf(page, 'next_btns');
+    await fingers('touchStart', [[5, 470]]);
+    await fingers('touchStart', [[5, 470], [next.x, next.y]]);
+    await new Promise((r) => setTimeout(r, 100));
+    await fingers('touchEnd', [[5, 470]]);
+    await fingers('touchEnd', []);
+    await new Promise((r) => setTimeout(r, 1500));
+    await until(page, 'root.label', 'instrcutionpage');
+    await tap('next_btns');
+    await until(page, 'root.label', 'main');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+// ---- the pictures against the desktop's
+await test('pictures of the title and two views match the desktop renders', async () => {
+  const page = await newPage();
+  try {
+    const title = await runScript(page, 'tests/web/shots.txt');
+    check(title.endsWith('lines held'), `the verdict was "${title}"`);
+    const shots = await page.evaluate(() => window.houseEscape.shots);
+    const problems = [];
+    for (const [name, most] of Object.entries(TOLERANCE)) {
+      check(shots[name], `the page made no picture ${name}`);
+      const browserPng = Buffer.from(shots[name].split(',')[1], 'base64');
+      fs.writeFileSync(path.join(args.out, 'browser-' + name), browserPng);
+      const desktopPng = fs.readFileSync(path.join(args.shots, name));
+      const d = await page.evaluate(async (a, b) => {
+        const load = (src) => new Promise((ok, bad) => {
+          const img = new Image();
+          img.onload = () => ok(img);
+          img.onerror = () => bad(new Error('not a picture'));
+          img.src = src;
+        });
+        const [one, two] = await Promise.all([load(a), load(b)]);
+        const pixels = (img) => {
+          const c = document.createElement('canvas');
+          c.width = 800;
+          c.height = 480;
+          const g = c.getContext('2d');
+          g.drawImage(img, 0, 0, 800, 480);
+          return g.getImageData(0, 0, 800, 480);
+        };
+        const p = pixels(one).data, q = pixels(two).data;
+        const diff = document.createElement('canvas');
+        diff.width = 800;
+        diff.height = 480;
+        const dg = diff.getContext('2d');
+        const out = dg.createImageData(800, 480);
+        let sum = 0, far = 0;
+        for (let i = 0; i < p.length; i += 4) {
+          let most = 0;
+          for (let k = 0; k < 3; k++) {
+            const e = Math.abs(p[i + k] - q[i + k]);
+            sum += e;
+            most = Math.max(most, e);
+          }
+          if (most > 64) far++;
+          out.data[i] = out.data[i + 1] = out.data[i + 2] = 255 - Math.min(255, most * 3);
+          out.data[i + 3] = 255;
+        }
+        dg.putImageData(out, 0, 0);
+        return { mean: sum / (800 * 480 * 3), far: far / (800 * 480), picture: diff.toDataURL('image/png') };
+      }, 'data:image/png;base64,' + browserPng.toString('base64'), 'data:image/png;base64,' + desktopPng.toString('base64'));
+      fs.writeFileSync(path.join(args.out, 'difference-' + name), Buffer.from(d.picture.split(',')[1], 'base64'));
+      console.log(`       ${name}: mean difference ${d.mean.toFixed(2)}, pixels far off ${(d.far * 100).toFixed(2)} %`);
+      if (d.mean > most.mean || d.far > most.far) {
+        problems.push(`${name} differs from the desktop's (mean ${d.mean.toFixed(2)}, far ${(d.far * 100).toFixed(2)} %)`);
+      }
+    }
+    check(problems.length === 0, problems.join('; ') + ` (pictures in ${args.out})`);
+  } finally {
+    await page.closeAll();
+  }
+});
+
+// ---- bad input: a clear message on the page and in the console, never a blank canvas
+const messageOf = (page) => page.evaluate(() => document.getElementById('message').textContent);
+
+await test('a script that does not parse is reported on the page, in the console and in the title', async () => {
+  const page = await newPage();
+  try {
+    const title = await runScript(page, 'tests/web-bad/unparsable.txt');
+    check(/^tests\/web-bad\/unparsable\.txt:2: /.test(title), `the verdict was "${title}"`);
+    check((await messageOf(page)).includes('did not hold'), 'no message on the page');
+    check(page.consoleLines.some((l) => l.includes('unparsable.txt:2:')), 'nothing in the console');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+await test('a script that is not there is reported', async () => {
+  const page = await newPage();
+  try {
+    const title = await runScript(page, 'tests/web-bad/missing.txt');
+    check(title.includes('cannot be fetched'), `the verdict was "${title}"`);
+    check((await messageOf(page)).includes('cannot be fetched'), 'no message on the page');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+await test('a stored value that is not ours is logged and the game starts empty', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}index.html?ads=none`);
+    await untilDrawn(page);
+    await page.evaluate(() => localStorage.setItem('house-escape.tavrenkeep', '{"theme": "dark"'));
+    await page.reload();
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    check(page.consoleLines.some((l) => l.includes('is not JSON; starting empty')), 'the damaged value was not logged');
+    check(await page.evaluate(() => window.houseEscape.locate('loadbtn')) === null, 'Continue was offered');
+    const kept = await page.evaluate(() => localStorage.getItem('house-escape.tavrenkeep.damaged'));
+    check(kept === '{"theme": "dark"', 'the damaged value was not kept aside');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+await test('a page whose game data is missing says so', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}../page-without-data/index.html`);
+    await page.waitForFunction(() => window.houseEscape && window.houseEscape.failed, { timeout: 20000 });
+    const message = await messageOf(page);
+    check(message.includes('could not be loaded'), `the message was "${message}"`);
+    check(page.consoleLines.some((l) => l.includes('could not be loaded')), 'nothing in the console');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+await test('a browser without WebAssembly is told so', async () => {
+  const page = await newPage();
+  try {
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await page.goto(`${base}index.html`);
+    await page.waitForFunction(() => window.houseEscape && window.houseEscape.failed, { timeout: 20000 });
+    check((await messageOf(page)).includes('cannot run WebAssembly'), 'no message on the page');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+// ---- the figures for the README (a benchmark, not a test: nothing here can fail)
+if (args.bench) {
+  const page = await newPage();
+  const loads = [];
+  for (let i = 0; i < 5; i++) {
+    await page.goto(`${base}index.html?ads=none`);
+    await untilDrawn(page);
+    loads.push(await page.evaluate(() => performance.getEntriesByName('house-escape:first-frame')[0].startTime));
+  }
+  // The splash's snow falls through these seconds.
+  await page.evaluate(() => { const s = window.houseEscape.stats; s.frames = 0; s.totalMs = 0; s.gameMs = 0; s.worstMs = 0; s.recent.length = 0; });
+  await new Promise((r) => setTimeout(r, 4000));
+  const frames = await page.evaluate(() => {
+    const s = window.houseEscape.stats;
+    const sorted = [...s.recent].sort((a, b) => a - b);
+    return { frames: s.frames, mean: s.totalMs / s.frames, game: s.gameMs / s.frames, median: sorted[sorted.length >> 1],
+      p95: sorted[Math.floor(sorted.length * 0.95)], worst: s.worstMs };
+  });
+  await page.closeAll();
+  const sizes = {};
+  for (const f of ['house-escape.wasm', 'house-escape.data', 'house-escape.js']) {
+    const bytes = fs.readFileSync(path.join(args.page, f));
+    sizes[f] = { bytes: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length };
+  }
+  loads.sort((a, b) => a - b);
+  console.log(`bench: navigation to the first drawn frame: median ${loads[2].toFixed(0)} ms, worst ${loads[4].toFixed(0)} ms`);
+  console.log(`bench: frame script time over ${frames.frames} frames: mean ${frames.mean.toFixed(2)} ms, ` +
+    `median ${frames.median.toFixed(2)} ms, 95th percentile ${frames.p95.toFixed(2)} ms, worst ${frames.worst.toFixed(2)} ms; ` +
+    `the game's own part (wasm) ${frames.game.toFixed(2)} ms mean`);
+  for (const [f, s] of Object.entries(sizes)) {
+    console.log(`bench: ${f}: ${(s.bytes / 1024).toFixed(0)} KiB, gzipped ${(s.gzipped / 1024).toFixed(0)} KiB`);
+  }
+}
+
+await browser.close();
+const failed = results.filter((r) => !r.ok);
+console.log(`browser tests: ${results.length - failed.length} of ${results.length} passed`);
+process.exit(failed.length ? 1 : 0);

@@ -1,0 +1,401 @@
+// The page around the game: loads the wasm build, the fonts and the art library, draws
+// the game's draw list on the canvas, and turns the page's events into the game's calls.
+// index.html?script=URL plays that script on the virtual clock instead (&ads=none,
+// &network=down) and puts the runner's verdict in document.title.
+'use strict';
+
+(function () {
+  const STAGE_W = 800, STAGE_H = 480;
+  // The fields of a command row and its flags, as src/web/draw_encoder.h lays them out.
+  const F = { kind: 0, x: 1, y: 2, w: 3, h: 4, radius: 5, firstPoint: 6, pointCount: 7, flags: 8,
+    fill: 9, stroke: 13, strokeWidth: 17, fontSize: 18, align: 19, text: 20, clip: 21, size: 25 };
+  const HAS_FILL = 1, HAS_STROKE = 2, BOLD = 4, CLIPPED = 8;
+  const KIND = { rect: 0, roundRect: 1, ellipse: 2, polygon: 3, line: 4, text: 5 };
+  const ALIGN = ['left', 'center', 'right'];
+  const HEADER_WORDS = 9;
+  const FONT = 'HouseEscape';
+  // DejaVu Sans's line spacing, as the desktop's font library lays out lines.
+  const LINE_HEIGHT = 1.164;
+
+  const canvas = document.getElementById('stage');
+  const messageBox = document.getElementById('message');
+  const ctx = canvas.getContext('2d');
+  const params = new URLSearchParams(window.location.search);
+  const scriptUrl = params.get('script');
+
+  let module = null;
+  let texts = [];
+  let textEpoch = 0;
+  let frameShown = false;
+  const colours = new Map();
+  const shots = {};
+  // Script time per frame: all of it, and the game's own part (moving on, collecting).
+  const stats = { frames: 0, totalMs: 0, gameMs: 0, worstMs: 0, recent: [] };
+  // For tools and tests: what a script's `expect NAME` reads, and where PATH is on the stage.
+  function inspect(name) {
+    const at = module ? module.ccall('web_inspect', 'number', ['string'], [name]) : 0;
+    return at ? module.UTF8ToString(at) : null;
+  }
+  function locate(path) {
+    const at = module ? module.ccall('web_locate', 'number', ['string'], [path]) : 0;
+    return at ? Array.from(module.HEAPF32.subarray(at >> 2, (at >> 2) + 4)) : null;
+  }
+  window.houseEscape = { shots, stats, inspect, locate, firstFrame: false, failed: null };
+
+  function showMessage(text) {
+    messageBox.textContent = text;
+    if (text) console.info('house-escape: ' + text);
+  }
+
+  function fail(text) {
+    window.houseEscape.failed = text;
+    console.error('house-escape: ' + text);
+    messageBox.textContent = text;
+    if (scriptUrl && !document.title.includes(':')) document.title = scriptUrl + ':0: ' + text;
+  }
+
+  function colour(heap, at) {
+    const r = heap[at], g = heap[at + 1], b = heap[at + 2], a = heap[at + 3];
+    const key = ((r * 256 + g) * 256 + b) * 256 + a;
+    let text = colours.get(key);
+    if (text === undefined) {
+      text = 'rgba(' + r + ',' + g + ',' + b + ',' + (a / 255) + ')';
+      colours.set(key, text);
+    }
+    return text;
+  }
+
+  function textOf(id) {
+    let text = texts[id];
+    if (text === undefined) {
+      const at = module._web_text(id);
+      text = at ? module.UTF8ToString(at) : '';
+      texts[id] = text;
+    }
+    return text;
+  }
+
+  // Setting a canvas style parses it each time; most commands repeat the previous one's.
+  let fillNow = null, strokeNow = null, widthNow = -1, fontNow = null;
+  function resetStyles() { fillNow = strokeNow = fontNow = null; widthNow = -1; }
+  function setFill(style) { if (style !== fillNow) { ctx.fillStyle = style; fillNow = style; } }
+  function setStroke(style) { if (style !== strokeNow) { ctx.strokeStyle = style; strokeNow = style; } }
+  function setWidth(width) { if (width !== widthNow) { ctx.lineWidth = width; widthNow = width; } }
+
+  function roundRectPath(x, y, w, h, r) {
+    r = Math.max(0, Math.min(r, Math.min(w, h) / 2));
+    ctx.beginPath();
+    ctx.moveTo(x + r, y);
+    ctx.arcTo(x + w, y, x + w, y + h, r);
+    ctx.arcTo(x + w, y + h, x, y + h, r);
+    ctx.arcTo(x, y + h, x, y, r);
+    ctx.arcTo(x, y, x + w, y, r);
+    ctx.closePath();
+  }
+
+  function pointsPath(points, first, count, close) {
+    ctx.beginPath();
+    for (let i = 0; i < count; i++) {
+      const px = points[2 * (first + i)], py = points[2 * (first + i) + 1];
+      if (i === 0) ctx.moveTo(px, py); else ctx.lineTo(px, py);
+    }
+    if (close) ctx.closePath();
+  }
+
+  function drawText(row, at, fill) {
+    const id = row[at + F.text];
+    if (id < 0) return;
+    const text = textOf(id);
+    if (!text) return;
+    const size = row[at + F.fontSize];
+    const x = row[at + F.x], y = row[at + F.y], w = row[at + F.w], h = row[at + F.h];
+    const align = ALIGN[row[at + F.align]] || 'left';
+    const font = ((row[at + F.flags] & BOLD) ? 'bold ' : '') + size + 'px ' + FONT + ', sans-serif';
+    if (font !== fontNow) { ctx.font = font; fontNow = font; }
+    ctx.textAlign = align;
+    ctx.textBaseline = 'middle';
+    setFill(fill);
+    const lines = text.split('\n');
+    const lineHeight = size * LINE_HEIGHT;
+    const top = y + (h - lines.length * lineHeight) / 2;
+    const tx = align === 'center' ? x + w / 2 : align === 'right' ? x + w : x;
+    for (let i = 0; i < lines.length; i++) ctx.fillText(lines[i], tx, top + lineHeight * (i + 0.5));
+  }
+
+  // Draws one frame of the game from its header in the wasm memory.
+  function draw(headerAddress) {
+    if (!headerAddress) return;
+    const words = module.HEAP32.subarray(headerAddress >> 2, (headerAddress >> 2) + HEADER_WORDS);
+    const [rowsAt, count, pointsAt, pointCount, , epoch, hand, pointerVisible] = words;
+    if (epoch !== textEpoch) {
+      texts = [];
+      textEpoch = epoch;
+    }
+    const row = module.HEAPF32.subarray(rowsAt >> 2, (rowsAt >> 2) + count * F.size);
+    const points = module.HEAPF32.subarray(pointsAt >> 2, (pointsAt >> 2) + pointCount * 2);
+    const heap = row;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.setTransform(canvas.width / STAGE_W, 0, 0, canvas.height / STAGE_H, 0, 0);
+    ctx.lineJoin = 'round';
+    ctx.lineCap = 'butt';
+    resetStyles();
+    for (let c = 0; c < count; c++) {
+      const at = c * F.size;
+      const flags = row[at + F.flags];
+      const fillA = row[at + F.fill + 3], strokeA = row[at + F.stroke + 3];
+      const hasFill = (flags & HAS_FILL) && fillA > 0;
+      const strokeWidth = row[at + F.strokeWidth];
+      const hasStroke = (flags & HAS_STROKE) && strokeA > 0 && strokeWidth > 0;
+      if (!hasFill && !hasStroke) continue;
+      const clipped = (flags & CLIPPED) !== 0;
+      if (clipped) {
+        resetStyles();  // restore() below brings back the styles of before
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(row[at + F.clip], row[at + F.clip + 1], row[at + F.clip + 2], row[at + F.clip + 3]);
+        ctx.clip();
+      }
+      const x = row[at + F.x], y = row[at + F.y], w = row[at + F.w], h = row[at + F.h];
+      const fill = hasFill ? colour(heap, at + F.fill) : null;
+      const stroke = hasStroke ? colour(heap, at + F.stroke) : null;
+      if (stroke || row[at + F.kind] === KIND.line) setWidth(strokeWidth);
+      switch (row[at + F.kind]) {
+        case KIND.rect:
+          if (fill) { setFill(fill); ctx.fillRect(x, y, w, h); }
+          if (stroke) { setStroke(stroke); ctx.strokeRect(x, y, w, h); }
+          break;
+        case KIND.roundRect:
+          roundRectPath(x, y, w, h, row[at + F.radius]);
+          if (fill) { setFill(fill); ctx.fill(); }
+          if (stroke) { setStroke(stroke); ctx.stroke(); }
+          break;
+        case KIND.ellipse:
+          ctx.beginPath();
+          ctx.ellipse(x + w / 2, y + h / 2, Math.abs(w / 2), Math.abs(h / 2), 0, 0, 2 * Math.PI);
+          if (fill) { setFill(fill); ctx.fill(); }
+          if (stroke) { setStroke(stroke); ctx.stroke(); }
+          break;
+        case KIND.polygon: {
+          const first = row[at + F.firstPoint], n = row[at + F.pointCount];
+          if (n < 2 || first < 0 || first + n > pointCount) break;
+          pointsPath(points, first, n, true);
+          if (fill && n >= 3) { setFill(fill); ctx.fill('nonzero'); }
+          if (stroke) { setStroke(stroke); ctx.stroke(); }
+          break;
+        }
+        case KIND.line: {
+          const first = row[at + F.firstPoint], n = row[at + F.pointCount];
+          if (n < 2 || first < 0 || first + n > pointCount || strokeWidth <= 0) break;
+          pointsPath(points, first, n, false);
+          setStroke(stroke || fill);
+          ctx.stroke();
+          break;
+        }
+        case KIND.text:
+          if (fill) drawText(row, at, fill);
+          break;
+      }
+      if (clipped) {
+        ctx.restore();
+        resetStyles();
+      }
+    }
+    canvas.classList.toggle('hand', hand !== 0);
+    canvas.classList.toggle('nopointer', pointerVisible === 0);
+    if (!frameShown) {
+      frameShown = true;
+      performance.mark('house-escape:first-frame');
+      window.houseEscape.firstFrame = true;
+      console.info('house-escape: first frame drawn');
+    }
+  }
+
+  function keepShot(name) {
+    shots[name] = canvas.toDataURL('image/png');
+  }
+
+  // The canvas holds as many pixels as the page shows it with.
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+  }
+
+  async function loadFonts() {
+    const faces = [['DejaVuSans.ttf', 'normal'], ['DejaVuSans-Bold.ttf', 'bold']];
+    for (const [file, weight] of faces) {
+      const path = '/assets/fonts/' + file;
+      let bytes;
+      try {
+        bytes = module.FS.readFile(path);
+      } catch (e) {
+        throw new Error('the font ' + path + ' is missing from the game data');
+      }
+      const face = new FontFace(FONT, bytes, { weight });
+      await face.load();
+      document.fonts.add(face);
+    }
+  }
+
+  function stagePoint(event) {
+    const r = canvas.getBoundingClientRect();
+    return [(event.clientX - r.left) / r.width * STAGE_W, (event.clientY - r.top) / r.height * STAGE_H];
+  }
+
+  // One pointer plays: the mouse, or the first finger down; other fingers are ignored.
+  function listenToPointer() {
+    let active = null;
+    canvas.addEventListener('pointerdown', (e) => {
+      if (!e.isPrimary || active !== null || e.button > 0) return;
+      active = e.pointerId;
+      canvas.setPointerCapture(e.pointerId);
+      canvas.focus();
+      module._web_pointer(1, ...stagePoint(e));
+      e.preventDefault();
+    });
+    canvas.addEventListener('pointermove', (e) => {
+      if (!e.isPrimary || (active !== null && e.pointerId !== active)) return;
+      module._web_pointer(0, ...stagePoint(e));
+    });
+    const up = (e) => {
+      if (e.pointerId !== active) return;
+      active = null;
+      module._web_pointer(2, ...stagePoint(e));
+    };
+    canvas.addEventListener('pointerup', up);
+    canvas.addEventListener('pointercancel', up);
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
+
+  const KEYS = { Escape: 'back', BrowserBack: 'back', Enter: 'enter', ' ': 'space', Backspace: 'backspace',
+    Tab: 'tab', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', ContextMenu: 'menu' };
+
+  function keyName(e) {
+    if (KEYS[e.key]) return KEYS[e.key];
+    if (/^F([1-9]|1[0-2])$/.test(e.key)) return e.key.toLowerCase();
+    if (/^[a-zA-Z0-9]$/.test(e.key)) return e.key.toLowerCase();
+    return '';
+  }
+
+  function listenToPage() {
+    window.addEventListener('keydown', (e) => {
+      if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+      const name = keyName(e);
+      if (!name) return;
+      module.ccall('web_key', null, ['string'], [name]);
+      if (name === 'tab' || name === 'space' || name === 'backspace') e.preventDefault();
+    });
+    // Hiding the page (another tab, minimised, leaving or reloading it) saves the run.
+    document.addEventListener('visibilitychange', () => module._web_visibility(document.hidden ? 0 : 1));
+    window.addEventListener('pagehide', () => module._web_visibility(0));
+    window.addEventListener('pageshow', () => module._web_visibility(document.hidden ? 0 : 1));
+    window.addEventListener('online', () => module._web_network(1));
+    window.addEventListener('offline', () => module._web_network(0));
+    window.addEventListener('resize', fitCanvas);
+  }
+
+  function play() {
+    const networkUp = params.get('network') === 'down' ? 0 : (navigator.onLine ? 1 : 0);
+    if (!module._web_start(networkUp)) return;
+    listenToPointer();
+    listenToPage();
+    fitCanvas();
+    let last = null;
+    const frame = (now) => {
+      const start = performance.now();
+      const header = module._web_frame(last === null ? 0 : now - last);
+      stats.gameMs += performance.now() - start;
+      last = now;
+      draw(header);
+      const spent = performance.now() - start;
+      stats.frames++;
+      stats.totalMs += spent;
+      stats.worstMs = Math.max(stats.worstMs, spent);
+      if (stats.recent.length >= 600) stats.recent.shift();
+      stats.recent.push(spent);
+      const finished = header && module.HEAP32[(header >> 2) + 8] !== 0;
+      if (finished) {
+        showMessage('The game has ended. Reload the page to play again.');
+        return;
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }
+
+  async function runScript() {
+    let text;
+    try {
+      const answer = await fetch(scriptUrl, { cache: 'no-store' });
+      if (!answer.ok) throw new Error('HTTP ' + answer.status);
+      text = await answer.text();
+    } catch (e) {
+      fail('the script ' + scriptUrl + ' cannot be fetched (' + e.message + ')');
+      return;
+    }
+    fitCanvas();
+    module.ccall('web_run_script', null, ['string', 'string', 'number', 'number'],
+      [text, scriptUrl, params.get('ads') === 'none' ? 1 : 0, params.get('network') === 'down' ? 1 : 0]);
+  }
+
+  async function start() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      fail('This browser cannot run WebAssembly, which House Escape needs. Please open the page in a current browser.');
+      return;
+    }
+    if (typeof createHouseEscape !== 'function') {
+      fail('The game\'s code (house-escape.js) could not be loaded.');
+      return;
+    }
+    const page = { draw, keepShot, showMessage };
+    try {
+      module = await createHouseEscape({
+        houseEscapePage: page,
+        print: (line) => console.log(line),
+        printErr: (line) => console.info('house-escape: ' + line),
+        onAbort: (why) => fail('The game stopped: ' + why),
+      });
+    } catch (e) {
+      const why = e && e.message ? e.message : String(e);
+      const missing = /house-escape\.(data|wasm)|fetch|404/i.test(why);
+      fail('The game could not be loaded: ' + why + (missing ? ' (a file of the game is missing on the server)' : ''));
+      return;
+    }
+    try {
+      await loadFonts();
+    } catch (e) {
+      fail('The game could not be loaded: ' + e.message);
+      return;
+    }
+    showMessage('');
+    if (scriptUrl) await runScript(); else play();
+  }
+
+  function loadCode() {
+    const code = document.createElement('script');
+    code.src = 'house-escape.js';
+    code.onload = start;
+    code.onerror = () => fail('The game\'s code (house-escape.js) could not be loaded.');
+    document.body.appendChild(code);
+  }
+
+  // What goes wrong outside the game's own calls (its data cannot be fetched, a fault in
+  // the code) is said on the page, not left as a loader that never ends.
+  window.addEventListener('error', (e) => {
+    const why = e.message || String(e.error);
+    const missing = /house-escape\.(data|wasm)|NetworkError|Not Found/i.test(why);
+    fail((frameShown ? 'The game stopped: ' : 'The game could not be loaded: ') + why +
+      (missing ? ' (a file of the game is missing on the server)' : ''));
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    fail('The game stopped: ' + (e.reason && e.reason.message ? e.reason.message : e.reason));
+  });
+
+  if (typeof WebAssembly !== 'object') start(); else loadCode();
+})();

@@ -1,0 +1,82 @@
+# The browser build, configured with emcmake from the top-level CMakeLists.txt. It builds
+# the core without SQLite (the store keeps the saved game in the page's localStorage), the
+# page's front end, and the core's GoogleTest suites to run under node.
+
+# nlohmann/json is header-only: its own folder of the system headers, and nothing else of
+# /usr/include, which belongs to the host's C library.
+set(ESCAPE_WEB_INCLUDE "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY "${ESCAPE_WEB_INCLUDE}")
+if(NOT EXISTS "${ESCAPE_WEB_INCLUDE}/nlohmann")
+  file(CREATE_LINK /usr/include/nlohmann "${ESCAPE_WEB_INCLUDE}/nlohmann" SYMBOLIC)
+endif()
+
+list(FILTER ESCAPE_CORE_SOURCES EXCLUDE REGEX ".*/platform/sqlite_store\\.cpp$")
+add_library(escape_core STATIC ${ESCAPE_CORE_SOURCES})
+target_include_directories(escape_core PUBLIC src)
+target_include_directories(escape_core SYSTEM PUBLIC "${ESCAPE_WEB_INCLUDE}")
+target_compile_options(escape_core PRIVATE ${ESCAPE_WARNINGS})
+
+# The store's backend on the page's localStorage (process memory under node).
+add_library(escape_web_store STATIC src/web/page_store.cpp)
+target_link_libraries(escape_web_store PUBLIC escape_core)
+target_compile_options(escape_web_store PRIVATE ${ESCAPE_WARNINGS})
+
+# The page: house-escape.js, .wasm and .data (the art library and the fonts).
+file(GLOB ESCAPE_WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
+list(FILTER ESCAPE_WEB_SOURCES EXCLUDE REGEX ".*/page_store\\.cpp$")
+add_executable(house-escape ${ESCAPE_WEB_SOURCES})
+target_link_libraries(house-escape PRIVATE escape_web_store)
+target_compile_options(house-escape PRIVATE ${ESCAPE_WARNINGS})
+set(ESCAPE_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
+set_target_properties(house-escape PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ESCAPE_PAGE_DIR}")
+target_link_options(house-escape PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createHouseEscape
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8,FS -sFORCE_FILESYSTEM=1
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md")
+set(ESCAPE_PAGE_FILES index.html page.js page.css)
+foreach(file ${ESCAPE_PAGE_FILES})
+  configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${ESCAPE_PAGE_DIR}/${file}" COPYONLY)
+endforeach()
+configure_file("${CMAKE_SOURCE_DIR}/docs/walkthrough.html" "${ESCAPE_PAGE_DIR}/walkthrough.html" COPYONLY)
+
+include(CTest)
+set(ESCAPE_GTEST_SOURCES /usr/src/googletest)
+if(BUILD_TESTING AND NOT EXISTS "${ESCAPE_GTEST_SOURCES}/CMakeLists.txt")
+  message(WARNING "browser build: no googletest sources in ${ESCAPE_GTEST_SOURCES}, so no tests; "
+    "install the package googletest (apt-get install googletest)")
+elseif(BUILD_TESTING)
+  # Debian's googletest sources, built with em++ like the rest.
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory("${ESCAPE_GTEST_SOURCES}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+
+  # Suites left out here, each with its reason (they run in the desktop build).
+  set(ESCAPE_WEB_SKIPPED
+    "test_renderer.cpp: draws with SDL"
+    "test_text_legibility.cpp: draws with SDL"
+    "test_shown_frame.cpp: the SDL window's picture on screen"
+    "test_window.cpp: the SDL window"
+    "test_install_layout.cpp: where the installed desktop game finds its art"
+    "test_command_line.cpp: the desktop command line"
+    "test_headless_runner.cpp: starts the desktop program as a child process"
+    "test_local_store.cpp: the SQLite store file"
+    "test_store_side_table.cpp: the SQLite store file"
+    "test_store_fuzz.cpp: the SQLite store file"
+    "test_save_in_play.cpp: edits the SQLite store file and forks")
+  file(GLOB ESCAPE_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+  foreach(skipped ${ESCAPE_WEB_SKIPPED})
+    string(REGEX REPLACE ":.*" "" name "${skipped}")
+    list(FILTER ESCAPE_TEST_SOURCES EXCLUDE REGEX ".*/${name}$")
+    message(STATUS "browser build: skipping ${skipped}")
+  endforeach()
+  add_executable(escape_tests ${ESCAPE_TEST_SOURCES})
+  target_link_libraries(escape_tests PRIVATE escape_web_store gtest gtest_main gmock)
+  target_compile_options(escape_tests PRIVATE ${ESCAPE_WARNINGS})
+  # The real file system of the machine under node: the tests read the art library and
+  # write their scratch files where the desktop tests do.
+  target_compile_definitions(escape_tests PRIVATE ESCAPE_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
+    ESCAPE_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+  target_link_options(escape_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node
+    -sTOTAL_STACK=4MB)
+  add_test(NAME escape_tests_node COMMAND node --no-experimental-fetch "$<TARGET_FILE:escape_tests>")
+endif()
