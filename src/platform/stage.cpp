@@ -60,6 +60,7 @@ void Stage::reset() {
     pressed_ = {};
     drag_ = {};
     pointerVisible_ = true;
+    revealHolders_ = 0;
     if (root_) {
         root_->discard();
         graveyard_.push_back(std::move(root_));
@@ -282,6 +283,11 @@ bool Stage::handCursor() const {
         if (c->buttonMode() && c->hasAnyListener()) return true;
     }
     return false;
+}
+
+void Stage::holdReveal(RevealHolder who, bool held) {
+    const auto bit = static_cast<unsigned>(who);
+    revealHolders_ = held ? revealHolders_ | bit : revealHolders_ & ~bit;
 }
 
 void Stage::discardLater(std::unique_ptr<Clip> clip) {

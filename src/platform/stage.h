@@ -86,6 +86,15 @@ public:
     // The pointer is over a control that reacts and asks for the hand cursor.
     bool handCursor() const;
 
+    // ---- play by touch (--touch, or a touch screen): an item is carried by tap-then-tap,
+    // small controls take presses in a larger area, and the hot zones can be revealed.
+    bool touchMode() const { return touchMode_; }
+    void setTouchMode(bool on) { touchMode_ = on; }
+    // The hot-zone reveal is held by a key or the eye control; each holder lets go of its own.
+    enum class RevealHolder : unsigned { Key = 1, Eye = 2 };
+    void holdReveal(RevealHolder who, bool held);
+    bool revealHeld() const { return revealHolders_ != 0; }
+
     // Keeps a removed clip alive until the current event is over.
     void discardLater(std::unique_ptr<Clip> clip);
     void flushDiscarded();
@@ -127,6 +136,8 @@ private:
     ClipRef pressed_;
     ClipRef drag_;
     bool pointerVisible_ = true;
+    bool touchMode_ = false;
+    unsigned revealHolders_ = 0;  // RevealHolder bits
     int eventDepth_ = 0;
 };
 

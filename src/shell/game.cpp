@@ -25,6 +25,9 @@ constexpr RegisterFn kBehaviours[] = {
     effects::registerEffectBehaviours, services::registerServiceBehaviours,
 };
 
+// Held down, it outlines what still reacts in the view.
+constexpr std::string_view kRevealKey = "h";
+
 }  // namespace
 
 Game::Game(const GameConfig& config, platform::DebugLog& log, Device& device)
@@ -90,6 +93,7 @@ void Game::start() {
     state::MyVar::lastFrame = 0;
     if (!store_.open(config_.storePath)) log_.write("saved game: no storage at " + config_.storePath);
     state::MyVar::so = &store_;
+    stage_->setTouchMode(config_.touch);
     stage_->start("Root");
 }
 
@@ -110,7 +114,12 @@ void Game::lifecycle(platform::Lifecycle event) {
 }
 
 void Game::key(const std::string& name) {
+    if (name == kRevealKey && stage_->touchMode()) stage_->holdReveal(platform::Stage::RevealHolder::Key, true);
     if (Ads* ads = controller(); ads && ads->lifecycleAttached()) ads->handleKeys(name);
+}
+
+void Game::keyUp(const std::string& name) {
+    if (name == kRevealKey) stage_->holdReveal(platform::Stage::RevealHolder::Key, false);
 }
 
 void Game::quit() {

@@ -27,6 +27,7 @@ struct GameConfig {
     bool adsEnabled = true;   // false: --ads none, every service reports it is not supported
     bool scriptedAds = false;  // tests: services that report only what the test tells them
     bool networkUp = true;
+    bool touch = false;  // --touch: tap-then-tap, larger touch targets, the hot-zone reveal
     // The front end's way of opening a browser or marketplace address; null in a
     // headless run, where addresses are only logged.
     platform::AddressOpener* opener = nullptr;
@@ -49,6 +50,7 @@ public:
     void pointerUp(float x, float y) override { stage_->pointerUp(x, y); }
     void lifecycle(platform::Lifecycle event) override;
     void key(const std::string& name) override;
+    void keyUp(const std::string& name) override;
     void quit() override;
     void advance(std::int64_t us) override { stage_->advanceUs(us); }
     void collect(platform::DrawList& out) const override;
