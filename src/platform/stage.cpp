@@ -152,11 +152,14 @@ bool Stage::anyClipPlaying() const {
 namespace {
 // The clip that receives an event hitting `hit`: the first ancestor that keeps its
 // children out of input takes it (if it takes input itself); otherwise `hit` itself.
-Clip* receiverOf(Clip* hit) {
+// `rootUnlocked` reads the root as if its children took input.
+Clip* receiverOf(Clip* hit, bool rootUnlocked) {
     Clip* chain[64];
     int n = 0;
     for (Clip* c = hit; c && n < 64; c = c->parent()) chain[n++] = c;
-    for (int i = n - 1; i >= 1; --i) {
+    const bool reachesRoot = n > 0 && !chain[n - 1]->parent();
+    const int top = rootUnlocked && reachesRoot ? n - 2 : n - 1;
+    for (int i = top; i >= 1; --i) {
         if (!chain[i]->mouseChildren()) return chain[i]->mouseEnabled() ? chain[i] : nullptr;
     }
     return hit->mouseEnabled() ? hit : nullptr;
@@ -168,13 +171,13 @@ bool shapeHit(const Shape& s, const Transform& t, Point p) {
 }
 }  // namespace
 
-Clip* Stage::hitIn(Clip& clip, Point p, const Transform& parent) const {
+Clip* Stage::hitIn(Clip& clip, Point p, const Transform& parent, bool rootUnlocked) const {
     if (!clip.visible()) return nullptr;
     if (const Rect* mask = clip.mask(); mask && !parent.apply(*mask).contains(p.x, p.y)) return nullptr;
     Transform t = parent.then(clip.localTransform());
     const auto& kids = clip.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        if (Clip* r = hitIn(**it, p, t)) return r;
+        if (Clip* r = hitIn(**it, p, t, rootUnlocked)) return r;
     }
     bool own = false;
     if (clip.isTextField()) {
@@ -190,12 +193,17 @@ Clip* Stage::hitIn(Clip& clip, Point p, const Transform& parent) const {
         }
     }
     if (!own) return nullptr;
-    return receiverOf(&clip);
+    return receiverOf(&clip, rootUnlocked);
 }
 
 Clip* Stage::hitTarget(float x, float y) const {
     if (!root_) return nullptr;
-    return hitIn(*root_, {x, y}, Transform{});
+    return hitIn(*root_, {x, y}, Transform{}, false);
+}
+
+Clip* Stage::hitTargetUnlocked(float x, float y) const {
+    if (!root_) return nullptr;
+    return hitIn(*root_, {x, y}, Transform{}, true);
 }
 
 void Stage::bubble(Clip* target, PointerEvent type) {

@@ -77,6 +77,9 @@ public:
     bool hasStageListener(PointerEvent type, std::string_view key) const;
     // The clip that would receive a press at (x, y), or null.
     Clip* hitTarget(float x, float y) const;
+    // The same as if the root's input were unlocked: what a press there reaches once a lock
+    // (an animation, an item in hand) is over.
+    Clip* hitTargetUnlocked(float x, float y) const;
     // Drags `clip` with its origin on the pointer until stopDrag.
     void startDrag(Clip& clip);
     void stopDrag();
@@ -108,7 +111,7 @@ private:
     void runFrameTick();
     void runFrameCalls();
     void collectPlaying(Clip& clip, std::vector<ClipRef>& out) const;
-    Clip* hitIn(Clip& clip, Point p, const Transform& parent) const;
+    Clip* hitIn(Clip& clip, Point p, const Transform& parent, bool rootUnlocked) const;
     void bubble(Clip* target, PointerEvent type);
     void dispatchStage(PointerEvent type);
     void followDrag();

@@ -89,6 +89,7 @@ std::vector<platform::SymbolExpectation> sceneArtExpectations() {
         for (std::string_view part : row.parts) addName(e.children, part);
         out.push_back(std::move(e));
     });
+    out.push_back({"RevealEye", 1, {}, {}});  // play by touch: holds the hot-zone reveal
     for (const Placement& p : kPlacements) {
         auto it = std::find_if(out.begin(), out.end(), [&p](const auto& e) { return e.symbol == p.holder; });
         if (it == out.end()) {

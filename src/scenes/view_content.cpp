@@ -4,6 +4,7 @@
 
 #include "platform/stage.h"
 #include "scenes/lock_state_display.h"
+#include "scenes/zone_reveal.h"
 #include "shell/ads.h"
 #include "state/my_var.h"
 
@@ -28,6 +29,7 @@ void ViewWrapper::onFrame(int frame) {
         down->setButtonMode(true);
         down->addListener(PointerEvent::Click, "dfun", [this] { dfun(); });
     }
+    if (clip().stage().touchMode()) addRevealEye(clip());
 }
 
 ViewContent* ViewWrapper::content() const {

@@ -7,6 +7,7 @@
 #include "scenes/scene_registry.h"
 #include "scenes/view_content.h"
 #include "scenes/view_tables.h"
+#include "scenes/zone_reveal.h"
 #include "services/connectivity.h"
 #include "services/service_behaviours.h"
 #include "shell/art_expectations.h"
@@ -130,7 +131,13 @@ void Game::quit() {
 
 void Game::collect(platform::DrawList& out) const {
     out.clear();
-    if (platform::Clip* root = stage_->root()) platform::collectDrawList(*root, out);
+    platform::Clip* root = stage_->root();
+    if (!root) return;
+    platform::collectDrawList(*root, out);
+    if (stage_->revealHeld()) {
+        scenes::reactingClips(*stage_, revealed_);
+        scenes::appendRevealOutlines(revealed_, out);
+    }
 }
 
 }  // namespace escape::shell

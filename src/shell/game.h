@@ -86,6 +86,7 @@ private:
     std::unique_ptr<platform::Stage> stage_;
     std::unique_ptr<GameContext> context_;
     bool finished_ = false;
+    mutable std::vector<const platform::Clip*> revealed_;  // reused by every frame the reveal is held
 };
 
 }  // namespace escape::shell
