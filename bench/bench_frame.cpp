@@ -10,6 +10,7 @@
 
 #include "app/offscreen.h"
 #include "harness/game_harness.h"
+#include "services/ad_schedule.h"
 
 namespace {
 
@@ -61,17 +62,55 @@ std::unique_ptr<escape::harness::GameHarness> inAView() {
     return h;
 }
 
+// Steady frames are those between ad breaks: every 600 counted seconds of play the
+// break's clips are built (BM_ViewThroughAnAdBreak counts what that costs), so the frame
+// benchmarks run a fixed number of frames that ends well before the first break.
+constexpr int kSteadyFrames = 12000;  // 400 s of play
+
+bool breakComesAfterSteadyFrames(escape::harness::GameHarness& h, benchmark::State& state) {
+    if (h.ads().values().timeCnt * 30 > kSteadyFrames + 30) return true;
+    state.SkipWithError("the ad break would come within the measured frames");
+    return false;
+}
+
 void BM_ViewFrameTick(benchmark::State& state) {
     auto h = inAView();
     if (!h) {
         state.SkipWithError("could not reach a view");
         return;
     }
+    if (!breakComesAfterSteadyFrames(*h, state)) return;
     long before = gAllocations.load();
     for (auto _ : state) h->game().advance(1000000 / 30);
     reportAllocations(state, before);
 }
-BENCHMARK(BM_ViewFrameTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewFrameTick)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
+
+// Play in a view, frame by frame, through the first ad break and the interstitial after
+// it: what the break's clips, the interstitial and their log lines cost; the steady
+// frames around them add nothing.
+void BM_ViewThroughAnAdBreak(benchmark::State& state) {
+    constexpr int kFrames = (escape::services::AdSchedule::kBreakEverySeconds + 30) * 30;
+    long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto h = inAView();
+        if (!h) {
+            state.SkipWithError("could not reach a view");
+            return;
+        }
+        long before = gAllocations.load();
+        state.ResumeTiming();
+        for (int frame = 0; frame < kFrames; ++frame) h->game().advance(1000000 / 30);
+        allocations += gAllocations.load() - before;
+        state.PauseTiming();
+        h.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocsPerAdBreak"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ViewThroughAnAdBreak)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The bar holding thirty items and the examine panel open on the tablet.
 void BM_FrameTickBarFullPanelOpen(benchmark::State& state) {
@@ -93,12 +132,13 @@ void BM_FrameTickBarFullPanelOpen(benchmark::State& state) {
         return;
     }
     h->wait(1000);
+    if (!breakComesAfterSteadyFrames(*h, state)) return;
     long before = gAllocations.load();
     for (auto _ : state) h->game().advance(1000000 / 30);
     reportAllocations(state, before);
     state.counters["panelFrame"] = h->stage().find("panel")->currentFrame();
 }
-BENCHMARK(BM_FrameTickBarFullPanelOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTickBarFullPanelOpen)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_ViewFrameSoftwareRender(benchmark::State& state) {
     auto h = inAView();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever the game needs to build, run, test and package on Debian 12
 # (dpkg-dev and file let the package read its dependencies from the binary; strace lets
-# the package test watch which files the installed game opens).
+# the package test watch which files the installed game opens; xdotool lets the window
+# benchmark click its way to a house view).
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth xdotool
   dpkg-dev file strace
 )
 

@@ -261,6 +261,22 @@ TEST(Timers, FireOnTheVirtualClockInOrderAndStopWhenCleared) {
     EXPECT_FALSE(stage.timers().oneShotPending());
 }
 
+TEST(Timers, ARepeatingCallbackKeepsItsOwnStateAndMayClearItself) {
+    ArtLibrary library;
+    DebugLog log;
+    Stage stage(library, log);
+    std::vector<int> counts;
+    TimerHandle self = 0;
+    // One callback object across firings: what it captured by value carries over.
+    self = stage.timers().setInterval(100, [&, n = 0]() mutable {
+        counts.push_back(++n);
+        if (n == 3) stage.timers().clear(self);
+    });
+    stage.advanceMs(1000);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(stage.timers().active(self));
+}
+
 TEST(Tweens, EaseAndLandExactlyOnTheEndWithTheCallback) {
     struct Case {
         Ease ease;

@@ -96,7 +96,10 @@ TEST_P(MonkeySeeds, ThousandsOfRandomEventsBreakNoInvariant) {
     EXPECT_GT(r.continuesChecked, 0) << r.summary();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeeds, ::testing::Values(4u, 7u, 2026u));
+// Seeds whose first thousand events already reach the bar, so the sanitizer build's shorter
+// runs drag too (some seeds, 2026 among them, spend their first thousand on the title and
+// the splash).
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeeds, ::testing::Values(4u, 7u, 13u));
 
 TEST_F(MonkeyGame, ItsTraceReplaysToTheSameGame) {
     GameHarness& played = boot();

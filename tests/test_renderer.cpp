@@ -180,10 +180,29 @@ TEST_F(OffscreenCanvasTest, ShapesFillTheirBoxesAndNothingElse) {
              b.fill(ShapeKind::Ellipse, {200, 100, 200, 100}, kRed);
          },
          {{300, 150, kRed},
-          {201, 150, kRed},
-          {300, 101, kRed},
+          {200, 150, kRed},
+          {399, 150, kRed},
+          {300, 100, kRed},
+          {300, 199, kRed},
+          {199, 150, kBlack},
+          {400, 150, kBlack},
+          {300, 99, kBlack},
+          {300, 200, kBlack},
           {205, 105, kBlack},
           {395, 195, kBlack}}},
+        {"a snowflake-sized ellipse is round",
+         [](ListBuilder& b) {
+             b.fill(ShapeKind::Ellipse, {50, 50, 6, 6}, kRed);
+         },
+         {{52, 52, kRed},
+          {50, 53, kRed},
+          {55, 53, kRed},
+          {53, 50, kRed},
+          {53, 55, kRed},
+          {50, 50, kBlack},
+          {55, 55, kBlack},
+          {49, 53, kBlack},
+          {53, 56, kBlack}}},
         {"outlined ellipse is hollow",
          [](ListBuilder& b) {
              b.outline(ShapeKind::Ellipse, {200, 100, 200, 100}, kRed, 6);
@@ -406,10 +425,14 @@ TEST_F(OffscreenCanvasTest, SteadyFrameCreatesNoTextTexture) {
     EXPECT_EQ(r.textCacheSize(), size);
     EXPECT_EQ(r.textTexturesCreated(), created);
 
-    // A fade or a change of colour reuses the same glyphs.
-    for (auto& cmd : b.list.commands) cmd.fill = Color{10, 200, 30, 90};
+    // A fade reuses the same glyphs; another colour is drawn once, then reused too.
+    for (auto& cmd : b.list.commands) cmd.fill.a = 90;
     ASSERT_TRUE(canvas.render(b.list));
     EXPECT_EQ(r.textTexturesCreated(), created);
+    for (auto& cmd : b.list.commands) cmd.fill = Color{10, 200, 30, 90};
+    ASSERT_TRUE(canvas.render(b.list));
+    ASSERT_TRUE(canvas.render(b.list));
+    EXPECT_EQ(r.textTexturesCreated(), created + 10);
     EXPECT_EQ(r.openFonts(), 1u) << "one font per size and weight";
 }
 

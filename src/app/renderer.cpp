@@ -20,11 +20,13 @@ using platform::TextAlign;
 
 namespace {
 
-// Text textures not drawn for this many frames are released (about 5 s at 60 Hz), and
-// the cache never holds more than kMaxTextEntries, so a clock that changes its text
-// every second, or text under a scale tween, cannot pile up textures.
-constexpr std::uint64_t kIdleFramesBeforeEviction = 300;
-constexpr std::uint64_t kEvictionSweepEvery = 60;  // frames
+// Text textures not drawn for this many drawn frames are released, and the cache never
+// holds more than kMaxTextEntries, so a clock that changes its text every second, or
+// text under a scale tween, cannot pile up textures. The window draws only frames that
+// changed: 90 drawn frames are 3 s on the snowy title and a minute and a half in a
+// still view, where only the clock's second changes.
+constexpr std::uint64_t kIdleFramesBeforeEviction = 90;
+constexpr std::uint64_t kEvictionSweepEvery = 30;  // drawn frames
 constexpr std::size_t kMaxTextEntries = 256;
 constexpr int kMaxFontPixels = 512;
 
@@ -56,8 +58,10 @@ FontFiles defaultFontFiles() {
 
 template <class A, class B>
 bool Renderer::TextKeyLess::operator()(const A& a, const B& b) const {
-    return std::tie(a.pixelSize, a.bold, a.align) < std::tie(b.pixelSize, b.bold, b.align) ||
-           (std::tie(a.pixelSize, a.bold, a.align) == std::tie(b.pixelSize, b.bold, b.align) &&
+    return std::tie(a.pixelSize, a.bold, a.align, a.rgb) <
+               std::tie(b.pixelSize, b.bold, b.align, b.rgb) ||
+           (std::tie(a.pixelSize, a.bold, a.align, a.rgb) ==
+                std::tie(b.pixelSize, b.bold, b.align, b.rgb) &&
             std::string_view(a.text) < std::string_view(b.text));
 }
 
@@ -206,9 +210,7 @@ void Renderer::drawEllipse(const DrawCommand& cmd) {
     float cx = (cmd.box.x + rx) * scaleX_, cy = (cmd.box.y + ry) * scaleY_;
     if (cmd.hasFill && cmd.fill.a > 0) {
         setColor(cmd.fill);
-        beginPath();
-        addEllipseContour(cx, cy, rx * scaleX_, ry * scaleY_, false);
-        fillPath();
+        fillEllipse(cx, cy, rx * scaleX_, ry * scaleY_);
     }
     if (cmd.hasStroke && cmd.stroke.a > 0 && cmd.strokeWidth > 0) {
         float h = cmd.strokeWidth * 0.5f;
@@ -270,6 +272,32 @@ void Renderer::drawLine(const DrawCommand& cmd, const DrawList& list) {
 }
 
 // ---- the rasteriser
+
+// A filled ellipse needs no outline: each row's run comes straight from the equation,
+// which is exact and, for the many small ellipses of the snow, several times cheaper.
+void Renderer::fillEllipse(float cx, float cy, float rx, float ry) {
+    if (!(rx > 0.0f && ry > 0.0f) || !std::isfinite(cx + cy + rx + ry)) return;
+    int rowBegin = std::max(firstPixel(cy - ry), 0), rowEnd = std::min(firstPixel(cy + ry), outHeight_);
+    spans_.clear();
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        float dy = (static_cast<float>(row) + 0.5f - cy) / ry;
+        if (dy * dy >= 1.0f) continue;
+        float half = rx * std::sqrt(1.0f - dy * dy);
+        int a = std::max(firstPixel(cx - half), 0), b = std::min(firstPixel(cx + half), outWidth_);
+        if (b <= a) continue;
+        // A row with the run of the row above grows that rectangle instead.
+        if (!spans_.empty()) {
+            SDL_Rect& above = spans_.back();
+            if (above.x == a && above.w == b - a && above.y + above.h == row) {
+                ++above.h;
+                continue;
+            }
+        }
+        spans_.push_back(SDL_Rect{a, row, b - a, 1});
+    }
+    if (!spans_.empty())
+        SDL_RenderFillRects(target_, spans_.data(), static_cast<int>(spans_.size()));
+}
 
 void Renderer::beginPath() {
     edges_.clear();
@@ -439,22 +467,22 @@ const Renderer::TextEntry* Renderer::textEntry(const DrawCommand& cmd) {
     pixelSize = std::min(pixelSize, kMaxFontPixels);
     bool multiline = cmd.text->find('\n') != std::string::npos;
     TextAlign align = multiline ? cmd.align : TextAlign::Left;  // single lines align by placement
-    TextKeyView view{*cmd.text, pixelSize, cmd.bold, align};
+    std::uint32_t rgb = std::uint32_t{cmd.fill.r} << 16 | std::uint32_t{cmd.fill.g} << 8 | cmd.fill.b;
+    TextKeyView view{*cmd.text, pixelSize, cmd.bold, align, rgb};
 
     auto it = textCache_.find(view);
     if (it == textCache_.end()) {
         TTF_Font* f = font(pixelSize, cmd.bold);
         if (!f) return nullptr;
-        // Glyphs in white; SDL_SetTextureColorMod tints them, so one texture serves every colour.
-        const SDL_Color white{255, 255, 255, 255};
+        const SDL_Color colour{cmd.fill.r, cmd.fill.g, cmd.fill.b, 255};
         SDL_Surface* surface = nullptr;
         if (multiline) {
             TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                        : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_LEFT);
-            surface = TTF_RenderUTF8_Blended_Wrapped(f, cmd.text->c_str(), white, 0);
+            surface = TTF_RenderUTF8_Blended_Wrapped(f, cmd.text->c_str(), colour, 0);
         } else {
-            surface = TTF_RenderUTF8_Blended(f, cmd.text->c_str(), white);
+            surface = TTF_RenderUTF8_Blended(f, cmd.text->c_str(), colour);
         }
         if (!surface) return nullptr;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
@@ -463,7 +491,7 @@ const Renderer::TextEntry* Renderer::textEntry(const DrawCommand& cmd) {
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         ++texturesCreated_;
-        it = textCache_.emplace(TextKey{*cmd.text, pixelSize, cmd.bold, align}, entry).first;
+        it = textCache_.emplace(TextKey{*cmd.text, pixelSize, cmd.bold, align, rgb}, entry).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;
@@ -489,7 +517,6 @@ void Renderer::drawText(const DrawCommand& cmd) {
     const TextEntry* entry = textEntry(cmd);
     if (!entry) return;
     SDL_FRect dest = textDestination(cmd, *entry);
-    SDL_SetTextureColorMod(entry->texture, cmd.fill.r, cmd.fill.g, cmd.fill.b);
     SDL_SetTextureAlphaMod(entry->texture, cmd.fill.a);
     SDL_RenderCopyF(target_, entry->texture, nullptr, &dest);
 }

@@ -65,12 +65,14 @@ class Renderer {
         int pixelSize = 0;  // font size in output pixels
         bool bold = false;
         platform::TextAlign align = platform::TextAlign::Left;  // matters for multi-line text
+        std::uint32_t rgb = 0;  // the glyphs' colour, 0xRRGGBB
     };
     struct TextKeyView {
         std::string_view text;
         int pixelSize = 0;
         bool bold = false;
         platform::TextAlign align = platform::TextAlign::Left;
+        std::uint32_t rgb = 0;
     };
     struct TextKeyLess {
         using is_transparent = void;
@@ -78,7 +80,9 @@ class Renderer {
         bool operator()(const A& a, const B& b) const;
     };
     struct TextEntry {
-        SDL_Texture* texture = nullptr;  // white glyphs; colour and alpha are applied per draw
+        // Glyphs in their colour: a colour applied per draw would send every software
+        // blit through SDL's slowest path. Alpha is applied per draw.
+        SDL_Texture* texture = nullptr;
         int width = 0, height = 0;       // texture size in output pixels
         std::uint64_t lastUsed = 0;      // frame number of its last draw
     };
@@ -123,6 +127,8 @@ class Renderer {
     void addThickSegment(float ax, float ay, float bx, float by, float halfWidth);
     // Fills everything added since beginPath() with the current colour.
     void fillPath();
+    // Fills an ellipse (output pixels) with the current colour, without an outline path.
+    void fillEllipse(float cx, float cy, float rx, float ry);
 
     TTF_Font* font(int pixelSize, bool bold);
     void evictText();

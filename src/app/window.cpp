@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/shown_frame.h"
 #include "platform/stage.h"
 
 namespace escape::app {
@@ -17,9 +18,16 @@ namespace {
 // A single real-time step never moves the game on by more than this, so a stall (a
 // debugger, a dragged window) does not replay seconds of timers at once.
 constexpr std::int64_t kMaxStepUs = 250'000;
-constexpr std::uint32_t kFrameMsWithoutVsync = 16;
-constexpr std::uint32_t kFrameMsFloorWithVsync = 5;
-constexpr std::uint32_t kHiddenPollMs = 50;  // event wait while minimised: nothing is drawn
+constexpr int kHiddenPollMs = 50;  // event wait while minimised: nothing is drawn
+// A wait for events never outlasts this, so a clock that jumps cannot stall the window.
+constexpr int kLongestWaitMs = 100;
+
+// Whole milliseconds to wait for events before the next frame tick, rounded up: a wait
+// that ended just before the tick would wake the window twice for one frame.
+int waitMsFor(std::int64_t usUntilNextFrame) {
+    std::int64_t ms = (std::max<std::int64_t>(usUntilNextFrame, 0) + 999) / 1000;
+    return static_cast<int>(std::min<std::int64_t>(ms, kLongestWaitMs));
+}
 
 // SDL also reports every touch as a made-up mouse event with this id; the finger events
 // already carry it, so those are dropped.
@@ -32,6 +40,11 @@ bool madeUpFromTouch(Uint32 mouseId) {
 
 std::mutex screenshotMutex;
 std::string pendingScreenshot;  // guarded by screenshotMutex; empty: none asked for
+
+bool screenshotAsked() {
+    std::lock_guard lock(screenshotMutex);
+    return !pendingScreenshot.empty();
+}
 
 std::string takePendingScreenshot() {
     std::lock_guard lock(screenshotMutex);
@@ -87,10 +100,15 @@ class EventPump {
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN:
                         minimised_ = false;
+                        pictureLost_ = true;
                         activate();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         activate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        pictureLost_ = true;
                         break;
                     default:
                         break;
@@ -151,6 +169,8 @@ class EventPump {
     }
 
     bool minimised() const { return minimised_; }
+    // True once after the window's picture was damaged or resized: it must be drawn again.
+    bool takePictureLost() { return std::exchange(pictureLost_, false); }
 
   private:
     void deactivate() {
@@ -175,9 +195,86 @@ class EventPump {
     SDL_Window* window_;
     bool active_ = true;  // the game starts in the foreground and is told only of changes
     bool minimised_ = false;
+    bool pictureLost_ = false;
     bool fingerActive_ = false;
     SDL_FingerID finger_ = 0;  // the finger acting as the pointer while fingerActive_
 };
+
+// The name of the GL implementation behind `renderer`, empty when it is not a GL one.
+std::string glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string_view(info.name).substr(0, 6) != "opengl" || !SDL_GL_GetCurrentContext())
+        return {};
+    constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER, without the GL headers
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+// GL drawn by the processor: Mesa's llvmpipe, softpipe and swrast, as under Xvfb or on a
+// machine without a graphics driver.
+bool rasterisedOnTheCpu(std::string_view glName) {
+    for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glName.find(soft) != std::string_view::npos) return true;
+    return false;
+}
+
+// Whether the machine may have a graphics driver at all. Without one every GL is drawn
+// by the processor, and merely starting it costs some 30 MB of compiled code and buffers
+// and a thread per core, which stay until the program ends.
+bool mayHaveGraphicsDriver() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const char* device : {"/dev/dri", "/dev/nvidiactl", "/dev/dxg"})
+        if (std::filesystem::exists(device, ec)) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The graphics card's renderer where there is one. Where GL would be drawn by the
+// processor (no graphics driver, Xvfb, some remote sessions), SDL's own software
+// renderer paints the same picture at a quarter of the cost, its window surface going
+// straight to the display rather than through GL again. A renderer named in
+// SDL_RENDER_DRIVER is taken as it is.
+SDL_Renderer* createRenderer(SDL_Window* window, bool vsync,
+                             const std::function<void(std::string_view)>& log) {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool chosen = asked && *asked;
+    SDL_Renderer* renderer = nullptr;
+    if (chosen || mayHaveGraphicsDriver()) {
+        std::uint32_t accelerated =
+            static_cast<std::uint32_t>(SDL_RENDERER_ACCELERATED) |
+            (vsync ? static_cast<std::uint32_t>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+        renderer = SDL_CreateRenderer(window, -1, accelerated);
+        if (!renderer && log)
+            log(std::string("no accelerated renderer (") + SDL_GetError() +
+                "), drawing in software");
+    } else if (log) {
+        log("no graphics driver found, drawing in software");
+    }
+    if (renderer && !chosen) {
+        if (std::string gl = glRendererName(renderer); rasterisedOnTheCpu(gl)) {
+            if (log) log("GL is drawn by the processor (" + gl + "), drawing in software");
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer && log) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        bool vsynced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        log(std::string("renderer ") + (info.name ? info.name : "?") + (vsynced ? " with vsync" : ""));
+    }
+    return renderer;
+}
 
 int noWindow(const char* what, const std::function<void(std::string_view)>& log) {
     std::string message = std::string("house-escape: ") + what + " (" + SDL_GetError() +
@@ -278,50 +375,42 @@ int runWindow(platform::GamePort& game, const WindowOptions& options,
 
     // Stretched text textures look better filtered.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    std::uint32_t accelerated =
-        static_cast<std::uint32_t>(SDL_RENDERER_ACCELERATED) |
-        (options.vsync ? static_cast<std::uint32_t>(SDL_RENDERER_PRESENTVSYNC) : 0u);
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, accelerated);
-    if (!sdl.renderer) {
-        if (log)
-            log(std::string("no accelerated renderer (") + SDL_GetError() +
-                "), drawing in software");
-        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    sdl.renderer = createRenderer(sdl.window, options.vsync, log);
     if (!sdl.renderer) return noWindow("no renderer for the window", log);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl.renderer, &info);
-    bool vsynced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    if (log)
-        log(std::string("renderer ") + (info.name ? info.name : "?") +
-            (vsynced ? " with vsync" : ""));
 
     sdl.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     sdl.hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     Renderer renderer(sdl.renderer, options.fonts, log);
     platform::DrawList list;
+    ShownFrame shown;
     EventPump pump(game, sdl.window);
 
     bool hand = false, pointerShown = true;
     std::uint64_t frequency = SDL_GetPerformanceFrequency();
     std::uint64_t last = SDL_GetPerformanceCounter();
     std::uint64_t carry = 0;  // counter ticks not yet turned into whole microseconds
-    int frames = 0;
+    const std::uint64_t firstFrame = game.framesRun();
+    std::uint64_t framesSeen = firstFrame;
+    std::uint64_t framesDrawn = 0;
     bool running = true;
     while (running && !game.finished()) {
-        std::uint32_t frameStart = SDL_GetTicks();
+        // Nothing changes between frame ticks unless an event comes: sleep until either.
+        bool changed = false;  // an event may have changed what the game shows
         SDL_Event event;
         auto handle = [&] {
             std::string keyPressed;
             running = pump.handle(event, keyPressed);
+            changed = true;
             if (!options.screenshotOnKey.empty() && keyPressed == options.screenshotOnKey) {
                 std::lock_guard lock(screenshotMutex);
                 if (pendingScreenshot.empty()) pendingScreenshot = nextScreenshotName();
             }
         };
-        if (pump.minimised() && SDL_WaitEventTimeout(&event, kHiddenPollMs) == 1) handle();
+        int waitMs = pump.minimised() ? kHiddenPollMs : waitMsFor(game.usUntilNextFrame());
+        if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs) == 1) handle();
         while (running && SDL_PollEvent(&event)) handle();
         if (!running || game.finished()) break;
+        if (pump.takePictureLost()) shown.forget();
 
         std::uint64_t now = SDL_GetPerformanceCounter();
         std::uint64_t ticks = now - last + carry;
@@ -330,6 +419,10 @@ int runWindow(platform::GamePort& game, const WindowOptions& options,
         carry = ticks - static_cast<std::uint64_t>(us) * frequency / 1'000'000;
         game.advance(std::min(us, kMaxStepUs));
         if (game.finished()) break;
+        if (game.framesRun() != framesSeen) {
+            framesSeen = game.framesRun();
+            changed = true;
+        }
 
         if (bool want = game.handCursor(); want != hand && sdl.arrow && sdl.hand) {
             hand = want;
@@ -340,26 +433,30 @@ int runWindow(platform::GamePort& game, const WindowOptions& options,
             SDL_ShowCursor(want ? SDL_ENABLE : SDL_DISABLE);
         }
 
-        if (!pump.minimised()) {
+        bool lastFrame = options.exitAfterFrames > 0 &&
+                         framesSeen - firstFrame >= static_cast<std::uint64_t>(options.exitAfterFrames);
+        bool shotAsked = screenshotAsked() || (lastFrame && !options.screenshotAtExit.empty());
+        if (!pump.minimised() && (changed || shotAsked)) {
             list.clear();
             game.collect(list);
-            renderer.draw(list);
-            ++frames;
-            bool last_frame = options.exitAfterFrames > 0 && frames >= options.exitAfterFrames;
-            // The back buffer is only defined before presenting, so shots are taken here.
-            if (std::string path = takePendingScreenshot(); !path.empty()) {
-                if (renderer.savePng(path) && log) log("screenshot saved to " + path);
+            // A screenshot needs the picture in the back buffer, which presenting leaves
+            // undefined: it is drawn again.
+            if (shotAsked) shown.forget();
+            if (shown.differs(list)) {
+                renderer.draw(list);
+                if (std::string path = takePendingScreenshot(); !path.empty()) {
+                    if (renderer.savePng(path) && log) log("screenshot saved to " + path);
+                }
+                if (lastFrame && !options.screenshotAtExit.empty())
+                    renderer.savePng(options.screenshotAtExit);
+                SDL_RenderPresent(sdl.renderer);
+                shown.remember(list);
+                ++framesDrawn;
             }
-            if (last_frame && !options.screenshotAtExit.empty())
-                renderer.savePng(options.screenshotAtExit);
-            SDL_RenderPresent(sdl.renderer);
-            if (last_frame) break;
         }
-        // Some drivers claim vsync and do not wait; never spin faster than the floor.
-        std::uint32_t floorMs = vsynced ? kFrameMsFloorWithVsync : kFrameMsWithoutVsync;
-        if (std::uint32_t spent = SDL_GetTicks() - frameStart; spent < floorMs)
-            SDL_Delay(floorMs - spent);
+        if (lastFrame) break;
     }
+    if (options.stats) *options.stats = {game.framesRun() - firstFrame, framesDrawn};
     return 0;
 }
 

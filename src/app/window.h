@@ -1,8 +1,10 @@
 // The game in a window: SDL events become the GamePort's pointer, key and lifecycle
-// calls, real time drives the game clock, and every frame the stage is drawn stretched
-// to the window.
+// calls, real time drives the game clock, and the stage is drawn stretched to the window
+// whenever a frame tick or an event changed what it shows. Between frame ticks the
+// window sleeps in its event wait.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,12 @@
 
 namespace escape::app {
 
+// What a run of the window did, for smoke tests.
+struct WindowStats {
+    std::uint64_t framesRun = 0;    // frame ticks of the game while the window ran
+    std::uint64_t framesDrawn = 0;  // pictures drawn and presented
+};
+
 struct WindowOptions {
     int width = 800, height = 480;  // initial window size in screen pixels
     bool resizable = true;
@@ -22,11 +30,13 @@ struct WindowOptions {
     // reaches the game.
     std::string screenshotOnKey = "f12";
     FontFiles fonts = defaultFontFiles();
-    bool vsync = true;  // ask for a vsynced renderer; without one the loop sleeps to ~60 Hz
-    // For smoke tests of the window: > 0 leaves the loop after that many frames (the game
-    // is not told to quit), and a non-empty path saves the last frame there as a PNG.
+    bool vsync = true;  // ask for a vsynced renderer, so a present never tears
+    // For smoke tests of the window: > 0 leaves the loop after that many frame ticks of
+    // the game (the game is not told to quit), and a non-empty path saves the last
+    // frame there as a PNG.
     int exitAfterFrames = 0;
     std::string screenshotAtExit;
+    WindowStats* stats = nullptr;  // filled in when the loop ends, if given
 };
 
 // Runs until the game finishes or the player closes the window. Returns 0, or 2 when no

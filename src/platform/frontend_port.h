@@ -26,6 +26,11 @@ public:
     virtual void quit() = 0;
     // Moves the game clock on by `us` microseconds, running frames, timers and tweens.
     virtual void advance(std::int64_t us) = 0;
+    // Frame ticks run so far; a front end that draws only what changed compares it.
+    virtual std::uint64_t framesRun() const = 0;
+    // Game time until the next frame tick is due (0 when it is due now): how long a
+    // front end may sleep without missing a frame.
+    virtual std::int64_t usUntilNextFrame() const = 0;
     virtual void collect(DrawList& out) const = 0;
     virtual bool handCursor() const = 0;
     virtual bool pointerVisible() const = 0;

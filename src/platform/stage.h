@@ -58,6 +58,7 @@ public:
     void advanceUs(std::int64_t us);
     void advanceMs(std::int64_t ms) { advanceUs(ms * 1000); }
     std::uint64_t framesRun() const { return framesRun_; }
+    std::int64_t nextFrameUs() const { return nextFrameUs_; }
     // True while some clip plays and has not wrapped around (looping clips don't count).
     bool anyClipPlaying() const;
     // Runs `fn` once at the start of the next frame tick, never inside the event that asks

@@ -59,15 +59,20 @@ void Timers::fireDue(std::int64_t nowUs) {
             timers_.erase(it);
             continue;
         }
-        std::function<void()> fn;
-        if (it->periodUs > 0) {
-            it->dueUs += it->periodUs;
-            fn = it->fn;  // the entry stays; a callback that clears it must not destroy the running copy
-        } else {
-            fn = std::move(it->fn);
+        // The callback is moved out while it runs (a move never allocates, a copy may): a
+        // callback that clears its own timer must not destroy the function running.
+        std::function<void()> fn = std::move(it->fn);
+        if (it->periodUs == 0) {
             timers_.erase(it);
+            if (fn) fn();
+            continue;
         }
+        it->dueUs += it->periodUs;
+        TimerHandle id = it->id;
         if (fn) fn();
+        // Back into the entry unless the callback cleared the timer.
+        auto entry = std::find_if(timers_.begin(), timers_.end(), [&](const Entry& e) { return e.id == id; });
+        if (entry != timers_.end()) entry->fn = std::move(fn);
     }
 }
 

@@ -2,6 +2,7 @@
 // saved-game store and the log, behind the port the front ends drive.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,10 @@ public:
     void keyUp(const std::string& name) override;
     void quit() override;
     void advance(std::int64_t us) override { stage_->advanceUs(us); }
+    std::uint64_t framesRun() const override { return stage_->framesRun(); }
+    std::int64_t usUntilNextFrame() const override {
+        return std::max<std::int64_t>(stage_->nextFrameUs() - stage_->nowUs(), 0);
+    }
     void collect(platform::DrawList& out) const override;
     bool handCursor() const override { return stage_->handCursor(); }
     bool pointerVisible() const override { return stage_->pointerVisible(); }
