@@ -104,6 +104,8 @@ Ads* Game::controller() const {
 }
 
 void Game::lifecycle(platform::Lifecycle event) {
+    // A window that loses the keyboard never hears the reveal key let go.
+    if (event == platform::Lifecycle::Deactivated) stage_->holdReveal(platform::Stage::RevealHolder::Key, false);
     Ads* ads = controller();
     if (!ads || !ads->lifecycleAttached()) return;
     switch (event) {

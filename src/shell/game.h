@@ -52,6 +52,7 @@ public:
     void lifecycle(platform::Lifecycle event) override;
     void key(const std::string& name) override;
     void keyUp(const std::string& name) override;
+    void touchSeen() override { stage_->setTouchMode(true); }
     void quit() override;
     void advance(std::int64_t us) override { stage_->advanceUs(us); }
     std::uint64_t framesRun() const override { return stage_->framesRun(); }
