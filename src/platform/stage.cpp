@@ -224,6 +224,19 @@ void Stage::dispatchStage(PointerEvent type) {
     for (auto& fn : fns) (*fn)();
 }
 
+Clip* Stage::pressTarget(float x, float y) {
+    Clip* hit = hitTarget(x, y);
+    if (!touchMode_) return hit;
+    for (const Clip* c = hit; c; c = c->parent()) {
+        if (c->hasAnyListener()) return hit;
+    }
+    touchAreas(*this, touchScratch_);
+    for (const TouchArea& t : touchScratch_) {
+        if (t.area.contains(x, y)) return t.clip;
+    }
+    return hit;
+}
+
 void Stage::pointerMove(float x, float y) {
     pointer_ = {x, y};
     followDrag();
@@ -233,7 +246,7 @@ void Stage::pointerDown(float x, float y) {
     pointer_ = {x, y};
     followDrag();
     ++eventDepth_;
-    Clip* target = hitTarget(x, y);
+    Clip* target = pressTarget(x, y);
     pressed_ = target ? target->ref() : ClipRef{};
     bubble(target, PointerEvent::Press);
     dispatchStage(PointerEvent::Press);
@@ -245,7 +258,7 @@ void Stage::pointerUp(float x, float y) {
     pointer_ = {x, y};
     followDrag();
     ++eventDepth_;
-    Clip* target = hitTarget(x, y);
+    Clip* target = pressTarget(x, y);
     ClipRef targetRef = target ? target->ref() : ClipRef{};
     bool same = target && pressed_.get() == target;
     pressed_ = {};

@@ -15,6 +15,7 @@
 #include "platform/clip.h"
 #include "platform/log.h"
 #include "platform/timers.h"
+#include "platform/touch_targets.h"
 #include "platform/tweens.h"
 
 namespace escape::platform {
@@ -115,6 +116,9 @@ private:
     Clip* hitIn(Clip& clip, Point p, const Transform& parent, bool rootUnlocked) const;
     void bubble(Clip* target, PointerEvent type);
     void dispatchStage(PointerEvent type);
+    // The receiver of a press at (x, y): what the pointer hits, and in touch mode, where
+    // that is nothing that reacts, the control whose touch area holds the point.
+    Clip* pressTarget(float x, float y);
     void followDrag();
 
     const ArtLibrary& library_;
@@ -133,6 +137,7 @@ private:
     std::vector<ClipRef> playingScratch_;  // reused every tick
     std::vector<FrameCall> frameCalls_;    // asked for since the last frame tick
     std::vector<FrameCall> runningCalls_;  // the ones the current tick runs; reused
+    std::vector<TouchArea> touchScratch_;  // touch mode: the areas of one pointer event
     std::int64_t nowUs_ = 0;
     std::int64_t nextFrameUs_ = 0;
     std::uint64_t framesRun_ = 0;

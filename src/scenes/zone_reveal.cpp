@@ -2,6 +2,7 @@
 
 #include "platform/clip.h"
 #include "platform/stage.h"
+#include "platform/touch_targets.h"
 #include "scenes/view_tables.h"
 
 namespace escape::scenes {
@@ -23,27 +24,9 @@ constexpr platform::Color kOutline{255, 213, 79, 255};
 constexpr float kOutlineWidth = 3;
 constexpr float kOutlineMargin = 3;
 
-bool lands(const Clip* hit, const Clip& clip) {
-    for (const Clip* c = hit; c; c = c->parent()) {
-        if (c == &clip) return true;
-    }
-    return false;
-}
-
-// A press at one of a few points across what the clip covers reaches it.
-bool reachable(const platform::Stage& stage, const Clip& clip) {
-    const Rect b = clip.globalBounds();
-    if (b.empty()) return false;
-    constexpr float kAt[][2] = {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
-    for (const auto& f : kAt) {
-        if (lands(stage.hitTargetUnlocked(b.x + b.w * f[0], b.y + b.h * f[1]), clip)) return true;
-    }
-    return false;
-}
-
 void collect(const platform::Stage& stage, const Clip& clip, std::vector<const Clip*>& out) {
     if (!clip.visible()) return;
-    if (clip.hasAnyListener() && reachable(stage, clip)) out.push_back(&clip);
+    if (clip.hasAnyListener() && platform::pressReaches(stage, clip, true)) out.push_back(&clip);
     for (const auto& kid : clip.children()) collect(stage, *kid, out);
 }
 
@@ -85,7 +68,9 @@ void addRevealEye(Clip& wrapper) {
     platform::Stage& stage = wrapper.stage();
     if (wrapper.child(kEyeName)) return;
     Clip& eye = wrapper.addChild(stage.create(kEyeSymbol, kEyeName));
-    eye.setPosition(kEyeAt.x, kEyeAt.y);
+    // The wrappers stand at slightly different places; the eye stands at one place on the stage.
+    const platform::Point at = wrapper.globalToLocal(kEyeAt);
+    eye.setPosition(at.x, at.y);
     eye.setButtonMode(true);
     eye.addListener(PointerEvent::Press, "holdReveal", [&stage] {
         stage.holdReveal(platform::Stage::RevealHolder::Eye, true);
