@@ -7,8 +7,9 @@
 #include <string>
 
 #include "inventory/inventory.h"
+#include "state/controller.h"
 #include "platform/stage.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "state/my_var.h"
 #include "harness/art_builders.h"
 
@@ -26,8 +27,19 @@ struct House {
     platform::ArtLibrary library;
     platform::DebugLog log;
     platform::Stage stage{library, log};
-    shell::RunValues values;
-    inventory::Inventory inv{stage, values, [](std::string_view) {}, [] {}, [] {}, [] {}};
+    state::RunValues values;
+    // The drop needs the controller only to lock and unlock input, which the bench ignores.
+    struct Controller : state::Controller {
+        void DisabledFunc() override {}
+        void EnabledFunc() override {}
+        void subtakeInv(int) override {}
+        void consume(state::Consume) override {}
+        void stackText(int) override {}
+        void startCountedAnimation(int) override {}
+        void allremovedfuns() override {}
+        void saveFun() override {}
+    } controller;
+    inventory::Inventory inv{stage, values, controller};
 
     House() {
         std::ifstream in(std::string(ESCAPE_ASSET_DIR) + "/inventory.json", std::ios::binary);

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "platform/local_store.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "shell/saved_game.h"
 #include "state/my_var.h"
 
 namespace {
 
 using escape::platform::LocalStore;
-using escape::shell::RunValues;
+using escape::state::RunValues;
 using escape::shell::SavedGame;
 using escape::state::MyVar;
 
@@ -90,9 +90,9 @@ void BM_Take(benchmark::State& state) {
         SavedGame::writeAll(store, run);
         store.flush();
         for (auto _ : state) {
-            // The newest item comes first.
+            // The newest item comes first, and a take saves the whole run with it.
             std::rotate(run.array.begin(), run.array.end() - 1, run.array.end());
-            SavedGame::writeOrderList(store, run.array);
+            SavedGame::writeAll(store, run);
             benchmark::DoNotOptimize(store.flush());
         }
     }

@@ -132,15 +132,15 @@ TEST_F(CatalogueArt, AnItemLooksTheSameInTheRoomTheBarAndTheHand) {
         }
     }
     for (const auto& view : escape::scenes::viewTable()) {
-        const Symbol& content = symbol(std::string(view.contentSymbol));
+        const Symbol& content = symbol(view.view.contentSymbol());
         for (const auto& loose : view.loose) {
             const escape::platform::ChildPlacement* placed = nullptr;
             for (const auto& c : content.children) {
                 if (c.name == loose.name) placed = &c;
             }
-            ASSERT_NE(placed, nullptr) << view.contentSymbol << " has no loose item " << loose.name;
+            ASSERT_NE(placed, nullptr) << view.view.contentSymbol() << " has no loose item " << loose.name;
             EXPECT_TRUE(places(symbol(placed->symbol), picture(loose.item)))
-                << "the " << loose.name << " lying in " << view.label << " (" << placed->symbol << ") draws "
+                << "the " << loose.name << " lying in " << view.view.label << " (" << placed->symbol << ") draws "
                 << picture(loose.item);
         }
     }

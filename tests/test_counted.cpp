@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "inventory/counted.h"
 #include "inventory/counted_pickups.h"
 #include "new_game_fixture.h"
 #include "platform/stage.h"
@@ -104,7 +105,7 @@ TEST_F(CountedTest, TheCountedAnimationGrowsTheTokenAndWritesTheCountAtItsEnd) {
     MyVar::nail1 = 1;
     give(40);
     give(48);
-    h->ads().inventory().NailtextFun();
+    escape::inventory::writeText(*escape::inventory::stackFor(48), h->ads().inventory().bar());
     examine(40);
     const std::string stored = value("store.array");
     press("panel.box.nail_2");
@@ -236,7 +237,7 @@ TEST(CountedArt, TheCloseUpsLabelsStandOnTheFramesTheirScriptsUse) {
     for (const auto& [label, frame] : labels) EXPECT_EQ(sticks->frameOf(label).value_or(0), frame) << label;
     const auto* nails = library.find("NailPickup");
     ASSERT_NE(nails, nullptr);
-    EXPECT_EQ(nails->frameOf("a3").value_or(0), escape::inventory::NailPickup::kRestFrame);
+    EXPECT_EQ(nails->frameOf("a3").value_or(0), 171);
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "fake_controller.h"
 #include "inventory/inventory.h"
 #include "platform/stage.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "state/my_var.h"
 #include "harness/art_builders.h"
 
@@ -127,19 +128,9 @@ protected:
     platform::ArtLibrary library;
     platform::DebugLog log;
     platform::Stage stage{library, log};
-    shell::RunValues values;
-    inventory::Inventory inv{stage,
-                             values,
-                             [this](std::string_view line) { log.write(line); },
-                             [this] {
-                                 stage.root()->setMouseEnabled(false);
-                                 stage.root()->setMouseChildren(false);
-                             },
-                             [this] {
-                                 stage.root()->setMouseEnabled(true);
-                                 stage.root()->setMouseChildren(true);
-                             },
-                             [] {}};
+    state::RunValues values;
+    escape_test::FakeController controller{stage};
+    inventory::Inventory inv{stage, values, controller};
 };
 
 enum class Effect { Shows, Plays, Stops };
@@ -307,7 +298,7 @@ TEST_F(DropRuleCases, EachRuleHoldsInItsPlaceAndStateAndDoesWhatItSays) {
         EXPECT_FALSE(inv.drag().abcdefgh);
         // Back to idle for the next case.
         inv.drag() = {};
-        inv.showobjects();
+        inv.drops().showobjects();
     }
 }
 
@@ -469,7 +460,7 @@ TEST_F(DropRuleTest, HandedOverItemComesBackUntilItsLastUse) {
         drop(31, "panel.box.hit");
         EXPECT_TRUE(inv.drag().coomonboo);
         stage.advanceMs(400);
-        inv.knifefun();  // the end of the cut
+        inv.consume(escape::state::Consume::knifefun);  // the end of the cut
         stage.advanceMs(20);
         EXPECT_FALSE(inv.drag().coomonboo);
         EXPECT_FALSE(locked());

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "fake_controller.h"
 #include "inventory/catalogue.h"
 #include "inventory/inventory.h"
 #include "inventory/inventory_art.h"
 #include "platform/stage.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "state/my_var.h"
 #include "harness/art_builders.h"
 
@@ -29,6 +30,7 @@ using namespace escape;
 using escape::inventory::BarLayout;
 using platform::Clip;
 using state::MyVar;
+using state::Consume;
 
 // The shipped inventory art under a one-frame root, with the controller's input lock
 // played by the root's pointer switches as the game does.
@@ -72,20 +74,9 @@ protected:
     platform::ArtLibrary library;
     platform::DebugLog log;
     platform::Stage stage{library, log};
-    shell::RunValues values;
-    int saves = 0;
-    inventory::Inventory inv{stage,
-                             values,
-                             [this](std::string_view line) { log.write(line); },
-                             [this] {
-                                 root()->setMouseEnabled(false);
-                                 root()->setMouseChildren(false);
-                             },
-                             [this] {
-                                 root()->setMouseEnabled(true);
-                                 root()->setMouseChildren(true);
-                             },
-                             [this] { ++saves; }};
+    state::RunValues values;
+    escape_test::FakeController controller{stage};
+    inventory::Inventory inv{stage, values, controller};
 };
 
 TEST(InventoryArt, ShippedArtHasEveryPartTheLogicAddresses) {
@@ -141,7 +132,7 @@ TEST_F(InventoryTest, TakeFliesTheTokenInAndLocksInputForItsLength) {
     inv.subtakeInv(7);
     Clip* token = inv.bar().token();
     EXPECT_EQ(values.array, std::vector<int>{7});
-    EXPECT_EQ(saves, 1) << "a take writes the saved game at once";
+    EXPECT_EQ(controller.saves, 1) << "a take writes the saved game at once";
     EXPECT_TRUE(locked());
     EXPECT_EQ(token->currentFrame(), 7);
     EXPECT_FLOAT_EQ(icon(7).y(), BarLayout::kTakeEntryY);
@@ -175,7 +166,7 @@ TEST_F(InventoryTest, NewestItemTakesSlotZeroAndTheOthersMoveDown) {
 
 TEST_F(InventoryTest, RemovingTheMiddleItemClosesTheGap) {
     takeAll({5, 29, 11});  // bar: 11, 29, 5
-    inv.clothfun();        // item 29
+    inv.consume(Consume::clothfun);  // item 29
     EXPECT_EQ(values.array, (std::vector<int>{11, 5}));
     EXPECT_FLOAT_EQ(icon(29).x(), 1500);
     EXPECT_FLOAT_EQ(icon(29).y(), 1500);
@@ -196,7 +187,7 @@ TEST_F(InventoryTest, ContinueLaysTheSavedOrderOutWithoutAnimation) {
 
 TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHolds) {
     struct Case {
-        const char* op;
+        Consume op;
         int item;
         std::vector<bool*> flags;  // set before the call
         int* counter;              // counted items: pieces held
@@ -205,26 +196,26 @@ TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHold
         bool handedOver = true;  // called at the end of the item's animation
     };
     const Case cases[] = {
-        {"redfun", 24, {}, nullptr, 0, false},
-        {"redfun", 24, {&MyVar::nmz}, nullptr, 0, true},
-        {"bluefun", 23, {&MyVar::nmz}, nullptr, 0, true},
-        {"yellowfun", 25, {}, nullptr, 0, false},
-        {"knifefun", 31, {&MyVar::knife1_hit, &MyVar::knife2_hit}, nullptr, 0, false},
-        {"knifefun", 31, {&MyVar::knife1_hit, &MyVar::knife2_hit, &MyVar::knife3_hit}, nullptr, 0, true},
-        {"sissorfun", 6, {&MyVar::sissor2_hit}, nullptr, 0, false},
-        {"sissorfun", 6, {&MyVar::sissor1_hit, &MyVar::sissor2_hit}, nullptr, 0, true},
-        {"stickfun", 15, {}, nullptr, 0, false},
-        {"stickfun", 15, {&MyVar::num536}, nullptr, 0, true},
-        {"RoundTakeFun", 9, {&MyVar::blade1_hit}, &MyVar::RoundCount, 2, false},
-        {"RoundTakeFun", 9, {&MyVar::blade1_hit, &MyVar::blade2_hit, &MyVar::blade3_hit}, &MyVar::RoundCount, 2, true},
-        {"SymbolTakeFun", 10, {}, &MyVar::SymbolCount, 0, true},
-        {"StickTakeFun", 21, {&MyVar::wood1_hit, &MyVar::wood2_hit}, &MyVar::StickCount, 1, false},
-        {"NailTakeFun", 48, {&MyVar::sheet1_hit, &MyVar::sheet2_hit, &MyVar::sheet3_hit}, &MyVar::NailCount, 1, true},
-        {"boardfun", 55, {}, nullptr, 0, true, false},
-        {"batteryfun", 56, {}, nullptr, 0, true, false},
+        {Consume::redfun, 24, {}, nullptr, 0, false},
+        {Consume::redfun, 24, {&MyVar::nmz}, nullptr, 0, true},
+        {Consume::bluefun, 23, {&MyVar::nmz}, nullptr, 0, true},
+        {Consume::yellowfun, 25, {}, nullptr, 0, false},
+        {Consume::knifefun, 31, {&MyVar::knife1_hit, &MyVar::knife2_hit}, nullptr, 0, false},
+        {Consume::knifefun, 31, {&MyVar::knife1_hit, &MyVar::knife2_hit, &MyVar::knife3_hit}, nullptr, 0, true},
+        {Consume::sissorfun, 6, {&MyVar::sissor2_hit}, nullptr, 0, false},
+        {Consume::sissorfun, 6, {&MyVar::sissor1_hit, &MyVar::sissor2_hit}, nullptr, 0, true},
+        {Consume::stickfun, 15, {}, nullptr, 0, false},
+        {Consume::stickfun, 15, {&MyVar::num536}, nullptr, 0, true},
+        {Consume::RoundTakeFun, 9, {&MyVar::blade1_hit}, &MyVar::RoundCount, 2, false},
+        {Consume::RoundTakeFun, 9, {&MyVar::blade1_hit, &MyVar::blade2_hit, &MyVar::blade3_hit}, &MyVar::RoundCount, 2, true},
+        {Consume::SymbolTakeFun, 10, {}, &MyVar::SymbolCount, 0, true},
+        {Consume::StickTakeFun, 21, {&MyVar::wood1_hit, &MyVar::wood2_hit}, &MyVar::StickCount, 1, false},
+        {Consume::NailTakeFun, 48, {&MyVar::sheet1_hit, &MyVar::sheet2_hit, &MyVar::sheet3_hit}, &MyVar::NailCount, 1, true},
+        {Consume::boardfun, 55, {}, nullptr, 0, true, false},
+        {Consume::batteryfun, 56, {}, nullptr, 0, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.op) + " on item " + std::to_string(c.item));
+        SCOPED_TRACE(std::string(escape::state::consumeName(c.op)) + " on item " + std::to_string(c.item));
         MyVar::reset_fun();
         for (bool* f : c.flags) *f = true;
         if (c.counter) *c.counter = c.held;
@@ -238,7 +229,7 @@ TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHold
             root()->setMouseChildren(false);
         }
 
-        ASSERT_TRUE(inv.consume(c.op));
+        inv.consume(c.op);
         stage.advanceMs(20);
         const bool inBar = inv.bar().contains(c.item);
         EXPECT_EQ(inBar, !c.removed);
@@ -258,11 +249,9 @@ TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHold
 TEST_F(InventoryTest, AConsumeOperationForAnItemAlreadyGoneOnlyRelaysTheBar) {
     MyVar::nmz = true;
     takeAll({7, 24, 3});
-    inv.redfun();
-    inv.redfun();
+    inv.consume(Consume::redfun);
+    inv.consume(Consume::redfun);
     EXPECT_EQ(values.array, (std::vector<int>{3, 7}));
-    EXPECT_FALSE(inv.consume("nosuchfun"));
-    EXPECT_TRUE(log.contains("nosuchfun"));
 }
 
 TEST_F(InventoryTest, ScrollerMovesByPagesAndStopsAtBothEnds) {
@@ -319,11 +308,12 @@ TEST_F(InventoryTest, CounterTextsShowTheSavedCounts) {
     EXPECT_EQ(icon(21).child("gtxt")->text(), "1");
     EXPECT_EQ(icon(9).child("gtxt")->text(), "2");
     EXPECT_EQ(icon(10).child("gtxt")->text(), "0");
-    inv.RoundCountFun1();
-    inv.RoundCountFun1();
-    inv.RoundCountFun1();
+    const inventory::Stack& rounds = *inventory::stackFor(9);
+    inventory::countDown(rounds, inv.bar());
+    inventory::countDown(rounds, inv.bar());
+    inventory::countDown(rounds, inv.bar());
     EXPECT_EQ(MyVar::RoundCount, 0) << "a counter never goes below 0";
-    inv.SymbolCountFun2();
+    inventory::countUp(*inventory::stackFor(10), inv.bar());
     EXPECT_EQ(icon(10).child("gtxt")->text(), "1");
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/local_store.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "shell/saved_game.h"
 #include "state/my_var.h"
 
@@ -162,7 +162,7 @@ TEST_F(LocalStoreTest, UnreadableFileIsMovedAsideAndSavingGoesOn) {
     // A real saved game, grown past a few pages, to cut short.
     {
         auto store = openStore();
-        escape::shell::RunValues run;
+        escape::state::RunValues run;
         run.array = {3, 4, 5};
         escape::state::MyVar::lastFrame = 6;
         escape::shell::SavedGame::writeAll(*store, run);
@@ -320,7 +320,7 @@ FileLayout layoutOf(const std::string& path) {
 }
 
 TEST_F(LocalStoreTest, ADamagedFileWhoseRowsAllReadIsRebuilt) {
-    escape::shell::RunValues run;
+    escape::state::RunValues run;
     run.array = {3, 4, 5};
     run.timerunss = 321;
     escape::state::MyVar::lastFrame = 6;

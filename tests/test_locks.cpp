@@ -89,8 +89,8 @@ protected:
     void SetUp() override {
         NewGameFixture::SetUp();
         if (HasFatalFailure()) return;
-        escape::scenes::observeLockConsumes([this](std::string_view op) {
-            consumes.emplace_back(std::string(op), current ? flag(current->solvedFlag) : false);
+        escape::scenes::observeLockConsumes([this](escape::state::Consume op) {
+            consumes.emplace_back(std::string(escape::state::consumeName(op)), current ? flag(current->solvedFlag) : false);
         });
     }
     void TearDown() override {

@@ -18,7 +18,7 @@
 
 #include "inventory/catalogue.h"
 #include "platform/local_store.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "shell/saved_game.h"
 #include "state/my_var.h"
 
@@ -30,7 +30,7 @@ using escape::platform::LocalStore;
 using escape::platform::StoreKind;
 using escape::platform::StoredClip;
 using escape::platform::StoreValue;
-using escape::shell::RunValues;
+using escape::state::RunValues;
 using escape::shell::SavedGame;
 using escape::state::MyVar;
 

@@ -47,7 +47,7 @@ TEST(PlayClock, TextAndScore) {
     const Case cases[] = {{0, "00:00"}, {1, "00:01"}, {59, "00:59"}, {60, "01:00"}, {3600, "60:00"}, {6000, "100:00"}};
     for (const Case& c : cases) EXPECT_EQ(escape::shell::clockText(c.seconds), c.text) << c.seconds;
 
-    escape::shell::RunValues v;
+    escape::state::RunValues v;
     escape::shell::ClockConditions running;
     running.gametimeStart = true;
     for (int i = 0; i < 100; ++i) escape::shell::countSecond(v, running);
@@ -73,7 +73,7 @@ TEST(PlayClock, AClockAtItsLimitCountsNoFurther) {
     escape::shell::ClockConditions running;
     running.gametimeStart = true;
     for (const Case& c : cases) {
-        escape::shell::RunValues v;
+        escape::state::RunValues v;
         v.timerunss = c.timerunss;
         v.score = c.score;
         EXPECT_EQ(escape::shell::countSecond(v, running), c.counts) << c.timerunss;
@@ -98,7 +98,7 @@ TEST(PlayClock, EveryConditionStopsTheCount) {
         C cond;
         cond.gametimeStart = true;
         cond.*c.field = c.value;
-        escape::shell::RunValues v;
+        escape::state::RunValues v;
         EXPECT_FALSE(escape::shell::countSecond(v, cond)) << c.what;
         EXPECT_EQ(v.timerunss, 0) << c.what;
         EXPECT_EQ(v.score, 0) << c.what;

@@ -18,7 +18,7 @@
 
 #include "new_game_fixture.h"
 #include "platform/local_store.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "shell/saved_game.h"
 #include "state/my_var.h"
 
@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using escape::platform::LocalStore;
-using escape::shell::RunValues;
+using escape::state::RunValues;
 using escape::shell::SavedGame;
 using escape::state::MyVar;
 

@@ -9,7 +9,7 @@
 
 #include "new_game_fixture.h"
 #include "platform/touch_targets.h"
-#include "scenes/view_tables.h"
+#include "state/house_views.h"
 
 namespace {
 
@@ -54,12 +54,12 @@ protected:
 };
 
 TEST_F(TouchTargets, EverySmallControlOfTheViewsAndTheirCloseUpsGrowsUnlessANeighbourIsTooClose) {
-    for (const escape::scenes::ViewRow& row : escape::scenes::viewTable()) {
-        const std::string label(row.label), wrapper(row.wrapper);
+    for (const escape::state::HouseView& view : escape::state::kHouseViews) {
+        const std::string label(view.label), wrapper(view.wrapper);
         goTo(label);
         idle();
         look(label);
-        for (std::size_t k = 1; k <= row.zones.size(); ++k) {
+        for (int k = 1; k <= view.zones; ++k) {
             const std::string zone = wrapper + ".dor.m" + std::to_string(k);
             open(label, zone);
             idle();

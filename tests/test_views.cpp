@@ -30,7 +30,7 @@ TEST(ViewTables, EveryConditionNamesAFieldOfTheRecord) {
         for (const auto& zone : view.zones) {
             for (auto name : zone.retiredWhen) {
                 if (name.empty()) continue;
-                EXPECT_NE(MyVar::find(name), nullptr) << view.label << ": " << name;
+                EXPECT_NE(MyVar::find(name), nullptr) << view.view.label << ": " << name;
             }
         }
         for (const auto& item : view.loose) EXPECT_NE(MyVar::find(item.flag), nullptr) << item.flag;
@@ -39,8 +39,8 @@ TEST(ViewTables, EveryConditionNamesAFieldOfTheRecord) {
 
 TEST_F(Views, EveryZoneOfEveryViewOpensItsCloseUpAndDownClosesIt) {
     for (const auto& view : escape::scenes::viewTable()) {
-        goTo(std::string(view.label));
-        std::string dor = std::string(view.wrapper) + ".dor";
+        goTo(std::string(view.view.label));
+        std::string dor = std::string(view.view.wrapper) + ".dor";
         for (int k = 1; k <= static_cast<int>(view.zones.size()); ++k) {
             std::string zone = dor + ".m" + std::to_string(k);
             click(zone);
@@ -51,9 +51,9 @@ TEST_F(Views, EveryZoneOfEveryViewOpensItsCloseUpAndDownClosesIt) {
             EXPECT_EQ(value("MyVar.HitClip"), "true");
             EXPECT_EQ(value("Right_btn.visible"), "false");
             EXPECT_EQ(value("Up_btn.visible"), "false");
-            EXPECT_EQ(value(std::string(view.wrapper) + ".Down_btn.visible"), "true");
-            click(std::string(view.wrapper) + ".Down_btn");
-            h->wait(view.downDelayMs);
+            EXPECT_EQ(value(std::string(view.view.wrapper) + ".Down_btn.visible"), "true");
+            click(std::string(view.view.wrapper) + ".Down_btn");
+            h->wait(view.view.downDelayMs);
             EXPECT_EQ(value(zone + ".frame"), "1") << zone;
             EXPECT_EQ(value("MyVar.TopCount"), "0");
             EXPECT_EQ(value("MyVar.HitClip"), "false");

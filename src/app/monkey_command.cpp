@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "app/asset_paths.h"
 #include "harness/game_harness.h"
 #include "harness/monkey.h"
@@ -19,7 +21,10 @@ int runMonkey(const Options& options) {
     std::error_code ec;
     // The run starts from an empty store, as its trace's replay does.
     const bool ownStore = options.store.empty();
-    const std::string store = ownStore ? (fs::temp_directory_path(ec) / (name + ".db")).string() : options.store;
+    // The process id keeps two runs of one seed (say, two checkouts' suites) off each
+    // other's store, which the game locks while it runs.
+    const std::string ownName = name + "-" + std::to_string(::getpid()) + ".db";
+    const std::string store = ownStore ? (fs::temp_directory_path(ec) / ownName).string() : options.store;
     if (ownStore) {
         fs::remove(store, ec);
     } else if (fs::exists(store, ec)) {
@@ -51,7 +56,9 @@ int runMonkey(const Options& options) {
         }
         result = harness::Monkey(harness, seed).run(options.monkeyEvents);
     }
-    if (ownStore) fs::remove(store, ec);
+    if (ownStore) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"}) fs::remove(store + suffix, ec);
+    }
 
     std::printf("%s\n", result.summary().c_str());
     if (!result.broken) return 0;

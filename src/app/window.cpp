@@ -290,11 +290,6 @@ int noWindow(const char* what, const std::function<void(std::string_view)>& log)
 
 }  // namespace
 
-void requestScreenshot(std::string path) {
-    std::lock_guard lock(screenshotMutex);
-    pendingScreenshot = std::move(path);
-}
-
 std::string keyName(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:

@@ -44,10 +44,6 @@ struct WindowOptions {
 int runWindow(platform::GamePort& game, const WindowOptions& options,
               std::function<void(std::string_view)> log);
 
-// Asks the running window to save its next frame to `path`; callable from any thread
-// and before the window opens.
-void requestScreenshot(std::string path);
-
 // The GamePort name of a key: "back" for Escape and the Android back key, "f1" ... "f12",
 // "enter", "space", "left" ..., letters and digits as themselves; empty for keys the
 // game has no name for (modifiers).

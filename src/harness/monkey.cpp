@@ -512,7 +512,7 @@ bool Monkey::inView() const {
 bool Monkey::clockHeld() const { return !clockHeldWhy().empty(); }
 
 std::string Monkey::clockHeldWhy() const {
-    const shell::RunValues& v = h_.ads().values();
+    const state::RunValues& v = h_.ads().values();
     std::string why;
     auto add = [&why](const char* reason) { why += why.empty() ? reason : std::string(", ") + reason; };
     if (v.gametimePause) add("paused");

@@ -15,10 +15,14 @@ namespace {
 
 const std::array<Stack, 4>& table() {
     static const std::array<Stack, 4> rows = {{
-        {9, "Round", &MyVar::RoundCount, {&MyVar::blade1_hit, &MyVar::blade2_hit, &MyVar::blade3_hit}, true},
-        {10, "Symbol", &MyVar::SymbolCount, {&MyVar::silver1_hit, &MyVar::silver2_hit, &MyVar::silver3_hit}},
-        {21, "Stick", &MyVar::StickCount, {&MyVar::wood1_hit, &MyVar::wood2_hit, &MyVar::wood3_hit}},
-        {48, "Nail", &MyVar::NailCount, {&MyVar::sheet1_hit, &MyVar::sheet2_hit, &MyVar::sheet3_hit}},
+        {9, "Round", &MyVar::RoundCount, {&MyVar::blade1_hit, &MyVar::blade2_hit, &MyVar::blade3_hit},
+         {&MyVar::round1, &MyVar::round2, &MyVar::round3}, true},
+        {10, "Symbol", &MyVar::SymbolCount, {&MyVar::silver1_hit, &MyVar::silver2_hit, &MyVar::silver3_hit},
+         {&MyVar::symbol1, &MyVar::symbol2, &MyVar::symbol3}},
+        {21, "Stick", &MyVar::StickCount, {&MyVar::wood1_hit, &MyVar::wood2_hit, &MyVar::wood3_hit},
+         {&MyVar::stick1, &MyVar::stick2, &MyVar::stick3}},
+        {48, "Nail", &MyVar::NailCount, {&MyVar::sheet1_hit, &MyVar::sheet2_hit, &MyVar::sheet3_hit},
+         {&MyVar::nail1, &MyVar::nail2, &MyVar::nail3}},
     }};
     return rows;
 }

@@ -15,6 +15,7 @@ struct Stack {
     std::string_view family;        // "Round", "Symbol", "Stick", "Nail": the operations' prefix
     int* counter;                   // pieces held now, never below 0
     std::array<bool*, 3> fitted;    // the three use flags that spend the stack for good
+    std::array<int*, 3> pieces;     // the piece marks: piece k lying in the house was taken
     bool parksXOnly = false;        // taken off by moving only x (the rounds), not x and y
 };
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "inventory/counted.h"
-#include "inventory/inventory.h"
+#include "inventory/inventory_bar.h"
 #include "platform/stage.h"
-#include "shell/ads.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::inventory {
@@ -19,31 +19,7 @@ using state::MyVar;
 namespace {
 
 constexpr int kNailItem = 48;
-constexpr int kStickItem = 21;
 constexpr const char* kPieceKey = "pieceFun";
-
-struct PieceRow {
-    int item;
-    std::array<int*, 3> flags;
-};
-
-const std::array<PieceRow, 4>& pieceRows() {
-    static const std::array<PieceRow, 4> rows = {{
-        {9, {&MyVar::round1, &MyVar::round2, &MyVar::round3}},
-        {10, {&MyVar::symbol1, &MyVar::symbol2, &MyVar::symbol3}},
-        {kStickItem, {&MyVar::stick1, &MyVar::stick2, &MyVar::stick3}},
-        {kNailItem, {&MyVar::nail1, &MyVar::nail2, &MyVar::nail3}},
-    }};
-    return rows;
-}
-
-void lockInput(Clip& c) {
-    if (shell::Ads* ads = shell::controllerOf(c)) ads->DisabledFunc();
-}
-
-void unlockInput(Clip& c) {
-    if (shell::Ads* ads = shell::controllerOf(c)) ads->EnabledFunc();
-}
 
 void disarm(Clip& piece) {
     piece.removeListener(PointerEvent::Press, kPieceKey);
@@ -53,26 +29,22 @@ void disarm(Clip& piece) {
 }  // namespace
 
 int* pieceFlag(int item, int k) {
-    if (k < 1 || k > 3) return nullptr;
-    for (const PieceRow& r : pieceRows()) {
-        if (r.item == item) return r.flags[static_cast<std::size_t>(k - 1)];
-    }
-    return nullptr;
+    const Stack* stack = stackFor(item);
+    if (!stack || k < 1 || k > 3) return nullptr;
+    return stack->pieces[static_cast<std::size_t>(k - 1)];
 }
 
 // ---- the counted animation
 
-void startCountedAnimation(shell::Ads& ads, int item) {
-    platform::Stage& stage = ads.clip().stage();
-    InventoryBar& bar = ads.inventory().bar();
+void startCountedAnimation(platform::Stage& stage, InventoryBar& bar, state::Controller& controller, int item) {
     const Stack* stack = stackFor(item);
-    ads.DisabledFunc();
+    controller.DisabledFunc();
     Clip* token = bar.token();
     // The last step: the token leaves, the icon shows the count, input comes back.
-    auto finish = [&ads, &bar, stack, token = token ? token->ref() : ClipRef{}] {
+    auto finish = [&controller, &bar, stack, token = token ? token->ref() : ClipRef{}] {
         if (Clip* t = token.get()) t->setX(CountedAnimationLayout::kTokenOffX);
         if (stack) writeText(*stack, bar);
-        ads.EnabledFunc();
+        controller.EnabledFunc();
     };
     if (!token) {
         finish();
@@ -92,22 +64,24 @@ void startCountedAnimation(shell::Ads& ads, int item) {
 
 // ---- a piece is taken
 
-void takePiece(shell::Ads& ads, Clip& piece, int item, int k, const std::function<void()>& then) {
+void takePiece(state::Controller& ads, Clip& piece, int item, int k, const std::function<void()>& then) {
     int* flag = pieceFlag(item, k);
     const Stack* stack = stackFor(item);
     if (!flag || !stack) return;
     *flag = 1;
     // The sheet has given all it holds: it goes before the nail is counted.
-    if (item == kNailItem && MyVar::nail1 == 1 && MyVar::nail2 == 1 && MyVar::nail3 == 1) ads.consume("sheetfun");
+    if (item == kNailItem && MyVar::nail1 == 1 && MyVar::nail2 == 1 && MyVar::nail3 == 1) {
+        ads.consume(state::Consume::sheetfun);
+    }
     const bool firstInBar = *stack->counter <= 0;
     *stack->counter += 1;
     piece.setVisible(false);
     disarm(piece);
     if (firstInBar) {
-        writeText(*stack, ads.inventory().bar());
+        ads.stackText(item);
         ads.subtakeInv(item);
     } else {
-        startCountedAnimation(ads, item);
+        ads.startCountedAnimation(item);
     }
     if (then) then();
 }
@@ -123,82 +97,9 @@ void armPiece(Clip* piece, int item, int k, std::function<void()> then) {
     piece->setButtonMode(true);
     piece->addListener(PointerEvent::Press, kPieceKey, [ref, item, k, then = std::move(then)] {
         Clip* c = ref.get();
-        shell::Ads* ads = c ? shell::controllerOf(*c) : nullptr;
+        state::Controller* ads = c ? state::controllerOf(*c) : nullptr;
         if (ads) takePiece(*ads, *c, item, k, then);
     });
-}
-
-// ---- the sheet
-
-void NailPickup::onFrame(int frame) {
-    Clip& c = clip();
-    if (frame == 1) {
-        c.stop();
-        if (MyVar::knife3_hit) c.gotoAndStop("a3");
-    } else if (frame == 2) {
-        lockInput(c);
-    } else if (frame == kCutEndFrame) {
-        unlockInput(c);
-        if (shell::Ads* ads = shell::controllerOf(c)) ads->consume("knifefun");
-    } else if (frame == kRestFrame) {
-        c.stop();
-        for (int k : {1, 3, 2}) armPiece(c.child("nail_" + std::to_string(k)), kNailItem, k);
-    }
-}
-
-// ---- the bowl
-
-void StickPickup::stickStage(int k, const char* next) {
-    Clip& c = clip();
-    c.stop();
-    Clip* stick = c.child("stick_" + std::to_string(k));
-    if (*pieceFlag(kStickItem, k) == 1) {
-        if (stick) stick->setVisible(false);
-        c.gotoAndStop(next);
-        return;
-    }
-    ClipRef self = c.ref();
-    armPiece(stick, kStickItem, k, [self, next] {
-        if (Clip* s = self.get()) s->gotoAndStop(next);
-    });
-}
-
-void StickPickup::onFrame(int frame) {
-    Clip& c = clip();
-    switch (frame) {
-        case 1:
-            c.stop();
-            if (MyVar::bottle1_hit) c.gotoAndStop("a3");
-            break;
-        case 2:
-        case 32:
-        case 57:
-        case 82: lockInput(c); break;
-        case 30:
-        case 54:
-        case 79:
-        case 104: unlockInput(c); break;
-        case 31:
-            c.stop();
-            if (MyVar::sheet1_hit) c.gotoAndStop("a5");
-            break;
-        case 55: stickStage(1, "a6"); break;
-        case 56:
-            c.stop();
-            if (MyVar::sheet2_hit) c.gotoAndStop("a8");
-            break;
-        case 80: stickStage(2, "a9"); break;
-        case 81:
-            c.stop();
-            if (MyVar::sheet3_hit) c.gotoAndStop("a11");
-            break;
-        case 105: stickStage(3, "a12"); break;
-        case 106:
-            c.stop();
-            if (shell::Ads* ads = shell::controllerOf(c)) ads->consume("bowlfun");
-            break;
-        default: break;
-    }
 }
 
 }  // namespace escape::inventory

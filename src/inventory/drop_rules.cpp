@@ -5,7 +5,9 @@
 #include "inventory/counted.h"
 #include "inventory/inventory_bar.h"
 #include "platform/stage.h"
-#include "shell/run_values.h"
+#include "state/controller.h"
+#include "state/house_views.h"
+#include "state/run_values.h"
 #include "state/my_var.h"
 
 namespace escape::inventory {
@@ -119,9 +121,6 @@ constexpr std::array<DropRule, 48> kRules = {{
 }};
 // clang-format on
 
-// The view clip of each root label: "main" is dor1 ... "f5" is dor6.
-constexpr std::array<std::string_view, 6> kViews = {"main", "f1", "f2", "f3", "f4", "f5"};
-
 Clip* below(Clip& place, std::string_view path) { return path.empty() ? &place : place.find(path); }
 
 bool inState(const Clip& c, const ClipState& s) {
@@ -134,26 +133,24 @@ std::span<const DropRule> dropRules() { return kRules; }
 
 std::string placePath(const DropRule& rule) {
     if (rule.view.empty()) return "panel";
-    auto it = std::find(kViews.begin(), kViews.end(), rule.view);
-    const auto index = static_cast<int>(it - kViews.begin()) + 1;
-    return "dor" + std::to_string(index) + ".dor.m" + std::to_string(rule.zone);
+    const state::HouseView* view = state::viewByLabel(rule.view);
+    if (!view) return "dor0";  // names no clip: the rule cannot hold
+    return std::string(view->wrapper) + ".dor.m" + std::to_string(rule.zone);
 }
 
-DragAndDrop::DragAndDrop(platform::Stage& stage, shell::RunValues& values, InventoryBar& bar,
-                         const InventoryHooks& hooks)
-    : stage_(stage), values_(values), bar_(bar), hooks_(hooks) {}
+DragAndDrop::DragAndDrop(platform::Stage& stage, state::RunValues& values, InventoryBar& bar,
+                         state::Controller& controller, std::function<void()> onUnusedRelease)
+    : stage_(stage),
+      values_(values),
+      bar_(bar),
+      controller_(controller),
+      onUnusedRelease_(std::move(onUnusedRelease)) {}
 
-void DragAndDrop::log(const std::string& line) const {
-    if (hooks_.log) hooks_.log(line);
-}
+void DragAndDrop::log(const std::string& line) const { stage_.log().write(line); }
 
-void DragAndDrop::lock() const {
-    if (hooks_.disableInput) hooks_.disableInput();
-}
+void DragAndDrop::lock() const { controller_.DisabledFunc(); }
 
-void DragAndDrop::unlock() const {
-    if (hooks_.enableInput) hooks_.enableInput();
-}
+void DragAndDrop::unlock() const { controller_.EnabledFunc(); }
 
 // ---- the drag
 
@@ -304,10 +301,12 @@ void DragAndDrop::fallback() {
     unlock();
     drag_.abcdefgh = true;
     armGuard(kGuardMs);
-    if (hooks_.onUnusedRelease) hooks_.onUnusedRelease();
+    if (onUnusedRelease_) onUnusedRelease_();
 }
 
 void DragAndDrop::armGuard(int ms) {
+    // The last guard's timer is never cleared: a drop arms a guard only once the last one
+    // is down, and the handle is kept for the saved game alone.
     values_.cleartimer = stage_.timers().setTimeout(ms, [this] { boolabcdstru(); });
 }
 

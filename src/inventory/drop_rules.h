@@ -20,14 +20,14 @@
 namespace escape::platform {
 class Stage;
 }
-namespace escape::shell {
+namespace escape::state {
+class Controller;
 struct RunValues;
-}
+}  // namespace escape::state
 
 namespace escape::inventory {
 
 class InventoryBar;
-struct InventoryHooks;
 
 // C: the item is used up; H: handed over to an animation that ends in the item's
 // conditional consume operation; N: one piece of a stack is fitted.
@@ -100,7 +100,9 @@ public:
     static constexpr int kLongGuardMs = 300;  // after a hand-over or a fitted piece
     static constexpr int kReturnMs = 10;
 
-    DragAndDrop(platform::Stage& stage, shell::RunValues& values, InventoryBar& bar, const InventoryHooks& hooks);
+    // `onUnusedRelease` runs after a drag let go where no use rule holds.
+    DragAndDrop(platform::Stage& stage, state::RunValues& values, InventoryBar& bar, state::Controller& controller,
+                std::function<void()> onUnusedRelease = {});
 
     DragState& state() { return drag_; }
     const DragState& state() const { return drag_; }
@@ -153,9 +155,10 @@ private:
     void log(const std::string& line) const;
 
     platform::Stage& stage_;
-    shell::RunValues& values_;
+    state::RunValues& values_;
     InventoryBar& bar_;
-    const InventoryHooks& hooks_;
+    state::Controller& controller_;
+    std::function<void()> onUnusedRelease_;
     DragState drag_;
     Carry carry_ = Carry::None;
     bool iconShownInDrag_ = false;  // Held: the icon's visibility the drag gave it, to restore

@@ -1,7 +1,7 @@
 #include "inventory/examine_panel.h"
 
 #include "platform/stage.h"
-#include "shell/ads.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::inventory {
@@ -82,8 +82,8 @@ void AssemblyCloseUp::batteryFun() {
     Clip* battery = clip().child("battery");
     if (MyVar::battery1_taken) return;
     MyVar::battery1_taken = true;
-    shell::Ads* ads = shell::controllerOf(clip());
-    if (ads) ads->consume("batteryfun");
+    state::Controller* ads = state::controllerOf(clip());
+    if (ads) ads->consume(state::Consume::batteryfun);
     if (battery) {
         battery->setVisible(false);
         battery->setButtonMode(false);

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "inventory/catalogue.h"
+#include "inventory/counted_pickups.h"
+#include "inventory/examine_panel.h"
 #include "platform/stage.h"
-#include "shell/run_values.h"
+#include "state/controller.h"
+#include "state/run_values.h"
 #include "state/my_var.h"
 
 namespace escape::inventory {
@@ -14,6 +17,7 @@ using platform::Clip;
 using platform::PointerEvent;
 using state::MyVar;
 using Gate = ConsumeOp::Gate;
+using state::Consume;
 
 namespace {
 
@@ -27,39 +31,39 @@ constexpr int kAssemblyFrame = 13;
 constexpr std::array<bool*, 3> kNone{};
 
 // clang-format off
-const std::array<ConsumeOp, 31> kOps = {{
-    {"RoundTakeFun", 9, Gate::Stack, kNone},
-    {"SymbolTakeFun", 10, Gate::Stack, kNone},
-    {"StickTakeFun", 21, Gate::Stack, kNone},
-    {"NailTakeFun", 48, Gate::Stack, kNone},
+constexpr std::array<ConsumeOp, state::kConsumeCount> kOps = {{
+    {Consume::RoundTakeFun, 9, Gate::Stack, kNone},
+    {Consume::SymbolTakeFun, 10, Gate::Stack, kNone},
+    {Consume::StickTakeFun, 21, Gate::Stack, kNone},
+    {Consume::NailTakeFun, 48, Gate::Stack, kNone},
     // items handed to an animation: they come back until the animation's puzzle is done
-    {"redfun", 24, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
-    {"bluefun", 23, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
-    {"yellowfun", 25, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
-    {"knifefun", 31, Gate::AllSet, {&MyVar::knife1_hit, &MyVar::knife2_hit, &MyVar::knife3_hit}},
-    {"sissorfun", 6, Gate::AllSet, {&MyVar::sissor1_hit, &MyVar::sissor2_hit, nullptr}},
-    {"stickfun", 15, Gate::AllSet, {&MyVar::num536, nullptr, nullptr}},
-    {"boxfun", 5, Gate::Always, kNone},
-    {"bobblefun", 35, Gate::Always, kNone},
-    {"platefun", 38, Gate::Always, kNone},
-    {"clothfun", 29, Gate::Always, kNone},
-    {"sheetfun", 40, Gate::Always, kNone},
-    {"cupfun", 41, Gate::Always, kNone},
-    {"keyfun", 26, Gate::Always, kNone},
-    {"laptopfun", 32, Gate::Always, kNone},
-    {"h2sfun", 39, Gate::Always, kNone},
-    {"bowlfun", 42, Gate::Always, kNone},
-    {"batteryfun", 56, Gate::Always, kNone},
-    {"cellfun", 11, Gate::Always, kNone},
-    {"mobilefun", 43, Gate::Always, kNone},
-    {"cluefun", 44, Gate::Always, kNone},
-    {"remotefun", 16, Gate::Always, kNone},
-    {"tabletfun", 20, Gate::Always, kNone},
-    {"celofun", 3, Gate::Always, kNone},
-    {"handfun", 2, Gate::Always, kNone},
-    {"clue1fun", 45, Gate::Always, kNone},
-    {"boardfun", 55, Gate::Always, kNone},
-    {"tempfun", 19, Gate::Always, kNone},
+    {Consume::redfun, 24, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
+    {Consume::bluefun, 23, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
+    {Consume::yellowfun, 25, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
+    {Consume::knifefun, 31, Gate::AllSet, {&MyVar::knife1_hit, &MyVar::knife2_hit, &MyVar::knife3_hit}},
+    {Consume::sissorfun, 6, Gate::AllSet, {&MyVar::sissor1_hit, &MyVar::sissor2_hit, nullptr}},
+    {Consume::stickfun, 15, Gate::AllSet, {&MyVar::num536, nullptr, nullptr}},
+    {Consume::boxfun, 5, Gate::Always, kNone},
+    {Consume::bobblefun, 35, Gate::Always, kNone},
+    {Consume::platefun, 38, Gate::Always, kNone},
+    {Consume::clothfun, 29, Gate::Always, kNone},
+    {Consume::sheetfun, 40, Gate::Always, kNone},
+    {Consume::cupfun, 41, Gate::Always, kNone},
+    {Consume::keyfun, 26, Gate::Always, kNone},
+    {Consume::laptopfun, 32, Gate::Always, kNone},
+    {Consume::h2sfun, 39, Gate::Always, kNone},
+    {Consume::bowlfun, 42, Gate::Always, kNone},
+    {Consume::batteryfun, 56, Gate::Always, kNone},
+    {Consume::cellfun, 11, Gate::Always, kNone},
+    {Consume::mobilefun, 43, Gate::Always, kNone},
+    {Consume::cluefun, 44, Gate::Always, kNone},
+    {Consume::remotefun, 16, Gate::Always, kNone},
+    {Consume::tabletfun, 20, Gate::Always, kNone},
+    {Consume::celofun, 3, Gate::Always, kNone},
+    {Consume::handfun, 2, Gate::Always, kNone},
+    {Consume::clue1fun, 45, Gate::Always, kNone},
+    {Consume::boardfun, 55, Gate::Always, kNone},
+    {Consume::tempfun, 19, Gate::Always, kNone},
 }};
 // clang-format on
 
@@ -67,19 +71,23 @@ const std::array<ConsumeOp, 31> kOps = {{
 
 std::span<const ConsumeOp> consumeOps() { return kOps; }
 
-Inventory::Inventory(platform::Stage& stage, shell::RunValues& values, std::function<void(std::string_view)> log,
-                     std::function<void()> disabledFunc, std::function<void()> enabledFunc,
-                     std::function<void()> saveAll)
+// The table is walked by index: a row out of the enum's order would run another item.
+constexpr bool rowsInEnumOrder() {
+    for (std::size_t i = 0; i < kOps.size(); ++i) {
+        if (static_cast<std::size_t>(kOps[i].op) != i) return false;
+    }
+    return true;
+}
+static_assert(rowsInEnumOrder(), "the consume rows follow the order of state::Consume");
+
+Inventory::Inventory(platform::Stage& stage, state::RunValues& values, state::Controller& controller)
     : stage_(stage),
       values_(values),
-      hooks_{std::move(log), std::move(disabledFunc), std::move(enabledFunc), std::move(saveAll),
-             [this] { nameOnClick(); }},
-      bar_(stage, values, hooks_),
-      drops_(stage, values, bar_, hooks_) {}
+      controller_(controller),
+      bar_(stage, values, controller),
+      drops_(stage, values, bar_, controller, [this] { nameOnClick(); }) {}
 
-void Inventory::log(std::string_view line) const {
-    if (hooks_.log) hooks_.log(line);
-}
+void Inventory::log(std::string_view line) const { stage_.log().write(line); }
 
 // ---- the bar
 
@@ -100,11 +108,14 @@ const int* Inventory::counterInHand() const {
 // ---- set-up of the first view
 
 void Inventory::writeCounterTexts() {
-    NailtextFun();
-    SticktextFun();
-    RoundtextFun();
-    SymboltextFun();
+    for (int item : {48, 21, 9, 10}) stackText(item);
 }
+
+void Inventory::stackText(int item) {
+    if (const Stack* s = stackFor(item)) writeText(*s, bar_);
+}
+
+void Inventory::startCountedAnimation(int item) { inventory::startCountedAnimation(stage_, bar_, controller_, item); }
 
 void Inventory::restoreLayout() {
     if (!values_.array.empty()) bar_.placeAtAnchors();
@@ -119,14 +130,7 @@ void Inventory::combinedItemCheck() {
     if (MyVar::obj56Num != 1) return;
     Clip* icon = bar_.icon(kCombinedItem);
     if (!icon) return;
-    const std::pair<const char*, bool> layers[] = {{"wood", MyVar::wood1_hit},
-                                                   {"silver", MyVar::silver1_hit},
-                                                   {"blade", MyVar::blade1_hit},
-                                                   {"tape", MyVar::tape_hit},
-                                                   {"wire", MyVar::wire_hit}};
-    for (const auto& [name, on] : layers) {
-        if (Clip* layer = icon->child(name)) layer->setVisible(on);
-    }
+    showToolLayers(*icon);
 }
 
 void Inventory::inventrys() {
@@ -199,16 +203,7 @@ void Inventory::btncloserfuns() {
 
 // ---- consume operations
 
-bool Inventory::consume(std::string_view name) {
-    for (const ConsumeOp& op : kOps) {
-        if (op.name == name) {
-            run(op);
-            return true;
-        }
-    }
-    log("inventory: no consume operation \"" + std::string(name) + "\"");
-    return false;
-}
+void Inventory::consume(Consume op) { run(kOps[static_cast<std::size_t>(op)]); }
 
 void Inventory::run(const ConsumeOp& op) {
     switch (op.gate) {
@@ -225,24 +220,10 @@ void Inventory::run(const ConsumeOp& op) {
             }
             bar_.remove(op.item, BarLayout::kParkX, BarLayout::kParkY);
             drag().coomonboo = false;
-            if (hooks_.enableInput) hooks_.enableInput();
+            controller_.EnabledFunc();
             break;
         }
     }
-}
-
-// ---- counted stacks
-
-void Inventory::stackText(int item) {
-    if (const Stack* s = stackFor(item)) writeText(*s, bar_);
-}
-
-void Inventory::stackDown(int item) {
-    if (const Stack* s = stackFor(item)) countDown(*s, bar_);
-}
-
-void Inventory::stackUp(int item) {
-    if (const Stack* s = stackFor(item)) countUp(*s, bar_);
 }
 
 // ---- clips

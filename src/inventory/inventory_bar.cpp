@@ -5,7 +5,8 @@
 
 #include "inventory/catalogue.h"
 #include "platform/stage.h"
-#include "shell/run_values.h"
+#include "state/controller.h"
+#include "state/run_values.h"
 
 // How many anchors the bar needs: the most items a player can hold at once. Sixteen
 // items lie free from the start; the locks hand out more while most of them take clue
@@ -23,12 +24,10 @@ using platform::Clip;
 using platform::ClipRef;
 using platform::PointerEvent;
 
-InventoryBar::InventoryBar(platform::Stage& stage, shell::RunValues& values, const InventoryHooks& hooks)
-    : stage_(stage), values_(values), hooks_(hooks) {}
+InventoryBar::InventoryBar(platform::Stage& stage, state::RunValues& values, state::Controller& controller)
+    : stage_(stage), values_(values), controller_(controller) {}
 
-void InventoryBar::log(std::string_view line) const {
-    if (hooks_.log) hooks_.log(line);
-}
+void InventoryBar::log(std::string_view line) const { stage_.log().write(line); }
 
 Clip* InventoryBar::bar() const { return stage_.find("pannals"); }
 
@@ -71,11 +70,11 @@ void InventoryBar::subtakeInv(int id) {
         t->gotoAndStop(id);
         t->setPosition(p.x, p.y);
     }
-    if (hooks_.disableInput) hooks_.disableInput();
+    controller_.DisabledFunc();
     if (t) t->setPosition(p.x, p.y);
     // Every take writes the whole saved game at once: a crash right after a pickup
     // must not lose the item.
-    if (hooks_.onTaken) hooks_.onTaken();
+    controller_.saveFun();
     if (!t) {
         log("inventory: no drag token \"called\"; the take lands without its animation");
         forloop2({});
@@ -99,7 +98,7 @@ void InventoryBar::zoomfun2(ClipRef t) {
 
 void InventoryBar::forloop2(ClipRef t) {
     if (Clip* c = t.get()) c->setX(BarLayout::kTokenOffX);
-    if (hooks_.enableInput) hooks_.enableInput();
+    controller_.EnabledFunc();
     funloop();
 }
 
@@ -200,11 +199,11 @@ void InventoryBar::scrollBy(float amount) {
     if (!c || (scrollTween_ && stage_.tweens().running(scrollTween_))) return;
     // The tip would stay where its icon was while the icon slides out of view.
     hideName();
-    if (hooks_.disableInput) hooks_.disableInput();
+    controller_.DisabledFunc();
     scrollTween_ = stage_.tweens().changeBy(c->ref(), platform::TweenProp::Y, amount, BarLayout::kScrollMs,
                                             platform::Ease::QuadOut, [this] {
                                                 scrollTween_ = 0;
-                                                if (hooks_.enableInput) hooks_.enableInput();
+                                                controller_.EnabledFunc();
                                                 armScroller();
                                             });
 }

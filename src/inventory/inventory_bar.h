@@ -16,20 +16,12 @@
 namespace escape::platform {
 class Stage;
 }
-namespace escape::shell {
+namespace escape::state {
+class Controller;
 struct RunValues;
-}
+}  // namespace escape::state
 
 namespace escape::inventory {
-
-// What the inventory needs from its owner, the controller.
-struct InventoryHooks {
-    std::function<void(std::string_view)> log;  // a line of the debug log
-    std::function<void()> disableInput;          // DisabledFunc: lock the root's input
-    std::function<void()> enableInput;           // EnabledFunc: unlock it
-    std::function<void()> onTaken;               // after a take: write and flush the saved game
-    std::function<void()> onUnusedRelease;       // a drag let go where no use rule holds
-};
 
 // Where the art puts things. The bar is a column at the left edge of the stage and its
 // content scrolls up and down; every number the logic uses about the art is here.
@@ -62,7 +54,7 @@ struct BarLayout {
 };
 class InventoryBar {
 public:
-    InventoryBar(platform::Stage& stage, shell::RunValues& values, const InventoryHooks& hooks);
+    InventoryBar(platform::Stage& stage, state::RunValues& values, state::Controller& controller);
 
     platform::Clip* bar() const;      // `pannals`
     platform::Clip* content() const;  // `pannals.content`
@@ -106,8 +98,8 @@ private:
     void log(std::string_view line) const;
 
     platform::Stage& stage_;
-    shell::RunValues& values_;
-    const InventoryHooks& hooks_;
+    state::RunValues& values_;
+    state::Controller& controller_;
     platform::TweenHandle scrollTween_ = 0;  // the page move under way, if any
     platform::TimerHandle nameTipTimer_ = 0;  // hides the name tip; 0 when none shows
 };

@@ -2,7 +2,8 @@
 
 #include "inventory/counted_pickups.h"
 #include "platform/stage.h"
-#include "shell/ads.h"
+#include "scenes/scripted_clip.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::scenes {
@@ -47,9 +48,9 @@ void DialLock::onFrame(int frame) {
         }
         NumberFun();
     } else if (frame == kAnimStartFrame) {
-        if (shell::Ads* ads = shell::controllerOf(clip())) ads->DisabledFunc();
+        if (state::Controller* ads = state::controllerOf(clip())) ads->DisabledFunc();
     } else if (frame == row_.animEnd) {
-        if (shell::Ads* ads = shell::controllerOf(clip())) ads->EnabledFunc();
+        if (state::Controller* ads = state::controllerOf(clip())) ads->EnabledFunc();
     } else if (frame == row_.restFrame) {
         clip().stop();
         armRewards();
@@ -99,16 +100,17 @@ bool DialLock::codeHolds() const {
 
 void DialLock::NumberFunDone() {
     if (!codeHolds()) return;
-    shell::Ads* ads = shell::controllerOf(clip());
+    state::Controller* ads = state::controllerOf(clip());
     if (!ads) return;
+    // Input stays locked through the wait and the animation; its frame 3 locks again.
     ads->DisabledFunc();
     for (const OpeningStep& step : row_.opening) {
         if (step.setsSolved()) {
             MyVar::mark(row_.solvedFlag);
             continue;
         }
-        if (consumeObserver()) consumeObserver()(step.consume);
-        ads->consume(step.consume);
+        if (consumeObserver()) consumeObserver()(*step.consume);
+        ads->consume(*step.consume);
     }
     disarmDials();
     // The close-up may be left during the wait; the lock is solved by now, so a timer
@@ -127,14 +129,8 @@ void DialLock::disarmDials() {
 
 void DialLock::armRewards() {
     for (const LockReward& reward : row_.rewards) {
-        Clip* c = clip().child(reward.child);
-        if (!c) continue;
-        if (MyVar::isSet(reward.flag)) {
-            c->setVisible(false);
-            continue;
-        }
-        c->setButtonMode(true);
-        c->addListener(PointerEvent::Click, rewardHandlerName(reward.child), [this, &reward] { rewardFun(reward); });
+        armLyingItem(clip(), reward.child, reward.flag, rewardHandlerName(reward.child),
+                     [this, &reward] { rewardFun(reward); });
     }
 }
 
@@ -143,13 +139,8 @@ void DialLock::armPieces() {
 }
 
 void DialLock::rewardFun(const LockReward& reward) {
-    MyVar::mark(reward.flag);
-    if (Clip* c = clip().child(reward.child)) {
-        c->setButtonMode(false);
-        c->removeListener(PointerEvent::Click, rewardHandlerName(reward.child));
-        c->setVisible(false);
-    }
-    if (shell::Ads* ads = shell::controllerOf(clip())) ads->subtakeInv(reward.item);
+    pickUpLyingItem(clip(), reward.child, reward.flag, rewardHandlerName(reward.child));
+    if (state::Controller* ads = state::controllerOf(clip())) ads->subtakeInv(reward.item);
 }
 
 }  // namespace escape::scenes

@@ -56,7 +56,7 @@ private:
 // Hears every consume operation a lock runs, just before the controller runs it, with
 // the operation's name. The inventory's own effects are the controller's business; this
 // lets a caller see which operations a lock asked for and in what order.
-using ConsumeObserver = std::function<void(std::string_view operation)>;
+using ConsumeObserver = std::function<void(state::Consume operation)>;
 // Replaces the observer; an empty function removes it.
 void observeLockConsumes(ConsumeObserver observer);
 

@@ -8,33 +8,23 @@
 #include "scenes/dial_lock.h"
 #include "scenes/lock_state_display.h"
 #include "scenes/lock_table.h"
-#include "scenes/view_tables.h"
+#include "state/house_views.h"
 
 namespace escape::scenes {
-
-namespace {
-const ViewRow* viewByLabel(std::string_view label) {
-    for (const ViewRow& v : viewTable()) {
-        if (v.label == label) return &v;
-    }
-    return nullptr;
-}
-}  // namespace
 
 std::string displayInstanceName(const DisplayRow& row) {
     return row.instance.empty() ? "state_" + std::string(row.zone) : std::string(row.instance);
 }
 
 std::string zoneSymbol(std::string_view view, std::string_view zone) {
-    const ViewRow* v = viewByLabel(view);
-    constexpr std::string_view kViewPrefix = "View";
-    if (!v || !v->contentSymbol.starts_with(kViewPrefix) || zone.size() < 2) return {};
-    // "ViewMain" and "m5" make "ZoneMainM5".
-    return "Zone" + std::string(v->contentSymbol.substr(kViewPrefix.size())) + "M" + std::string(zone.substr(1));
+    const state::HouseView* v = state::viewByLabel(view);
+    if (!v || zone.size() < 2) return {};
+    // "main" and "m5" make "ZoneMainM5".
+    return "Zone" + std::string(v->art) + "M" + std::string(zone.substr(1));
 }
 
 std::string zonePath(std::string_view view, std::string_view zone) {
-    const ViewRow* v = viewByLabel(view);
+    const state::HouseView* v = state::viewByLabel(view);
     if (!v) return {};
     return std::string(v->wrapper) + ".dor." + std::string(zone);
 }
@@ -73,8 +63,8 @@ std::vector<platform::SymbolExpectation> lockArtExpectations() {
         } else {
             out.push_back({std::string(row.symbol), 2, {}, rewards});
         }
-        if (const ViewRow* v = viewByLabel(row.view)) {
-            out.push_back({std::string(v->contentSymbol), 1, {}, {displayInstanceName(row)}});
+        if (const state::HouseView* v = state::viewByLabel(row.view)) {
+            out.push_back({v->contentSymbol(), 1, {}, {displayInstanceName(row)}});
         }
     }
     return out;

@@ -14,13 +14,13 @@ constexpr int kRounds = 9;
 constexpr int kSymbols = 10;
 
 constexpr OpeningStep solve() { return {}; }
-constexpr OpeningStep take(std::string_view operation) { return {operation}; }
+constexpr OpeningStep take(state::Consume operation) { return {operation}; }
 
 std::vector<LockRow> makeLocks() {
     // clang-format off
     return {
         {"BoxLock", "num3579", "main", "m5", kDigits, {4, 6, 8, 10}, {"cut_hit"},
-         {solve(), take("boardfun")}, 200, 20, 21,
+         {solve(), take(state::Consume::boardfun)}, 200, 20, 21,
          {{"box", 5, "box_taken"}}},
         {"TapeWireLock", "colordone", "main", "m4", kPictures, {10, 1, 8}, {"cone_hit"},
          {solve()}, 200, 15, 16,
@@ -28,25 +28,25 @@ std::vector<LockRow> makeLocks() {
         // The bubbles go before the flag is set; the opener after, so that it is removed
         // rather than handed back.
         {"NetLock", "num536", "f1", "m1", kDigits, {6, 4, 7}, {"bobble1_hit", "bobble2_hit", "bobble3_hit"},
-         {take("bobblefun"), solve(), take("stickfun")}, 200, 12, 13,
+         {take(state::Consume::bobblefun), solve(), take(state::Consume::stickfun)}, 200, 12, 13,
          {{"net", 8, "net_taken"}}},
         {"PlateLock", "nmz", "f1", "m2", kPictures, {10, 2, 5}, {"redball_hit", "yellowball_hit", "blueball_hit"},
-         {solve(), take("redfun"), take("yellowfun"), take("bluefun")}, 200, 14, 15,
+         {solve(), take(state::Consume::redfun), take(state::Consume::yellowfun), take(state::Consume::bluefun)}, 200, 14, 15,
          {{"plate", 12, "plate_taken"}}},
         {"ClovesLock", "num9847", "f1", "m3", kDigits, {10, 9, 8, 5}, {"click8"},
-         {solve(), take("mobilefun")}, 200, 15, 16,
+         {solve(), take(state::Consume::mobilefun)}, 200, 15, 16,
          {{"cloves1", 13, "cloves1_taken"}, {"cloves2", 14, "cloves2_taken"}}},
         {"RemoteLock", "num7894", "f2", "m1", kDigits, {8, 9, 10, 5}, {"hint3"},
-         {take("handfun"), solve()}, 400, 14, 15,
+         {take(state::Consume::handfun), solve()}, 400, 14, 15,
          {{"remote", 16, "remote_taken"}}},
         {"CutterLock", "num6453", "f2", "m4", kDigits, {7, 5, 6, 4}, {"hint1"},
          {solve()}, 200, 14, 15,
          {{"cutter", 18, "cutter_taken"}}},
         {"ColourBallsLock", "symboldone", "f3", "m1", kPictures, {6, 10, 4}, {"hint5", "hint6", "hint7"},
-         {solve(), take("platefun"), take("cupfun")}, 200, 14, 15,
+         {solve(), take(state::Consume::platefun), take(state::Consume::cupfun)}, 200, 14, 15,
          {{"blue", 23, "blue_taken"}, {"red", 24, "red_taken"}, {"yellow", 25, "yellow_taken"}}},
         {"KnifeLock", "num135", "f3", "m5", kDigits, {2, 4, 6}, {"combus_hit"},
-         {solve(), take("cluefun")}, 200, 14, 15,
+         {solve(), take(state::Consume::cluefun)}, 200, 14, 15,
          {{"knife", 31, "knife_taken"}}},
         {"LaptopLock", "symboldone1", "f3", "m6", kPictures, {3, 7, 12, 6}, {"hint9"},
          {solve()}, 200, 16, 17,
@@ -55,10 +55,10 @@ std::vector<LockRow> makeLocks() {
          {solve()}, 200, 9, 10,
          {{"combus", 34, "combus_taken"}}},
         {"BubbleLock", "temp", "f4", "m3", kPictures, {3, 10, 6, 8}, {"hint10"},
-         {solve(), take("tempfun")}, 200, 16, 17,
+         {solve(), take(state::Consume::tempfun)}, 200, 16, 17,
          {{"bubble", 35, "bubble_taken"}}},
         {"FinalKeyLock", "num29", "f4", "m5", kDigits, {3, 7, 10, 10, 9}, {"fingerprint_hit"},
-         {take("laptopfun"), solve()}, 200, 19, 20,
+         {take(state::Consume::laptopfun), solve()}, 200, 19, 20,
          {{"finalkey", 36, "finalkey_taken"}}},
         {"LiquidLock", "movedone", "f5", "m4", kPictures, {5, 4, 2, 3}, {"hint11"},
          {solve()}, 200, 15, 16,
@@ -69,7 +69,7 @@ std::vector<LockRow> makeLocks() {
         // Its open fridge holds the round blades and the silver symbols, taken piece by
         // piece into their stacks instead of as rewards.
         {"RoundSymbolLock", "num2496", "f2", "m2", kDigits, {3, 5, 10, 7}, {"hint2"},
-         {solve(), take("clue1fun")}, 200, 14, 15,
+         {solve(), take(state::Consume::clue1fun)}, 200, 14, 15,
          {},
          {{"round_1", kRounds, 1}, {"round_2", kRounds, 2}, {"symbol_2", kSymbols, 2},
           {"symbol_3", kSymbols, 3}, {"round_3", kRounds, 3}, {"symbol_1", kSymbols, 1}}},

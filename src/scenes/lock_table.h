@@ -4,9 +4,12 @@
 // pictures in the views that tell whether a container is open, are rows too.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "state/consume.h"
 
 namespace escape::scenes {
 
@@ -28,10 +31,10 @@ struct LockPiece {
 };
 
 // One step of the opening, run in table order: either the solved flag is set, or a
-// consume operation of the controller runs (by the name the controller knows it by).
+// consume operation of the controller runs.
 struct OpeningStep {
-    std::string_view consume;  // empty: set the lock's solved flag
-    bool setsSolved() const { return consume.empty(); }
+    std::optional<state::Consume> consume;  // nothing: set the lock's solved flag
+    bool setsSolved() const { return !consume; }
 };
 
 struct LockRow {

@@ -4,6 +4,8 @@ namespace escape::scenes {
 
 namespace {
 
+using state::Consume;
+
 // The rows name only the fields a frame uses and leave the rest to their defaults;
 // GCC 12 warns about that even for designated initializers.
 #pragma GCC diagnostic push
@@ -89,29 +91,29 @@ constexpr FrameScript kFood[] = {
 constexpr FrameScript kSheet[] = {
     {.frame = 1, .when = {"knife1_hit"}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 44, .step = Step::Unlock, .call = "knifefun"},
-    {.frame = 45, .label = "a3", .step = Step::Rest, .items = {{{"sheet", 40, "sheet_taken", "boxfun"}}}},
+    {.frame = 44, .step = Step::Unlock, .call = Consume::knifefun},
+    {.frame = 45, .label = "a3", .step = Step::Rest, .items = {{{"sheet", 40, "sheet_taken", Consume::boxfun}}}},
 };
 
 constexpr FrameScript kCloth3[] = {
     {.frame = 1, .when = {"knife2_hit"}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 142, .step = Step::Unlock, .call = "knifefun"},
-    {.frame = 143, .label = "a3", .step = Step::Rest, .items = {{{"cloth3", 47, "cloth3_taken", "clothfun"}}}},
+    {.frame = 142, .step = Step::Unlock, .call = Consume::knifefun},
+    {.frame = 143, .label = "a3", .step = Step::Rest, .items = {{{"cloth3", 47, "cloth3_taken", Consume::clothfun}}}},
 };
 
 constexpr FrameScript kKey3[] = {
     {.frame = 1, .when = {"keypiece_hit"}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
     {.frame = 6, .step = Step::Unlock},
-    {.frame = 7, .label = "a3", .step = Step::Rest, .items = {{{"key3", 49, "key3_taken", "keyfun"}}}},
+    {.frame = 7, .label = "a3", .step = Step::Rest, .items = {{{"key3", 49, "key3_taken", Consume::keyfun}}}},
 };
 
 constexpr FrameScript kBottle1[] = {
     {.frame = 1, .when = {"click7"}, .next = toLabel("a3"), .target = {"cc", "mcc", "click7", toFrame(2)}},
     {.frame = 2, .step = Step::Lock},
     {.frame = 23, .step = Step::Unlock},
-    {.frame = 24, .label = "a3", .step = Step::Rest, .items = {{{"bottle1", 50, "bottle1_taken", "h2sfun"}}}},
+    {.frame = 24, .label = "a3", .step = Step::Rest, .items = {{{"bottle1", 50, "bottle1_taken", Consume::h2sfun}}}},
 };
 
 constexpr FrameScript kMobile[] = {
@@ -120,7 +122,7 @@ constexpr FrameScript kMobile[] = {
     {.frame = 2, .step = Step::Lock},
     {.frame = 112, .step = Step::Unlock},
     {.frame = 113, .label = "a3", .step = Step::Rest,
-     .items = {{{"mobile", 43, "mobile_taken", "cellfun", "ss"}}}},
+     .items = {{{"mobile", 43, "mobile_taken", Consume::cellfun, "ss"}}}},
 };
 
 constexpr FrameScript kTv[] = {
@@ -136,21 +138,57 @@ constexpr FrameScript kTv[] = {
     {.frame = 14, .step = Step::Unlock},
     {.frame = 15, .label = "a6", .when = {"click11"}, .next = toLabel("a7"),
      .target = {"cc4", "mcc4", "click11", toLabel("a7"), false}},
-    {.frame = 16, .label = "a7", .step = Step::Rest, .items = {{{"tv", 52, "remote1_taken", "remotefun"}}}},
+    {.frame = 16, .label = "a7", .step = Step::Rest, .items = {{{"tv", 52, "remote1_taken", Consume::remotefun}}}},
 };
 
 constexpr FrameScript kTab[] = {
     {.frame = 1, .when = {"sissor1_hit"}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 56, .step = Step::Unlock, .call = "sissorfun"},
-    {.frame = 57, .label = "a3", .step = Step::Rest, .items = {{{"tab", 53, "tab_taken", "tabletfun"}}}},
+    {.frame = 56, .step = Step::Unlock, .call = Consume::sissorfun},
+    {.frame = 57, .label = "a3", .step = Step::Rest, .items = {{{"tab", 53, "tab_taken", Consume::tabletfun}}}},
 };
 
 constexpr FrameScript kCelos[] = {
     {.frame = 1, .when = {"sissor2_hit"}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 25, .step = Step::Unlock, .call = "sissorfun"},
-    {.frame = 26, .label = "a3", .step = Step::Rest, .items = {{{"celos", 54, "celos_taken", "celofun"}}}},
+    {.frame = 25, .step = Step::Unlock, .call = Consume::sissorfun},
+    {.frame = 26, .label = "a3", .step = Step::Rest, .items = {{{"celos", 54, "celos_taken", Consume::celofun}}}},
+};
+
+// The close-ups of the examine panel that hand out counted pieces, taken by a press.
+// The knife cuts the sheet open, then the three nails lie ready.
+constexpr FrameScript kNail[] = {
+    {.frame = 1, .when = {"knife3_hit"}, .next = toLabel("a3")},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 170, .step = Step::Unlock, .call = Consume::knifefun},
+    {.frame = 171, .label = "a3", .step = Step::Rest,
+     .items = {{{"nail_1", 48, "nail1", {}, {}, 1}, {"nail_3", 48, "nail3", {}, {}, 3}, {"nail_2", 48, "nail2", {}, {}, 2}}}},
+};
+
+// The bottle is poured into the bowl, and each nail dropped in raises one stick to take.
+// Made afresh at every showing, the bowl replays its jumps from the flags to the stage
+// reached.
+constexpr FrameScript kStick[] = {
+    {.frame = 1, .when = {"bottle1_hit"}, .next = toLabel("a3")},
+    {.frame = 2, .step = Step::Lock},
+    {.frame = 30, .step = Step::Unlock},
+    {.frame = 31, .label = "a3", .when = {"sheet1_hit"}, .next = toLabel("a5")},
+    // A nail's drop unlocks input 10 ms after this lock, so the rise plays with input on.
+    {.frame = 32, .label = "a4", .step = Step::Lock},
+    {.frame = 54, .step = Step::Unlock},
+    {.frame = 55, .label = "a5", .step = Step::Rest, .items = {{{"stick_1", 21, "stick1", {}, {}, 1}}},
+     .afterTaken = toLabel("a6")},
+    {.frame = 56, .label = "a6", .when = {"sheet2_hit"}, .next = toLabel("a8")},
+    {.frame = 57, .label = "a7", .step = Step::Lock},
+    {.frame = 79, .step = Step::Unlock},
+    {.frame = 80, .label = "a8", .step = Step::Rest, .items = {{{"stick_2", 21, "stick2", {}, {}, 2}}},
+     .afterTaken = toLabel("a9")},
+    {.frame = 81, .label = "a9", .when = {"sheet3_hit"}, .next = toLabel("a11")},
+    {.frame = 82, .label = "a10", .step = Step::Lock},
+    {.frame = 104, .step = Step::Unlock},
+    {.frame = 105, .label = "a11", .step = Step::Rest, .items = {{{"stick_3", 21, "stick3", {}, {}, 3}}},
+     .afterTaken = toLabel("a12")},
+    {.frame = 106, .label = "a12", .step = Step::Rest, .call = Consume::bowlfun},
 };
 
 constexpr ScriptedRow kPickups[] = {
@@ -170,6 +208,8 @@ constexpr ScriptedRow kPickups[] = {
     {"TvPickup", 16, kTv, {"hit"}},
     {"TabPickup", 57, kTab, {"hit"}},
     {"CelosPickup", 26, kCelos, {"hit"}},
+    {"NailPickup", 171, kNail, {"hit"}},
+    {"StickPickup", 106, kStick, {"hit"}},
 };
 
 #pragma GCC diagnostic pop

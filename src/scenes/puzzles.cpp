@@ -5,6 +5,7 @@
 namespace escape::scenes {
 
 using platform::Clip;
+using state::Consume;
 using state::MyVar;
 
 namespace {
@@ -62,19 +63,19 @@ constexpr FrameScript kBubble1[] = {
      .target = {.child = "cc", .handler = "mcclick", .mark = "click4", .to = toFrame(2), .play = false}},
     {.frame = 2},
     {.frame = 3, .step = Step::Lock},
-    {.frame = 117, .step = Step::Unlock, .call = "stickfun"},
+    {.frame = 117, .step = Step::Unlock, .call = Consume::stickfun},
     {.frame = 118, .step = Step::Rest, .parentTo = 2},
 };
 constexpr FrameScript kBubble2[] = {
     {.frame = 1},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 77, .step = Step::Unlock, .call = "stickfun"},
+    {.frame = 77, .step = Step::Unlock, .call = Consume::stickfun},
     {.frame = 78, .step = Step::Rest, .parentTo = 3},
 };
 constexpr FrameScript kBubble3[] = {
     {.frame = 1},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 117, .step = Step::Unlock, .call = "stickfun"},
+    {.frame = 117, .step = Step::Unlock, .call = Consume::stickfun},
     {.frame = 118, .step = Step::Rest},
 };
 
@@ -118,19 +119,19 @@ constexpr FrameScript kFinalDoor[] = {
 constexpr FrameScript kRedBall[] = {
     {.frame = 1, .step = Step::PlayOn},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 28, .step = Step::Unlock, .call = "redfun"},
+    {.frame = 28, .step = Step::Unlock, .call = Consume::redfun},
     {.frame = 29, .step = Step::Rest, .parentTo = 2},
 };
 constexpr FrameScript kBlueBall[] = {
     {.frame = 1, .step = Step::PlayOn},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 31, .step = Step::Unlock, .call = "bluefun"},
+    {.frame = 31, .step = Step::Unlock, .call = Consume::bluefun},
     {.frame = 32, .step = Step::Rest, .parentTo = 2},
 };
 constexpr FrameScript kYellowBall[] = {
     {.frame = 1, .step = Step::PlayOn},
     {.frame = 2, .step = Step::Lock},
-    {.frame = 29, .step = Step::Unlock, .call = "yellowfun"},
+    {.frame = 29, .step = Step::Unlock, .call = Consume::yellowfun},
     {.frame = 30, .step = Step::Rest, .parentTo = 2},
 };
 

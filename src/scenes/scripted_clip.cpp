@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "inventory/counted_pickups.h"
 #include "platform/stage.h"
-#include "shell/ads.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::scenes {
@@ -36,6 +37,29 @@ std::string handlerOf(const Handout& h) { return std::string(h.clip) + "Fun"; }
 
 }  // namespace
 
+void armLyingItem(Clip& holder, std::string_view child, std::string_view taken, const std::string& handler,
+                  platform::Listener take) {
+    Clip* c = holder.child(child);
+    if (!c) return;
+    if (MyVar::isSet(taken)) {
+        c->setVisible(false);
+        c->setButtonMode(false);
+        return;
+    }
+    c->setVisible(true);
+    c->setButtonMode(true);
+    c->addListener(PointerEvent::Click, handler, std::move(take));
+}
+
+void pickUpLyingItem(Clip& holder, std::string_view child, std::string_view taken, std::string_view handler) {
+    MyVar::mark(taken);
+    if (Clip* c = holder.child(child)) {
+        c->setButtonMode(false);
+        c->setVisible(false);
+        c->removeListener(PointerEvent::Click, handler);
+    }
+}
+
 void ScriptedClip::jump(const Jump& j, bool play) {
     if (j.empty()) return;
     if (!j.label.empty()) {
@@ -49,7 +73,7 @@ void ScriptedClip::onFrame(int frame) {
     const FrameScript* s = scriptFor(row_, frame);
     if (!s) return;
     MyVar::mark(s->sets);
-    shell::Ads* ads = shell::controllerOf(clip());
+    state::Controller* ads = state::controllerOf(clip());
     switch (s->step) {
         case Step::Wait: wait(*s); break;
         case Step::PlayOn: clip().gotoAndPlay(frame + 1); break;
@@ -58,10 +82,10 @@ void ScriptedClip::onFrame(int frame) {
             break;
         case Step::Unlock:
             if (ads) ads->EnabledFunc();
-            if (ads && !s->call.empty()) ads->consume(s->call);
+            if (ads && s->call) ads->consume(*s->call);
             break;
         case Step::Call:
-            if (ads && !s->call.empty()) ads->consume(s->call);
+            if (ads && s->call) ads->consume(*s->call);
             if (ads && s->ending == Ending::StopGame) ads->allremovedfuns();
             break;
         case Step::Pass: break;
@@ -109,17 +133,16 @@ bool ScriptedClip::allTaken(const FrameScript& s) const {
 
 void ScriptedClip::rest(const FrameScript& s) {
     clip().stop();
+    if (s.call) {
+        if (state::Controller* ads = state::controllerOf(clip())) ads->consume(*s.call);
+    }
     for (const Handout& h : s.items) {
-        Clip* c = h.clip.empty() ? nullptr : clip().child(h.clip);
-        if (!c) continue;
-        if (MyVar::isSet(h.taken)) {
-            c->setVisible(false);
-            c->setButtonMode(false);
-            continue;
+        if (h.clip.empty()) continue;
+        if (h.piece > 0) {
+            armPiece(s, h);
+        } else {
+            armLyingItem(clip(), h.clip, h.taken, handlerOf(h), [this, &s, &h] { take(s, h); });
         }
-        c->setVisible(true);
-        c->setButtonMode(true);
-        c->addListener(PointerEvent::Click, handlerOf(h), [this, &s, &h] { take(s, h); });
     }
     ClipRef self = clip().ref();
     if (Clip* root = clip().stage().root(); root && s.ending == Ending::EndScreen) root->gotoAndStop("finalpages");
@@ -131,20 +154,27 @@ void ScriptedClip::rest(const FrameScript& s) {
     if (!s.afterTaken.empty() && allTaken(s)) jump(s.afterTaken, false);
 }
 
-void ScriptedClip::take(const FrameScript& s, const Handout& h) {
-    shell::Ads* ads = shell::controllerOf(clip());
-    ClipRef self = clip().ref();
-    MyVar::mark(h.taken);
-    if (Clip* c = clip().child(h.clip)) {
-        c->setButtonMode(false);
+void ScriptedClip::armPiece(const FrameScript& s, const Handout& h) {
+    Clip* c = clip().child(h.clip);
+    if (c && MyVar::isSet(h.taken)) {
         c->setVisible(false);
-        c->removeListener(PointerEvent::Click, handlerOf(h));
+        c->setButtonMode(false);
+        return;
     }
+    inventory::armPiece(c, h.item, h.piece, [this, &s, self = clip().ref()] {
+        if (self && !s.afterTaken.empty() && allTaken(s)) jump(s.afterTaken, false);
+    });
+}
+
+void ScriptedClip::take(const FrameScript& s, const Handout& h) {
+    state::Controller* ads = state::controllerOf(clip());
+    ClipRef self = clip().ref();
+    pickUpLyingItem(clip(), h.clip, h.taken, handlerOf(h));
     if (!h.alsoHide.empty()) {
         if (Clip* part = clip().child(h.alsoHide)) part->setVisible(false);
     }
     // The item used up leaves the bar before the new one arrives at its front.
-    if (ads && !h.consume.empty()) ads->consume(h.consume);
+    if (ads && h.consume) ads->consume(*h.consume);
     if (ads) ads->subtakeInv(h.item);
     if (!self) return;
     if (!s.afterTaken.empty() && allTaken(s)) jump(s.afterTaken, false);

@@ -6,10 +6,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/clip.h"
+#include "state/consume.h"
 
 namespace escape::scenes {
 
@@ -29,7 +32,7 @@ enum class Step {
     Unlock,  // input comes back, then `call` runs; the clip plays on
     Call,    // runs `call` or `ending` and plays on (the last door stops the game mid-animation)
     Pass,    // plays on; only `sets` applies
-    Rest,    // stay; hand out the items; the end of an animation
+    Rest,    // stay; run `call`, hand out the items; the end of an animation
 };
 
 // A child shown exactly when a flag is set (an item already fitted into the close-up).
@@ -48,13 +51,15 @@ struct ClickTarget {
     bool play = true;          // play on from `to`, or stop there
 };
 
-// An item lying ready in a resting state: one click takes it into the bar.
+// An item lying ready in a resting state: one click takes it into the bar. A counted
+// piece (`piece` 1 to 3) is taken by a press instead and joins its stack.
 struct Handout {
     std::string_view clip;      // instance name, also the handler's stem (`sissor` -> `sissorFun`)
     int item = 0;               // inventory item id
-    std::string_view taken;     // its MyVar taken flag
-    std::string_view consume;   // consume operation that first removes the item used up; may be empty
+    std::string_view taken;     // its MyVar taken flag, or the piece mark of a counted piece
+    std::optional<state::Consume> consume;  // first removes the item used up
     std::string_view alsoHide;  // a part hidden with the item by the click; may be empty
+    int piece = 0;              // which piece of the item's stack; 0 for a whole item
 };
 
 // What a script calls on the controller besides the input lock.
@@ -72,9 +77,9 @@ struct FrameScript {
     Jump next{};
     std::array<Mark, 2> marks{};
     ClickTarget target{};
-    std::string_view call{};                 // Unlock/Call: consume operation run after
+    std::optional<state::Consume> call{};    // Unlock/Call: consume operation run after; Rest: run first
     Ending ending = Ending::None;            // Call/Rest: controller operation
-    std::array<Handout, 2> items{};          // Rest
+    std::array<Handout, 3> items{};          // Rest
     Jump afterTaken{};                       // Rest: where to go once every item is taken
     std::string_view sets{};                 // a flag set on entering the frame (hint marks)
     int parentTo = 0;                        // Rest: the parent goes to this frame and stops
@@ -107,11 +112,21 @@ private:
     void arm(const ClickTarget& t);
     void clicked(const ClickTarget& t);
     void take(const FrameScript& s, const Handout& h);
+    void armPiece(const FrameScript& s, const Handout& h);
     bool allTaken(const FrameScript& s) const;
     void jump(const Jump& j, bool play);
 
     const ScriptedRow& row_;
 };
+
+// An item lying ready in `holder`, by instance name: hidden once its taken flag is set,
+// otherwise shown and armed so that a click on it runs `take`. A view's loose items, an
+// open lock's rewards and a close-up's hand-outs all lie ready this way.
+void armLyingItem(platform::Clip& holder, std::string_view child, std::string_view taken, const std::string& handler,
+                  platform::Listener take);
+// The click on a lying item: its flag is set, and it is hidden and disarmed.
+void pickUpLyingItem(platform::Clip& holder, std::string_view child, std::string_view taken,
+                     std::string_view handler);
 
 // The script of `frame` in `row`, or null for a frame that only plays on.
 const FrameScript* scriptFor(const ScriptedRow& row, int frame);

@@ -4,8 +4,9 @@
 
 #include "platform/stage.h"
 #include "scenes/lock_state_display.h"
+#include "scenes/scripted_clip.h"
 #include "scenes/zone_reveal.h"
-#include "shell/ads.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::scenes {
@@ -38,12 +39,12 @@ ViewContent* ViewWrapper::content() const {
 }
 
 void ViewWrapper::dfun() {
-    shell::Ads* ads = shell::controllerOf(clip());
+    state::Controller* ads = state::controllerOf(clip());
     if (!ads) return;
     ads->DisabledFunc();
     platform::ClipRef self = clip().ref();
     clip().stage().timers().setTimeout(
-        row_.downDelayMs,
+        row_.view.downDelayMs,
         [this, ads] {
             ads->EnabledFunc();
             if (Clip* down = downButton()) down->setVisible(false);
@@ -62,14 +63,7 @@ void ViewContent::onFrame(int frame) {
     MoveFun1();
     clipFun1();
     for (const LooseItem& item : row_.loose) {
-        Clip* c = clip().child(item.name);
-        if (!c) continue;
-        if (MyVar::isSet(item.flag)) {
-            c->setVisible(false);
-            continue;
-        }
-        c->setButtonMode(true);
-        c->addListener(PointerEvent::Click, std::string(item.handler), [this, &item] { looseClicked(item); });
+        armLyingItem(clip(), item.name, item.flag, std::string(item.handler), [this, &item] { looseClicked(item); });
     }
 }
 
@@ -125,7 +119,7 @@ void ViewContent::clipFun1() {
 void ViewContent::zoneClicked(int k) {
     Clip* z = zone(k);
     if (!z || z->currentFrame() != 1) return;
-    shell::Ads* ads = shell::controllerOf(clip());
+    state::Controller* ads = state::controllerOf(clip());
     if (!ads) return;
     armZone(k, false);
     ads->DisabledFunc();
@@ -186,14 +180,8 @@ void ViewContent::refreshStateDisplays() {
 }
 
 void ViewContent::looseClicked(const LooseItem& item) {
-    Clip* c = clip().child(item.name);
-    MyVar::mark(item.flag);
-    if (c) {
-        c->setButtonMode(false);
-        c->removeListener(PointerEvent::Click, item.handler);
-        c->setVisible(false);
-    }
-    if (shell::Ads* ads = shell::controllerOf(clip())) ads->subtakeInv(item.item);
+    pickUpLyingItem(clip(), item.name, item.flag, item.handler);
+    if (state::Controller* ads = state::controllerOf(clip())) ads->subtakeInv(item.item);
 }
 
 }  // namespace escape::scenes

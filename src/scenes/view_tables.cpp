@@ -83,33 +83,27 @@ constexpr LooseItem kF5Loose[] = {
     {"cup", 41, "cup_taken", "cupFun"},
 };
 
-// The first three wrappers close a close-up after 10 ms, the others after 200 ms.
+using state::kHouseViews;
+
 constexpr ViewRow kViews[] = {
-    {"main", "dor1", "ViewWrapperMain", "ViewMain", 10, kMainZones, kMainLoose},
-    {"f1", "dor2", "ViewWrapperF1", "ViewF1", 10, kF1Zones, kF1Loose},
-    {"f2", "dor3", "ViewWrapperF2", "ViewF2", 10, kF2Zones, kF2Loose},
-    {"f3", "dor4", "ViewWrapperF3", "ViewF3", 200, kF3Zones, kF3Loose},
-    {"f4", "dor5", "ViewWrapperF4", "ViewF4", 200, kF4Zones, kF4Loose},
-    {"f5", "dor6", "ViewWrapperF5", "ViewF5", 200, kF5Zones, kF5Loose},
+    {kHouseViews[0], kMainZones, kMainLoose}, {kHouseViews[1], kF1Zones, kF1Loose},
+    {kHouseViews[2], kF2Zones, kF2Loose},     {kHouseViews[3], kF3Zones, kF3Loose},
+    {kHouseViews[4], kF4Zones, kF4Loose},     {kHouseViews[5], kF5Zones, kF5Loose},
 };
+
+constexpr bool oneZoneRowPerZone() {
+    if (std::size(kViews) != kHouseViews.size()) return false;
+    for (std::size_t i = 0; i < kHouseViews.size(); ++i) {
+        if (&kViews[i].view != &kHouseViews[i]) return false;
+        if (static_cast<int>(kViews[i].zones.size()) != kViews[i].view.zones) return false;
+    }
+    return true;
+}
+static_assert(oneZoneRowPerZone(), "every view of the house has one zone row per zone, in the same order");
 
 }  // namespace
 
 std::span<const ViewRow> viewTable() { return kViews; }
-
-const ViewRow* viewByContentSymbol(std::string_view symbol) {
-    for (const auto& v : kViews) {
-        if (v.contentSymbol == symbol) return &v;
-    }
-    return nullptr;
-}
-
-const ViewRow* viewByWrapperSymbol(std::string_view symbol) {
-    for (const auto& v : kViews) {
-        if (v.wrapperSymbol == symbol) return &v;
-    }
-    return nullptr;
-}
 
 bool zoneRetired(const ZoneRow& zone) {
     for (std::string_view name : zone.retiredWhen) {

@@ -1,10 +1,12 @@
-// The six views of the house as data: their zones, what retires each zone, their loose
-// items and the Down delay of their wrapper. One ViewContent behaviour walks a row.
+// The scenes' rules for the six views of the house (state/house_views.h): what retires
+// each zone and which items lie loose. One ViewContent behaviour walks a row.
 #pragma once
 
 #include <array>
 #include <span>
 #include <string_view>
+
+#include "state/house_views.h"
 
 namespace escape::scenes {
 
@@ -22,18 +24,13 @@ struct LooseItem {
 };
 
 struct ViewRow {
-    std::string_view label;         // root frame label
-    std::string_view wrapper;       // instance name of the wrapper on the root
-    std::string_view wrapperSymbol;
-    std::string_view contentSymbol;
-    int downDelayMs;                // wait between a Down click and the close-up closing
-    std::span<const ZoneRow> zones; // zone K is zones[K - 1], instance `m<K>`
+    const state::HouseView& view;
+    std::span<const ZoneRow> zones;  // zone K is zones[K - 1], instance `m<K>`; one per zone of the view
     std::span<const LooseItem> loose;
 };
 
+// One row per house view, in the same order.
 std::span<const ViewRow> viewTable();
-const ViewRow* viewByContentSymbol(std::string_view symbol);
-const ViewRow* viewByWrapperSymbol(std::string_view symbol);
 
 // True when every field the zone names is set in the world record.
 bool zoneRetired(const ZoneRow& zone);

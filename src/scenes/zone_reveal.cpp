@@ -3,7 +3,7 @@
 #include "platform/clip.h"
 #include "platform/stage.h"
 #include "platform/touch_targets.h"
-#include "scenes/view_tables.h"
+#include "state/house_views.h"
 
 namespace escape::scenes {
 
@@ -37,9 +37,8 @@ void reactingClips(const platform::Stage& stage, std::vector<const Clip*>& out) 
     const Clip* root = stage.root();
     if (!root) return;
     const std::string label = root->currentLabel();
-    for (const ViewRow& row : viewTable()) {
-        if (row.label != label) continue;
-        const Clip* wrapper = root->child(row.wrapper);
+    if (const state::HouseView* view = state::viewByLabel(label)) {
+        const Clip* wrapper = root->child(view->wrapper);
         if (const Clip* content = wrapper ? wrapper->child("dor") : nullptr; content && content->onScreen()) {
             collect(stage, *content, out);
         }

@@ -3,8 +3,7 @@
 #include "platform/stage.h"
 #include "services/ad_service_set.h"
 #include "services/settings.h"
-#include "shell/ads.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 #include "state/my_var.h"
 
 namespace escape::services {
@@ -159,7 +158,7 @@ bool AdSchedule::adBreakShowing() const {
 }
 
 void AdSchedule::timerFun() {
-    const shell::RunValues& v = ctx_.values;
+    const state::RunValues& v = ctx_.values;
     bool counts = v.gametimeStart && !v.timedeactive && !v.gametimePause && !MyVar::monVal && !MyVar::Hint_clicked &&
                   !v.gameStatus && !adBreakShowing();
     if (!counts) return;
@@ -244,14 +243,12 @@ void AdSchedule::handleInterstitialEvent(const platform::VideoAdEvent& e) {
 
 void AdBreakClip::onFrame(int frame) {
     if (frame != kLastFrame) return;
-    if (shell::Ads* ads = shell::controllerOf(clip())) ads->adSchedule().endAdBreak(clip(), true);
+    schedule_.endAdBreak(clip(), true);
 }
 
 void VideoBreakClip::onFrame(int frame) {
-    shell::Ads* ads = shell::controllerOf(clip());
-    if (!ads) return;
-    if (frame == kVideoFrame) ads->adSchedule().showVideoAd();
-    if (frame == kLastFrame) ads->adSchedule().endAdBreak(clip(), false);
+    if (frame == kVideoFrame) schedule_.showVideoAd();
+    if (frame == kLastFrame) schedule_.endAdBreak(clip(), false);
 }
 
 }  // namespace escape::services

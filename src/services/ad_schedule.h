@@ -92,17 +92,26 @@ private:
 
 // Behaviours of the two end-of-break clips, by symbol: "AdBreakClip" (122 frames, ends
 // with an interstitial) and "VideoBreakClip" (100 frames, shows a video ad on frame 97).
+// Each is given the schedule when the schedule registers it.
 class AdBreakClip : public platform::Behaviour {
 public:
     static constexpr int kLastFrame = 122;
+    explicit AdBreakClip(AdSchedule& schedule) : schedule_(schedule) {}
     void onFrame(int frame) override;
+
+private:
+    AdSchedule& schedule_;
 };
 
 class VideoBreakClip : public platform::Behaviour {
 public:
     static constexpr int kVideoFrame = 97;
     static constexpr int kLastFrame = 100;
+    explicit VideoBreakClip(AdSchedule& schedule) : schedule_(schedule) {}
     void onFrame(int frame) override;
+
+private:
+    AdSchedule& schedule_;
 };
 
 }  // namespace escape::services

@@ -3,7 +3,6 @@
 #include "platform/stage.h"
 #include "services/ad_service_set.h"
 #include "services/settings.h"
-#include "shell/ads.h"
 
 namespace escape::services {
 
@@ -103,10 +102,8 @@ void MoreGamesPanel::onFrame(int frame) {
             Clip* button = self.child(s.name);
             if (!button) return;
             pressAnimation(*button, s);
-            shell::Ads* ads = shell::controllerOf(self);
-            if (!ads) return;
-            if (s.k) ads->rating().openMoreGame(s.k);
-            if (s.name == "rateBtn") ads->rating().rateButtonFun();
+            if (s.k) rating_.openMoreGame(s.k);
+            if (s.name == "rateBtn") rating_.rateButtonFun();
         });
     }
 }
@@ -125,11 +122,9 @@ void OutboundLink::onFrame(int frame) {
     Clip& self = clip();
     self.setButtonMode(true);
     Target t = target_;
-    self.addListener(PointerEvent::Press, "open", [&self, t] {
-        shell::Ads* ads = shell::controllerOf(self);
-        if (!ads) return;
-        if (t == Target::DeveloperPage) ads->rating().openDeveloperPage();
-        else ads->rating().openPrivacyPolicy();
+    self.addListener(PointerEvent::Press, "open", [rating = &rating_, t] {
+        if (t == Target::DeveloperPage) rating->openDeveloperPage();
+        else rating->openPrivacyPolicy();
     });
 }
 

@@ -52,6 +52,7 @@ public:
     static constexpr float kPressShrink = 0.3f;  // scale taken off at the press
     static constexpr int kSettleMs = 200;        // back to the normal scale, back-out
 
+    explicit MoreGamesPanel(Rating& rating) : rating_(rating) {}
     void onFrame(int frame) override;
 
     struct ButtonState {
@@ -64,6 +65,7 @@ public:
 
 private:
     void pressAnimation(platform::Clip& button, const ButtonState& state);
+    Rating& rating_;
     std::array<ButtonState, 7> buttons_;
     bool shown_ = false;
 };
@@ -72,11 +74,12 @@ private:
 class OutboundLink : public platform::Behaviour {
 public:
     enum class Target { DeveloperPage, PrivacyPolicy };
-    explicit OutboundLink(Target target) : target_(target) {}
+    OutboundLink(Target target, Rating& rating) : target_(target), rating_(rating) {}
     void onFrame(int frame) override;
 
 private:
     Target target_;
+    Rating& rating_;
 };
 
 }  // namespace escape::services

@@ -7,17 +7,21 @@
 
 namespace escape::services {
 
-void registerServiceBehaviours(platform::Stage& stage) {
-    stage.registerBehaviour("AdBreakClip", [](platform::Clip&) { return std::make_unique<AdBreakClip>(); });
-    stage.registerBehaviour("VideoBreakClip", [](platform::Clip&) { return std::make_unique<VideoBreakClip>(); });
+void registerServiceBehaviours(platform::Stage& stage, AdSchedule& schedule, WalkthroughOffer& offer, Rating& rating) {
+    // The factories outlive this call: they keep the services' addresses, not the references.
+    AdSchedule* ads = &schedule;
+    WalkthroughOffer* walk = &offer;
+    Rating* rate = &rating;
+    stage.registerBehaviour("AdBreakClip", [ads](platform::Clip&) { return std::make_unique<AdBreakClip>(*ads); });
+    stage.registerBehaviour("VideoBreakClip", [ads](platform::Clip&) { return std::make_unique<VideoBreakClip>(*ads); });
     stage.registerBehaviour("WalkthroughOfferClip",
-                            [](platform::Clip&) { return std::make_unique<WalkthroughOfferClip>(); });
-    stage.registerBehaviour("MoreGamesPanel", [](platform::Clip&) { return std::make_unique<MoreGamesPanel>(); });
-    stage.registerBehaviour("DeveloperLink", [](platform::Clip&) {
-        return std::make_unique<OutboundLink>(OutboundLink::Target::DeveloperPage);
+                            [walk](platform::Clip&) { return std::make_unique<WalkthroughOfferClip>(*walk); });
+    stage.registerBehaviour("MoreGamesPanel", [rate](platform::Clip&) { return std::make_unique<MoreGamesPanel>(*rate); });
+    stage.registerBehaviour("DeveloperLink", [rate](platform::Clip&) {
+        return std::make_unique<OutboundLink>(OutboundLink::Target::DeveloperPage, *rate);
     });
-    stage.registerBehaviour("PrivacyLink", [](platform::Clip&) {
-        return std::make_unique<OutboundLink>(OutboundLink::Target::PrivacyPolicy);
+    stage.registerBehaviour("PrivacyLink", [rate](platform::Clip&) {
+        return std::make_unique<OutboundLink>(OutboundLink::Target::PrivacyPolicy, *rate);
     });
 }
 

@@ -1,4 +1,5 @@
 // The services' clips: behaviours by symbol, and what the services expect of the art.
+// The controller registers the behaviours once it has made the services they call.
 #pragma once
 
 #include <vector>
@@ -11,7 +12,11 @@ class Stage;
 
 namespace escape::services {
 
-void registerServiceBehaviours(platform::Stage& stage);
+class AdSchedule;
+class Rating;
+class WalkthroughOffer;
+
+void registerServiceBehaviours(platform::Stage& stage, AdSchedule& schedule, WalkthroughOffer& offer, Rating& rating);
 std::vector<platform::SymbolExpectation> servicesArtExpectations();
 
 }  // namespace escape::services

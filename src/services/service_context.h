@@ -14,7 +14,7 @@ class Stage;
 class Clip;
 }  // namespace escape::platform
 
-namespace escape::shell {
+namespace escape::state {
 struct RunValues;
 }
 
@@ -25,7 +25,7 @@ struct Settings;
 
 struct ServiceContext {
     platform::Stage& stage;
-    shell::RunValues& values;  // the controller's per-run values
+    state::RunValues& values;  // the controller's per-run values
     AdServiceSet& services;
     const Settings& settings;
     platform::DebugLog& log;

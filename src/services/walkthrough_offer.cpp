@@ -3,7 +3,6 @@
 #include "platform/stage.h"
 #include "services/ad_service_set.h"
 #include "services/settings.h"
-#include "shell/ads.h"
 #include "state/my_var.h"
 
 namespace escape::services {
@@ -97,9 +96,7 @@ void WalkthroughOfferClip::onFrame(int frame) {
         if (!button) continue;
         button->setButtonMode(true);
         auto fn = r.fn;
-        button->addListener(PointerEvent::Click, r.name, [&self, fn] {
-            if (shell::Ads* ads = shell::controllerOf(self)) (ads->offer().*fn)();
-        });
+        button->addListener(PointerEvent::Click, r.name, [offer = &offer_, fn] { (offer->*fn)(); });
     }
 }
 

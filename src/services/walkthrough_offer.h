@@ -37,7 +37,11 @@ private:
 // when it first shows.
 class WalkthroughOfferClip : public platform::Behaviour {
 public:
+    explicit WalkthroughOfferClip(WalkthroughOffer& offer) : offer_(offer) {}
     void onFrame(int frame) override;
+
+private:
+    WalkthroughOffer& offer_;
 };
 
 }  // namespace escape::services

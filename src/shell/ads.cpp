@@ -11,6 +11,7 @@
 #include "platform/stage.h"
 #include "shell/device.h"
 #include "shell/play_clock.h"
+#include "services/service_behaviours.h"
 #include "services/settings.h"
 #include "shell/saved_game.h"
 #include "state/my_var.h"
@@ -21,16 +22,9 @@ using platform::Clip;
 using platform::PointerEvent;
 using state::MyVar;
 
-Ads* controllerOf(const Clip& clip) {
-    Clip* root = clip.stage().root();
-    return root ? root->behaviourAs<Ads>() : nullptr;
-}
-
 Ads::Ads(GameContext& context)
     : ctx_(context),
-      inventory_(std::make_unique<inventory::Inventory>(
-          context.stage, v_, [this](std::string_view line) { ctx_.log.write(line); }, [this] { DisabledFunc(); },
-          [this] { EnabledFunc(); }, [this] { saveFun(); })),
+      inventory_(std::make_unique<inventory::Inventory>(context.stage, v_, *this)),
       connectivity_(std::make_unique<services::Connectivity>(
           context.stage, context.log, context.network,
           services::ConnectivityHooks{
@@ -46,6 +40,7 @@ Ads::Ads(GameContext& context)
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
       rating_(std::make_unique<services::Rating>(services_)),
       storeWriter_(context.stage, context.store) {
+    services::registerServiceBehaviours(context.stage, *adSchedule_, *offer_, *rating_);
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
     adSchedule_->setupVideoAds();
@@ -130,6 +125,7 @@ void Ads::viewFrame(int frame) {
     setArrowsFor(clip().currentLabel());
     MyVar::lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
+    // Every view runs this; on the first view the call above has set `once` already.
     coomonfunscalls();
 }
 
@@ -243,7 +239,7 @@ void Ads::handleExit() {
 // ---- navigation and input lock
 
 void Ads::setArrowsFor(std::string_view label) {
-    const ViewArrows* v = viewArrows(label);
+    const state::HouseView* v = state::viewByLabel(label);
     if (!v) return;
     struct Row {
         const char* name;
@@ -341,11 +337,6 @@ void Ads::coomonfunscalls() {
 
 void Ads::subtakeInv(int id) { inventory_->subtakeInv(id); }
 
-bool Ads::consume(std::string_view operation) {
-    if (inventory_->consume(operation)) return true;
-    ctx_.log.write("consume " + std::string(operation) + ": no such operation");
-    return false;
-}
 
 // ---- clock
 

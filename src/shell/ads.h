@@ -21,8 +21,9 @@
 #include "services/service_context.h"
 #include "services/walkthrough_offer.h"
 #include "shell/navigation.h"
-#include "shell/run_values.h"
 #include "shell/store_writer.h"
+#include "state/controller.h"
+#include "state/run_values.h"
 
 namespace escape::platform {
 class Stage;
@@ -37,6 +38,8 @@ struct Settings;
 }  // namespace escape::services
 
 namespace escape::shell {
+
+using state::RunValues;
 
 class Device;
 
@@ -58,12 +61,13 @@ enum RootFrame : int {
     kSplashFrame = 1,
     kTitleFrame = 2,
     kInstructionsFrame = 3,
-    kFirstViewFrame = 4,  // "main"
-    kLastViewFrame = 9,   // "f5"
+    kFirstViewFrame = state::kFirstViewFrame,  // "main"
+    kLastViewFrame = state::kLastViewFrame,    // "f5"
     kEndFrame = 10,
 };
 
-class Ads : public platform::Behaviour {
+// The controller the clips reach through the root of the display tree (state/controller.h).
+class Ads : public platform::Behaviour, public state::Controller {
 public:
     explicit Ads(GameContext& context);
     ~Ads() override;
@@ -74,7 +78,7 @@ public:
     void playNow1();     // Play on the title
     void nxtpage();      // Next on the instructions
     void loadbtn_fun();  // Continue on the title
-    void allremovedfuns();
+    void allremovedfuns() override;
     void playNow();      // play again on the end screen
     void resetvaribl();
 
@@ -91,8 +95,8 @@ public:
     void Right_btnFun() { moveByArrow(Arrow::Right); }
     void Left_btnFun() { moveByArrow(Arrow::Left); }
     void Up_btnFun() { moveByArrow(Arrow::Up); }
-    void DisabledFunc();
-    void EnabledFunc();
+    void DisabledFunc() override;
+    void EnabledFunc() override;
     bool inputLocked() const;
     void pauseGame();
     void coomonfunscalls();
@@ -105,10 +109,11 @@ public:
     inventory::Inventory& inventory() { return *inventory_; }
     // Puts the item at the front of the bar and saves the whole run at once, so storage
     // never holds an order list without the taken flags that go with it.
-    void subtakeInv(int id);
-    // Runs a consume operation by the name the clips use ("boxfun", "RoundTakeFun", ...);
-    // false for a name the inventory does not know.
-    bool consume(std::string_view operation);
+    void subtakeInv(int id) override;
+    // Runs one of the consume operations the clips call ("boxfun", "RoundTakeFun", ...).
+    void consume(state::Consume operation) override { inventory_->consume(operation); }
+    void stackText(int item) override { inventory_->stackText(item); }
+    void startCountedAnimation(int item) override { inventory_->startCountedAnimation(item); }
 
     // ---- services: ads and the ad break, the walkthrough offer, rating and links
     services::AdSchedule& adSchedule() { return *adSchedule_; }
@@ -118,7 +123,7 @@ public:
 
     // ---- clock and saved game
     void gametimer();
-    void saveFun();
+    void saveFun() override;
     void loadFun();
 
     RunValues& values() { return v_; }
@@ -171,8 +176,5 @@ private:
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;
 };
-
-// The controller of the running game, found through the root of the display tree.
-Ads* controllerOf(const platform::Clip& clip);
 
 }  // namespace escape::shell

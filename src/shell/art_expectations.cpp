@@ -6,7 +6,6 @@
 
 #include "effects/effects_registry.h"
 #include "inventory/catalogue.h"
-#include "inventory/counted_pickups.h"
 #include "inventory/drop_rules.h"
 #include "inventory/inventory_art.h"
 #include "inventory/panel_registry.h"
@@ -21,6 +20,7 @@
 #include "services/service_behaviours.h"
 #include "shell/ads.h"
 #include "shell/save_notice.h"
+#include "state/house_views.h"
 
 namespace escape::shell {
 
@@ -51,12 +51,6 @@ constexpr PressedClip kPressedByCode[] = {
     {"InventoryBar", "Up_Arr", 0},
     {"InventoryBar", "Down_Arr", 0},
     {"AssemblyCloseUp", "battery", 0},
-    {"NailPickup", "nail_1", inventory::NailPickup::kRestFrame},
-    {"NailPickup", "nail_2", inventory::NailPickup::kRestFrame},
-    {"NailPickup", "nail_3", inventory::NailPickup::kRestFrame},
-    {"StickPickup", "stick_1", 0},
-    {"StickPickup", "stick_2", 0},
-    {"StickPickup", "stick_3", 0},
 };
 
 constexpr int kCloseUpFrame = 2;  // a zone's close-up, where the drop rules' places stand
@@ -103,9 +97,10 @@ void addDropRuleArt(std::vector<SymbolExpectation>& out) {
 void addViewArt(std::vector<SymbolExpectation>& out) {
     for (const scenes::ViewRow& view : scenes::viewTable()) {
         // Shown while a close-up is open.
-        of(out, view.wrapperSymbol).paths.push_back({"Down_btn", 0, true, true});
-        for (std::size_t k = 1; k <= view.zones.size(); ++k) need(out, view.contentSymbol, "m" + std::to_string(k), 0, true);
-        for (const scenes::LooseItem& item : view.loose) need(out, view.contentSymbol, item.name, 0, true);
+        const std::string content = view.view.contentSymbol();
+        of(out, view.view.wrapperSymbol()).paths.push_back({"Down_btn", 0, true, true});
+        for (int k = 1; k <= view.view.zones; ++k) need(out, content, "m" + std::to_string(k), 0, true);
+        for (const scenes::LooseItem& item : view.loose) need(out, content, item.name, 0, true);
     }
 }
 
@@ -133,23 +128,27 @@ void addLockArt(std::vector<SymbolExpectation>& out) {
 
 std::vector<platform::SymbolExpectation> shellArtExpectations() {
     std::vector<platform::SymbolExpectation> out;
-    out.push_back({"Root",
-                   10,
-                   {"playpage", "instrcutionpage", "main", "f1", "f2", "f3", "f4", "f5", "finalpages"},
-                   {"splash", "play_btn", "loadbtn", "rateBtn", "next_btns", "dor1", "dor2", "dor3", "dor4", "dor5",
-                    "dor6", "timer_txt", "Right_btn", "Left_btn", "Up_btn", "Down_btn", "pause_btn", "pauseBg",
-                    "total_txt", "again_btn", "BlackTween"}});
+    platform::SymbolExpectation root{"Root",
+                                     10,
+                                     {"playpage", "instrcutionpage", "finalpages"},
+                                     {"splash", "play_btn", "loadbtn", "rateBtn", "next_btns", "timer_txt", "Right_btn",
+                                      "Left_btn", "Up_btn", "Down_btn", "pause_btn", "pauseBg", "total_txt",
+                                      "again_btn", "BlackTween"}};
+    for (const state::HouseView& v : state::kHouseViews) {
+        root.labels.emplace_back(v.label);
+        root.children.emplace_back(v.wrapper);
+    }
+    out.push_back(std::move(root));
     out.push_back({"Splash", 274, {}, {}});
     out.push_back({"PauseButton", 2, {}, {}});
     out.push_back({"PauseOverlay", 1, {}, {"btn"}});
     for (const scenes::ViewRow& v : scenes::viewTable()) {
-        out.push_back({std::string(v.wrapperSymbol), 1, {}, {"dor", "Down_btn"}});
-        platform::SymbolExpectation content{std::string(v.contentSymbol), 1, {}, {}};
-        for (std::size_t k = 1; k <= v.zones.size(); ++k) {
-            std::string zone = "m" + std::to_string(k);
-            content.children.push_back(zone);
+        out.push_back({v.view.wrapperSymbol(), 1, {}, {"dor", "Down_btn"}});
+        platform::SymbolExpectation content{v.view.contentSymbol(), 1, {}, {}};
+        for (int k = 1; k <= v.view.zones; ++k) {
+            content.children.push_back("m" + std::to_string(k));
             // Frame 1 in the view, frame 2 the close-up; the marble run's zone has more.
-            out.push_back({scenes::zoneSymbol(v.label, zone), kCloseUpFrame, {}, {}});
+            out.push_back({v.view.zoneSymbol(k), kCloseUpFrame, {}, {}});
         }
         for (const scenes::LooseItem& item : v.loose) content.children.emplace_back(item.name);
         out.push_back(std::move(content));

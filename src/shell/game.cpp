@@ -23,7 +23,7 @@ namespace {
 using RegisterFn = void (*)(platform::Stage&);
 constexpr RegisterFn kBehaviours[] = {
     scenes::registerSceneBehaviours,  scenes::registerLockBehaviours,   inventory::registerPanelBehaviours,
-    effects::registerEffectBehaviours, services::registerServiceBehaviours,
+    effects::registerEffectBehaviours,
 };
 
 // Held down, it outlines what still reacts in the view.
@@ -80,9 +80,9 @@ void Game::registerBehaviours() {
     stage_->registerBehaviour("Root", [&ctx](platform::Clip&) { return std::make_unique<Ads>(ctx); });
     stage_->registerBehaviour("Splash", [](platform::Clip&) { return std::make_unique<Splash>(); });
     for (const scenes::ViewRow& row : scenes::viewTable()) {
-        stage_->registerBehaviour(std::string(row.wrapperSymbol),
+        stage_->registerBehaviour(row.view.wrapperSymbol(),
                                   [&row](platform::Clip&) { return std::make_unique<scenes::ViewWrapper>(row); });
-        stage_->registerBehaviour(std::string(row.contentSymbol),
+        stage_->registerBehaviour(row.view.contentSymbol(),
                                   [&row](platform::Clip&) { return std::make_unique<scenes::ViewContent>(row); });
     }
     for (auto part : kBehaviours) part(*stage_);

@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "shell/run_values.h"
+#include "state/run_values.h"
 
 namespace escape::shell {
+
+using state::RunValues;
 
 inline constexpr int kPointsPerSecond = 7;
 // The clock stops here: no real run gets near (it is 115 days of play), and both the

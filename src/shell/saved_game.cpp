@@ -9,6 +9,7 @@
 
 #include "inventory/catalogue.h"
 #include "shell/play_clock.h"
+#include "state/house_views.h"
 #include "state/my_var.h"
 
 namespace escape::shell {
@@ -21,8 +22,8 @@ using platform::LogSink;
 using platform::StoreValue;
 using state::MyVar;
 
-constexpr int kFirstView = 4;  // root frames of the six house views
-constexpr int kLastView = 9;
+constexpr int kFirstView = state::kFirstViewFrame;  // root frames of the six house views
+constexpr int kLastView = state::kLastViewFrame;
 constexpr int kMaxItemId = 60;
 constexpr int kAdBreakPeriod = 600;  // seconds between ad breaks
 constexpr double kUnsignedMax = std::numeric_limits<unsigned>::max();
@@ -412,10 +413,6 @@ int SavedGame::savedLastFrame(const LocalStore& store) {
 
 bool SavedGame::continueOffered(const LocalStore& store) {
     return store.size() > 0 && savedLastFrame(store) != 0;
-}
-
-void SavedGame::writeOrderList(LocalStore& store, const std::vector<int>& array) {
-    setList(store, "array", array);
 }
 
 void SavedGame::writeLastFrame(LocalStore& store, int lastFrame) {

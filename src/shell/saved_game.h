@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "platform/local_store.h"
-#include "shell/run_values.h"
+#include "state/run_values.h"
 
 namespace escape::shell {
+
+using state::RunValues;
 
 class SavedGame {
 public:
@@ -19,7 +21,6 @@ public:
     // The store's name; the file is this name in the per-user data folder.
     static constexpr std::string_view kStoreName = "tavrenkeep";
     static constexpr std::size_t kControllerKeyCount = 24;
-    static constexpr std::size_t kRecordKeyCount = 165;
 
     // Every key of a full save, in writing order (controller keys first, then the
     // record's). `arr` is listed once though it is written twice.
@@ -45,8 +46,7 @@ public:
     // Continue is offered: the store holds something and a `lastFrame` that can be shown.
     static bool continueOffered(const platform::LocalStore& store);
 
-    // The single-key writes between full saves (no flush).
-    static void writeOrderList(platform::LocalStore& store, const std::vector<int>& array);
+    // The single-key write between full saves (no flush).
     static void writeLastFrame(platform::LocalStore& store, int lastFrame);
 };
 

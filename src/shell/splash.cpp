@@ -5,6 +5,14 @@
 
 namespace escape::shell {
 
+namespace {
+// The splash asks the ad schedule itself, which the clips' controller interface keeps out of reach.
+Ads* controllerOf(const platform::Clip& clip) {
+    platform::Clip* root = clip.stage().root();
+    return root ? root->behaviourAs<Ads>() : nullptr;
+}
+}  // namespace
+
 void Splash::onFrame(int frame) {
     platform::Clip& self = clip();
     if (frame == 1) {

@@ -1,5 +1,6 @@
 // The controller's per-run values: what one run of the game keeps outside the world
-// record. Owned by Ads; the clock, the saved game and the ad schedule read and write it.
+// record. Owned by the controller; the clock, the saved game, the inventory and the ad
+// schedule read and write it.
 // One field list below declares each value once; the controller's table of fields that
 // scripts can read is built from it.
 #pragma once
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace escape::shell {
+namespace escape::state {
 
 // X(type, name, initial, reading)
 //   reading: how a script reads the value back
@@ -55,4 +56,4 @@ struct RunValues {
 #undef ESCAPE_RUN_VALUE_MEMBER
 };
 
-}  // namespace escape::shell
+}  // namespace escape::state

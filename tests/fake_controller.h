@@ -1,0 +1,50 @@
+// A small stand-in for the game controller: it locks the stage root's input as the game
+// does and records every other call, so that the inventory and the scenes can be tested
+// on a stage of their own. Set as the root's behaviour, the clips find it by controllerOf.
+#pragma once
+
+#include <vector>
+
+#include "platform/clip.h"
+#include "platform/stage.h"
+#include "state/controller.h"
+
+namespace escape_test {
+
+class FakeController : public escape::platform::Behaviour, public escape::state::Controller {
+public:
+    explicit FakeController(escape::platform::Stage& stage) : stage_(stage) {}
+
+    void DisabledFunc() override { setInput(false); }
+    void EnabledFunc() override { setInput(true); }
+    void subtakeInv(int id) override { taken.push_back(id); }
+    void consume(escape::state::Consume op) override { consumed.push_back(op); }
+    void stackText(int item) override { stackTexts.push_back(item); }
+    void startCountedAnimation(int item) override { countedAnimations.push_back(item); }
+    void allremovedfuns() override { ++stops; }
+    void saveFun() override { ++saves; }
+
+    bool locked() const {
+        const escape::platform::Clip* root = stage_.root();
+        return root && !root->mouseChildren();
+    }
+
+    std::vector<int> taken;
+    std::vector<escape::state::Consume> consumed;
+    std::vector<int> stackTexts;
+    std::vector<int> countedAnimations;
+    int stops = 0;
+    int saves = 0;
+
+private:
+    void setInput(bool on) {
+        if (escape::platform::Clip* root = stage_.root()) {
+            root->setMouseEnabled(on);
+            root->setMouseChildren(on);
+        }
+    }
+
+    escape::platform::Stage& stage_;
+};
+
+}  // namespace escape_test
