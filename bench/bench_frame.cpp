@@ -1,10 +1,12 @@
-// Frame costs: one logic tick of a house view, one software-rendered frame of it, and
-// program start to the first rendered frame.
+// Frame costs: one logic tick of a house view, one software-rendered frame of it and of
+// the Entrance hall's painting (a picture file) close up, and program start to the first
+// rendered frame.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <new>
 #include <string>
 
@@ -47,15 +49,19 @@ escape::shell::GameConfig benchConfig() {
     return c;
 }
 
-// A harness standing in view "f3", past the splash, title and instructions.
-std::unique_ptr<escape::harness::GameHarness> inAView() {
+constexpr std::initializer_list<const char*> kToViewF3 = {"play_btn", "next_btns", "Right_btn", "Up_btn"};
+constexpr std::initializer_list<const char*> kToThePainting = {"play_btn", "next_btns", "dor1.dor.m1"};
+
+// A harness past the splash, title and instructions, standing in view "f3" or where
+// `controls` lead.
+std::unique_ptr<escape::harness::GameHarness> inAView(std::initializer_list<const char*> controls = kToViewF3) {
     std::filesystem::remove(benchConfig().storePath);
     auto h = std::make_unique<escape::harness::GameHarness>(benchConfig());
     std::string error;
     if (!h->boot(error)) return nullptr;
     h->wait(5000);
     if (!h->idle(error)) return nullptr;  // the splash and the interstitial after it
-    for (const char* control : {"play_btn", "next_btns", "Right_btn", "Up_btn"}) {
+    for (const char* control : controls) {
         if (!h->click(control, 1, error)) return nullptr;
     }
     h->wait(2000);
@@ -140,8 +146,8 @@ void BM_FrameTickBarFullPanelOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTickBarFullPanelOpen)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
 
-void BM_ViewFrameSoftwareRender(benchmark::State& state) {
-    auto h = inAView();
+void softwareRenderAt(benchmark::State& state, std::initializer_list<const char*> controls) {
+    auto h = inAView(controls);
     escape::app::OffscreenCanvas canvas(escape::app::fontFilesIn(ESCAPE_ASSET_DIR));
     if (!h || !canvas.ok()) {
         state.SkipWithError("could not set up");
@@ -157,7 +163,12 @@ void BM_ViewFrameSoftwareRender(benchmark::State& state) {
     }
     reportAllocations(state, before);
 }
+void BM_ViewFrameSoftwareRender(benchmark::State& state) { softwareRenderAt(state, kToViewF3); }
 BENCHMARK(BM_ViewFrameSoftwareRender)->Unit(benchmark::kMillisecond);
+
+// The painting is decoded on the first frame; the steady frames only draw its texture.
+void BM_PaintingCloseUpSoftwareRender(benchmark::State& state) { softwareRenderAt(state, kToThePainting); }
+BENCHMARK(BM_PaintingCloseUpSoftwareRender)->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

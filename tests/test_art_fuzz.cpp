@@ -96,6 +96,10 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         for (const auto& entry : fs::directory_iterator(ESCAPE_ASSET_DIR)) {
+            // The pictures the art names come along, the fonts too, as the game reads them.
+            if (entry.is_directory()) {
+                fs::copy(entry.path(), dir_ / entry.path().filename(), fs::copy_options::recursive);
+            }
             if (entry.path().extension() != ".json") continue;
             std::string name = entry.path().filename().string();
             originals_[name] = readText(entry.path());

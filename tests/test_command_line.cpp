@@ -40,6 +40,18 @@ TEST(CommandLine, ReadsTheMonkeysSeedAndEvents) {
     EXPECT_FALSE(o->networkUp);
 }
 
+TEST(CommandLine, ReadsTheDeadEndCheckWithItsSeed) {
+    std::string error;
+    auto o = parse({"--check-dead-ends", "500", "--seed", "18446744073709551000"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->checkDeadEnds, 500);
+    EXPECT_EQ(o->seed, 18446744073709551000ull);
+    auto plain = parse({}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->checkDeadEnds, 0) << "not asked for";
+    EXPECT_EQ(plain->seed, 1u);
+}
+
 TEST(CommandLine, RefusesMistakesWithAMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -58,6 +70,12 @@ TEST(CommandLine, RefusesMistakesWithAMessage) {
         {{"--monkey", "7", "0"}, "--monkey"},
         {{"--monkey", "99999999999999999999", "10"}, "--monkey"},
         {{"--monkey", "7", "100", "--headless", "--script", "s.txt"}, "--monkey"},
+        {{"--check-dead-ends", "0"}, "--check-dead-ends"},
+        {{"--check-dead-ends", "-5"}, "--check-dead-ends"},
+        {{"--check-dead-ends", "many"}, "--check-dead-ends"},
+        {{"--check-dead-ends", "10", "--seed", "x1"}, "--seed"},
+        {{"--check-dead-ends", "10", "--seed", "99999999999999999999"}, "--seed"},
+        {{"--check-dead-ends"}, "--check-dead-ends"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -24,9 +24,10 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         {"services", {"platform", "state"}},
         {"effects", {"platform", "state"}},
         {"scenes", {"platform", "state", "inventory"}},
-        {"shell", {"platform", "state", "inventory", "services", "effects", "scenes"}},
-        {"harness", {"platform", "state", "inventory", "services", "effects", "scenes", "shell"}},
-        {"app", {"platform", "state", "inventory", "services", "effects", "scenes", "shell", "harness"}},
+        {"guide", {"platform", "state", "inventory", "scenes"}},
+        {"shell", {"platform", "state", "inventory", "services", "effects", "scenes", "guide"}},
+        {"harness", {"platform", "state", "inventory", "services", "effects", "scenes", "guide", "shell"}},
+        {"app", {"platform", "state", "inventory", "services", "effects", "scenes", "guide", "shell", "harness"}},
     };
     return table;
 }

@@ -12,6 +12,7 @@ std::string usageText() {
            "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
            "                    [--network up|down] [--touch]\n"
            "       house-escape --monkey SEED EVENTS [--ads house|none] [--network up|down]\n"
+           "       house-escape --check-dead-ends N [--seed S] [--assets DIR]\n"
            "\n"
            "  --headless        play FILE against the game without a window, on a virtual clock\n"
            "  --script FILE     the script to play (see tests/scripts for examples)\n"
@@ -23,7 +24,9 @@ std::string usageText() {
            "  --touch           play by touch: tap an item, then tap where it goes; hold H or the\n"
            "                    eye to outline what still reacts\n"
            "  --monkey SEED EVENTS  play EVENTS random events from SEED headless, checking the game\n"
-           "                    after each; on a fault write the run as a script and exit 1\n";
+           "                    after each; on a fault write the run as a script and exit 1\n"
+           "  --check-dead-ends N  make N random mid-game states (seeds S .. S+N-1, S = 1 by\n"
+           "                    default) and report those the autoplayer cannot finish\n";
 }
 
 std::optional<Options> parseCommandLine(int argc, char** argv, std::string& error) {
@@ -91,6 +94,23 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             }
             o.monkeySeed = s;
             o.monkeyEvents = static_cast<int>(n);
+        } else if (a == "--check-dead-ends" || a == "--seed") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long n = std::strtoull(v, &end, 10);
+            bool states = a == "--check-dead-ends";
+            if (*v == '\0' || *v == '-' || *end != '\0' || errno == ERANGE || (states && (n < 1 || n > 10000000))) {
+                error = std::string(a) + (states ? " takes a count from 1 to 10000000" : " takes a whole number") +
+                        ", not \"" + v + "\"";
+                return std::nullopt;
+            }
+            if (states) {
+                o.checkDeadEnds = static_cast<int>(n);
+            } else {
+                o.seed = n;
+            }
         } else if (a == "--size") {
             const char* v = value(a);
             if (!v) return std::nullopt;

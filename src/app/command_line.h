@@ -20,6 +20,8 @@ struct Options {
     bool help = false;
     std::optional<std::uint64_t> monkeySeed;  // --monkey SEED EVENTS: the random player
     int monkeyEvents = 0;
+    int checkDeadEnds = 0;   // --check-dead-ends N: states to try; 0 when not asked
+    std::uint64_t seed = 1;  // --seed S: the first state's seed
 };
 
 // Parses argv; on a mistake returns nothing and puts the message in `error`.

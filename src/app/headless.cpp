@@ -40,9 +40,12 @@ int runHeadless(const Options& options) {
     // The canvas is made on the first screenshot only: most scripts never render.
     std::unique_ptr<OffscreenCanvas> canvas;
     std::string fontDir = config.assets;
-    harness.setScreenshot([&canvas, fontDir](const platform::DrawList& list, const std::string& path,
-                                             std::string& why) {
-        if (!canvas) canvas = std::make_unique<OffscreenCanvas>(fontFilesIn(fontDir));
+    harness.setScreenshot([&canvas, &harness, fontDir](const platform::DrawList& list, const std::string& path,
+                                                       std::string& why) {
+        if (!canvas) {
+            auto log = [&harness](std::string_view line) { harness.log().write(line); };
+            canvas = std::make_unique<OffscreenCanvas>(fontFilesIn(fontDir), 800, 480, log);
+        }
         if (!canvas->ok()) {
             why = "screenshot: " + canvas->error();
             return false;

@@ -5,6 +5,7 @@
 
 #include "app/asset_paths.h"
 #include "app/command_line.h"
+#include "app/dead_end_command.h"
 #include "app/headless.h"
 #include "app/monkey_command.h"
 #include "app/window.h"
@@ -90,5 +91,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->monkeySeed) return escape::app::runMonkey(*options);
+    if (options->checkDeadEnds > 0) return escape::app::runDeadEndCheck(*options);
     return options->headless ? escape::app::runHeadless(*options) : runWindowed(*options);
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "app/asset_paths.h"
+#include "platform/picture_file.h"
 #include "platform/stage.h"
 
 namespace escape::app {
@@ -70,6 +71,9 @@ Renderer::Renderer(SDL_Renderer* target, FontFiles fonts, LogFunction log)
 
 Renderer::~Renderer() {
     for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
+    for (auto& [path, entry] : pictures_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
 }
 
@@ -106,6 +110,9 @@ void Renderer::draw(const DrawList& list, Color background) {
                 break;
             case ShapeKind::Text:
                 drawText(cmd);
+                break;
+            case ShapeKind::Picture:
+                drawPicture(cmd);
                 break;
         }
     }
@@ -529,6 +536,74 @@ platform::Rect Renderer::textBounds(const DrawCommand& cmd) {
     if (!entry) return {};
     SDL_FRect dest = textDestination(cmd, *entry);
     return {dest.x / scaleX_, dest.y / scaleY_, dest.w / scaleX_, dest.h / scaleY_};
+}
+
+// ---- pictures
+
+const Renderer::PictureEntry& Renderer::pictureEntry(const platform::Picture& picture) {
+    if (auto it = pictures_.find(picture.path); it != pictures_.end()) return it->second;
+    PictureEntry entry;
+    std::string why;
+    SDL_Surface* surface = IMG_Load(picture.path.c_str());
+    if (!surface) {
+        why = IMG_GetError();
+    } else if (surface->w > platform::kMaxPictureSide || surface->h > platform::kMaxPictureSide) {
+        // Its header promised less: the file is not what the art library checked.
+        why = "it decodes to " + std::to_string(surface->w) + " x " + std::to_string(surface->h) +
+              " pixels, above the " + std::to_string(platform::kMaxPictureSide) + " allowed";
+    } else if (!(entry.texture = SDL_CreateTextureFromSurface(target_, surface))) {
+        why = SDL_GetError();
+    }
+    if (entry.texture) {
+        Uint32 format = 0;
+        entry.opaque = SDL_QueryTexture(entry.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                       !SDL_ISPIXELFORMAT_ALPHA(format);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        ++pictureTexturesCreated_;
+    } else if (log_) {
+        log_(picture.source + ": symbol \"" + picture.symbol + "\": picture \"" + picture.file +
+             "\" cannot be decoded (" + (why.empty() ? "no reason given" : why) +
+             "); a placeholder box is drawn in its place");
+    }
+    if (surface) SDL_FreeSurface(surface);
+    return pictures_.emplace(picture.path, entry).first->second;
+}
+
+void Renderer::drawPicture(const DrawCommand& cmd) {
+    if (!cmd.picture || cmd.box.w == 0 || cmd.box.h == 0) return;
+    auto alpha = static_cast<std::uint8_t>(std::lround(std::clamp(cmd.alpha, 0.0f, 1.0f) * 255));
+    if (alpha == 0) return;
+    const PictureEntry& entry = pictureEntry(*cmd.picture);
+    if (!entry.texture) {
+        drawPicturePlaceholder(cmd, alpha);
+        return;
+    }
+    // A clip scaled by a negative factor shows its picture mirrored.
+    int flip = (cmd.box.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (cmd.box.h < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_FRect dest{std::min(cmd.box.x, cmd.box.x + cmd.box.w) * scaleX_,
+                   std::min(cmd.box.y, cmd.box.y + cmd.box.h) * scaleY_, std::abs(cmd.box.w) * scaleX_,
+                   std::abs(cmd.box.h) * scaleY_};
+    // Blending an opaque picture drawn at full alpha would only cost time.
+    SDL_SetTextureBlendMode(entry.texture, entry.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(entry.texture, alpha);
+    SDL_RenderCopyExF(target_, entry.texture, nullptr, &dest, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::drawPicturePlaceholder(const DrawCommand& cmd, std::uint8_t alpha) {
+    DrawCommand box = cmd;
+    box.box = {std::min(cmd.box.x, cmd.box.x + cmd.box.w), std::min(cmd.box.y, cmd.box.y + cmd.box.h),
+               std::abs(cmd.box.w), std::abs(cmd.box.h)};
+    box.hasFill = box.hasStroke = true;
+    box.fill = Color{128, 128, 128, alpha};
+    box.stroke = Color{40, 40, 40, alpha};
+    box.strokeWidth = 2;
+    drawRect(box);
+    const platform::Rect& r = box.box;
+    setColor(box.stroke);
+    beginPath();
+    addThickSegment(r.x, r.y, r.x + r.w, r.y + r.h, 1);
+    addThickSegment(r.x + r.w, r.y, r.x, r.y + r.h, 1);
+    fillPath();
 }
 
 void Renderer::evictText() {

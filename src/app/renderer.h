@@ -4,7 +4,8 @@
 // Every filled or outlined shape goes through one scanline rasteriser (non-zero
 // winding) that emits horizontal spans, so concave polygons fill correctly, outlines
 // and thick lines never blend a pixel twice, and the software renderer (headless runs,
-// tests) needs no temporary surfaces. Text goes through SDL_ttf into cached textures.
+// tests) needs no temporary surfaces. Text goes through SDL_ttf into cached textures;
+// pictures are decoded with SDL_image into textures made once per file.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +54,10 @@ class Renderer {
     // Text textures made since construction (a cache miss each).
     std::uint64_t textTexturesCreated() const { return texturesCreated_; }
     std::size_t openFonts() const { return fonts_.size(); }
+    // Picture files met so far, decoded or not: the art names a fixed set, so they are kept.
+    std::size_t pictureCacheSize() const { return pictures_.size(); }
+    // Picture textures made since construction; each file is decoded once.
+    std::uint64_t pictureTexturesCreated() const { return pictureTexturesCreated_; }
 
     // Where a text command's glyphs land on the stage (the box of the set line or lines
     // as the font measures them, placed as drawText places them); empty when it cannot
@@ -86,6 +91,10 @@ class Renderer {
         int width = 0, height = 0;       // texture size in output pixels
         std::uint64_t lastUsed = 0;      // frame number of its last draw
     };
+    struct PictureEntry {
+        SDL_Texture* texture = nullptr;  // null: the file could not be decoded; a placeholder shows
+        bool opaque = false;             // no alpha channel: drawn at full alpha without blending
+    };
     struct FontKey {
         int pixelSize = 0;
         bool bold = false;
@@ -111,6 +120,11 @@ class Renderer {
     void drawPolygon(const platform::DrawCommand& cmd, const platform::DrawList& list);
     void drawLine(const platform::DrawCommand& cmd, const platform::DrawList& list);
     void drawText(const platform::DrawCommand& cmd);
+    void drawPicture(const platform::DrawCommand& cmd);
+    // A crossed grey box where a picture that cannot be decoded belongs, so the gap shows.
+    void drawPicturePlaceholder(const platform::DrawCommand& cmd, std::uint8_t alpha);
+    // The picture's texture, decoded on first use; a failure is logged once.
+    const PictureEntry& pictureEntry(const platform::Picture& picture);
     // The cached texture of the command's text, made on first use; null when it cannot be set.
     const TextEntry* textEntry(const platform::DrawCommand& cmd);
     SDL_FRect textDestination(const platform::DrawCommand& cmd, const TextEntry& entry) const;
@@ -140,11 +154,13 @@ class Renderer {
     int outWidth_ = 0, outHeight_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t texturesCreated_ = 0;
+    std::uint64_t pictureTexturesCreated_ = 0;
     bool fontFailureLogged_ = false;
     int blendMode_ = -1;  // the target's current draw blend mode, -1 before the first set
 
     std::map<FontKey, TTF_Font*> fonts_;
     std::map<TextKey, TextEntry, TextKeyLess> textCache_;
+    std::map<std::string, PictureEntry, std::less<>> pictures_;  // by the file's path
 
     // Scratch buffers kept between frames so a steady frame allocates nothing.
     std::vector<Edge> edges_;

@@ -42,6 +42,7 @@ Shape transformed(const Shape& s, const platform::Transform& t, float alpha) {
     for (Point& p : out.points) p = t.apply(p);
     if (out.fill) out.fill = faded(*out.fill, alpha);
     if (out.stroke) out.stroke = faded(*out.stroke, alpha);
+    out.alpha = s.alpha * alpha;
     return out;
 }
 
@@ -51,7 +52,8 @@ Shape spread(const Shape& s, float by) {
     switch (s.kind) {
         case ShapeKind::Rect:
         case ShapeKind::Ellipse:
-        case ShapeKind::Text: out.box = grown(s.box, by); break;
+        case ShapeKind::Text:
+        case ShapeKind::Picture: out.box = grown(s.box, by); break;
         case ShapeKind::RoundRect:
             out.box = grown(s.box, by);
             out.radius = s.radius + by;
@@ -177,7 +179,8 @@ SnowEffect::Image SnowEffect::makeImage(const Sample& sample, int layer, int sam
     bool soft = blur > 0;
     if (soft) {
         for (const Shape& s : sample.shapes) {
-            if (s.kind != ShapeKind::Text) shapes.push_back(spread(transformed(s, place, kHaloAlpha), blur * kHaloGrowth));
+            if (s.kind == ShapeKind::Text || s.kind == ShapeKind::Picture) continue;
+            shapes.push_back(spread(transformed(s, place, kHaloAlpha), blur * kHaloGrowth));
         }
     }
     for (const Shape& s : sample.shapes) shapes.push_back(transformed(s, place, soft ? kCoreAlpha : 1.0f));

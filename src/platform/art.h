@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,18 @@ struct FrameSpan {
     bool holds(int frame) const { return frame >= first && frame <= last; }
 };
 
-enum class ShapeKind { Rect, RoundRect, Ellipse, Polygon, Line, Text };
+enum class ShapeKind { Rect, RoundRect, Ellipse, Polygon, Line, Text, Picture };
 enum class TextAlign { Left, Center, Right };
+
+// A picture file of the art folder (PNG or JPEG). The loader reads only its header; a
+// front end decodes the pixels, once, and draws them stretched over the shape's box.
+struct Picture {
+    std::string file;           // as the art names it, relative to the art folder ("images/hall_painting.png")
+    std::string path;           // where a front end opens it: the art folder joined with `file`
+    int width = 0, height = 0;  // natural size in pixels, from the file's header
+    std::string symbol;         // the symbol that draws it, and
+    std::string source;         // the file that placed it, so a front end's message names both
+};
 
 // One placeholder drawing primitive in the symbol's own coordinates.
 struct Shape {
@@ -57,6 +68,8 @@ struct Shape {
     TextAlign align = TextAlign::Left;
     bool bold = false;
     bool hitOnly = false;  // invisible, but counts for hit tests and bounds (drop and click areas)
+    std::shared_ptr<const Picture> picture;  // Picture only; shared by copies of the shape
+    float alpha = 1;                         // Picture only: its own opacity, 0 to 1
 };
 
 // A property keyframe of a child: between two keyframes the child moves in a straight
@@ -149,10 +162,13 @@ struct LoadResult {
 };
 
 // Loads every *.json file of the folder into the library and checks its internal
-// consistency (children refer to known symbols, spans and labels lie inside the frames).
+// consistency (children refer to known symbols, spans and labels lie inside the frames,
+// pictures are readable files of the folder with a sound header of a size it allows).
 LoadResult loadArtLibrary(const std::string& folder, ArtLibrary& out);
-// Loads one JSON document (the text of a file); `source` names it in messages.
-LoadResult loadArtDocument(const std::string& jsonText, const std::string& source, ArtLibrary& out);
+// Loads one JSON document (the text of a file); `source` names it in messages. Its
+// pictures are files of `pictureFolder`; without one a document may hold no picture.
+LoadResult loadArtDocument(const std::string& jsonText, const std::string& source, ArtLibrary& out,
+                           const std::string& pictureFolder = {});
 // Checks the expectations of the code against a loaded library.
 LoadResult checkExpectations(const ArtLibrary& library, const std::vector<SymbolExpectation>& expectations);
 

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/art.h"
+#include "platform/picture_file.h"
 
 namespace escape::platform {
 
@@ -308,11 +309,12 @@ private:
         at_.part += " (" + shortenedText(type) + ")";
         static const std::map<std::string, ShapeKind> kinds = {
             {"rect", ShapeKind::Rect},       {"roundrect", ShapeKind::RoundRect}, {"ellipse", ShapeKind::Ellipse},
-            {"polygon", ShapeKind::Polygon}, {"line", ShapeKind::Line},           {"text", ShapeKind::Text}};
+            {"polygon", ShapeKind::Polygon}, {"line", ShapeKind::Line},           {"text", ShapeKind::Text},
+            {"picture", ShapeKind::Picture}};
         auto kind = kinds.find(type);
         if (kind == kinds.end()) {
             return fail("unknown shape type " + inQuotes(type) +
-                        " (expected rect, roundrect, ellipse, polygon, line or text)");
+                        " (expected rect, roundrect, ellipse, polygon, line, text or picture)");
         }
         shape.kind = kind->second;
         switch (shape.kind) {
@@ -335,8 +337,12 @@ private:
             if (!onlyKeys(js, {"type", "span", "x", "y", "w", "h", "text", "size", "color", "align", "bold", "note"}))
                 return false;
             break;
+        case ShapeKind::Picture:
+            if (!onlyKeys(js, {"type", "span", "file", "x", "y", "w", "h", "alpha", "note"})) return false;
+            break;
         }
         if (!getSpan(js, frames, shape.span)) return false;
+        if (shape.kind == ShapeKind::Picture) return parsePicture(js, shape);
         if (!getBool(js, "hitOnly", shape.hitOnly)) return false;
 
         if (shape.kind == ShapeKind::Polygon || shape.kind == ShapeKind::Line) {
@@ -388,6 +394,41 @@ private:
         if (!shape.hitOnly && !shape.fill && !shape.stroke) {
             return fail("draws nothing: give \"fill\" or \"stroke\", or mark it \"hitOnly\"");
         }
+        return true;
+    }
+
+    // A picture is placed by its top-left corner. Without "w" and "h" it keeps its natural
+    // size, with one of them the other follows in proportion; a box side of 0 stands for
+    // "from the file" until checkPictures has read the file's header. Only the name is
+    // checked here: the file is looked at once every document is read.
+    bool parsePicture(const json& js, Shape& shape) {
+        auto picture = std::make_shared<Picture>();
+        if (!getString(js, "file", picture->file, true)) return false;
+        picture->symbol = at_.symbol;
+        picture->source = at_.source;
+        std::string named = "picture " + inQuotes(picture->file);
+        std::filesystem::path asGiven(picture->file);
+        if (picture->file.empty() || picture->file.find('\0') != std::string::npos) {
+            return fail("\"file\" must name a picture file of the art folder");
+        }
+        // The art folder is all a library may read: a shared library of art must not make
+        // the game open files elsewhere on the player's machine.
+        if (asGiven.has_root_path()) return fail(named + " is an absolute path; name it relative to the art folder");
+        std::filesystem::path normal = asGiven.lexically_normal();
+        if (normal.empty() || *normal.begin() == ".." || normal == ".") {
+            return fail(named + " leaves the art folder; name a file inside it");
+        }
+        picture->file = normal.generic_string();
+        if (!getFloat(js, "x", shape.box.x, true) || !getFloat(js, "y", shape.box.y, true) ||
+            !getFloat(js, "w", shape.box.w, false) || !getFloat(js, "h", shape.box.h, false)) {
+            return false;
+        }
+        if ((js.contains("w") && shape.box.w <= 0) || (js.contains("h") && shape.box.h <= 0)) {
+            return fail("\"w\" and \"h\" must be above 0 (leave them out for the picture's own size)");
+        }
+        if (!getFloat(js, "alpha", shape.alpha, false)) return false;
+        if (shape.alpha < 0 || shape.alpha > 1) return fail("\"alpha\" must be between 0 and 1");
+        shape.picture = std::move(picture);
         return true;
     }
 
@@ -676,6 +717,45 @@ LoadResult resolve(Staging& staging, const ArtLibrary& existing) {
     return LoadResult{true, {}};
 }
 
+// Every picture must be a readable file inside the art folder (links included) with a
+// sound header of a size the front ends decode; its natural size fills what the art left
+// out of its box. A refusal names the file that placed it, the symbol and the picture.
+LoadResult checkPictures(Staging& staging, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path realFolder = folder.empty() ? fs::path{} : fs::weakly_canonical(folder, ec);
+    for (auto& [sym, source] : staging.symbols) {
+        for (Shape& shape : sym.shapes) {
+            if (shape.kind != ShapeKind::Picture || !shape.picture) continue;
+            Picture picture = *shape.picture;
+            std::string who = picture.source + ": symbol " + inQuotes(sym.name) + ": picture " + inQuotes(picture.file);
+            if (folder.empty()) return failed(who + ": pictures are read from the art folder, and none was given");
+            fs::path file = fs::path(folder) / picture.file;
+            fs::path real = fs::weakly_canonical(file, ec);
+            fs::path inside = ec ? fs::path{} : real.lexically_relative(realFolder);
+            if (inside.empty() || *inside.begin() == "..") {
+                return failed(who + " leaves the art folder through a link; keep the file itself in the folder");
+            }
+            PictureHeader header = inspectPictureFile(file);
+            if (!header.ok) return failed(who + " " + header.error);
+            picture.path = file.string();
+            picture.width = header.width;
+            picture.height = header.height;
+            float w = static_cast<float>(header.width), h = static_cast<float>(header.height);
+            if (shape.box.w <= 0 && shape.box.h <= 0) {
+                shape.box.w = w;
+                shape.box.h = h;
+            } else if (shape.box.h <= 0) {
+                shape.box.h = shape.box.w * h / w;
+            } else if (shape.box.w <= 0) {
+                shape.box.w = shape.box.h * w / h;
+            }
+            shape.picture = std::make_shared<const Picture>(std::move(picture));
+        }
+    }
+    return LoadResult{true, {}};
+}
+
 void commit(Staging& staging, ArtLibrary& out) {
     for (auto& [sym, source] : staging.symbols) out.add(std::move(sym));
 }
@@ -701,10 +781,12 @@ bool parseColor(const std::string& text, Color& out) {
     return true;
 }
 
-LoadResult loadArtDocument(const std::string& jsonText, const std::string& source, ArtLibrary& out) {
+LoadResult loadArtDocument(const std::string& jsonText, const std::string& source, ArtLibrary& out,
+                           const std::string& pictureFolder) {
     Staging staging;
     if (LoadResult r = parseInto(jsonText, source, out, staging); !r.ok) return r;
     if (LoadResult r = resolve(staging, out); !r.ok) return r;
+    if (LoadResult r = checkPictures(staging, pictureFolder); !r.ok) return r;
     commit(staging, out);
     return LoadResult{true, {}};
 }
@@ -734,6 +816,7 @@ LoadResult loadArtLibrary(const std::string& folder, ArtLibrary& out) {
         if (LoadResult r = parseInto(text.str(), name, out, staging); !r.ok) return r;
     }
     if (LoadResult r = resolve(staging, out); !r.ok) return r;
+    if (LoadResult r = checkPictures(staging, folder); !r.ok) return r;
     commit(staging, out);
     return LoadResult{true, {}};
 }

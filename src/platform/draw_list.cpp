@@ -58,6 +58,10 @@ void collect(const Clip& clip, const Transform& parent, float parentAlpha, const
                     cmd.fill = fade(Color{255, 255, 255, 255}, alpha);
                 }
             }
+            if (s.kind == ShapeKind::Picture) {
+                cmd.picture = s.picture.get();
+                cmd.alpha = std::clamp(s.alpha * alpha, 0.0f, 1.0f);
+            }
             finish(cmd);
             out.commands.push_back(cmd);
         }

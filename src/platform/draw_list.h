@@ -26,6 +26,8 @@ struct DrawCommand {
     float fontSize = 16;        // already scaled by the vertical scale
     TextAlign align = TextAlign::Left;
     bool bold = false;
+    const Picture* picture = nullptr;  // Picture: points into the art; drawn stretched over `box`
+    float alpha = 1;            // Picture: its own opacity times the clip's alpha chain, 0 to 1
     bool clipped = false;       // draw only inside `clip` (stage coordinates)
     Rect clip;
 };

@@ -33,6 +33,9 @@ public:
     // Game time until the next frame tick is due (0 when it is due now): how long a
     // front end may sleep without missing a frame.
     virtual std::int64_t usUntilNextFrame() const = 0;
+    // What to draw. A picture command names a file of the art folder (DrawCommand::picture),
+    // checked by the loader but not decoded: the front end decodes each file once, and
+    // draws a placeholder box and logs the picture by name when it cannot.
     virtual void collect(DrawList& out) const = 0;
     virtual bool handCursor() const = 0;
     virtual bool pointerVisible() const = 0;

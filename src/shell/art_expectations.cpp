@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "effects/effects_registry.h"
+#include "guide/hints.h"
 #include "inventory/catalogue.h"
 #include "inventory/drop_rules.h"
 #include "inventory/inventory_art.h"
@@ -178,7 +179,7 @@ std::vector<SymbolExpectation> gameArtExpectations() {
         shellArtExpectations,         ruleArtExpectations,           inventory::inventoryArtExpectations,
         scenes::sceneArtExpectations, scenes::lockArtExpectations,   inventory::panelArtExpectations,
         effects::effectArtExpectations, services::connectivityArtExpectations, services::servicesArtExpectations,
-        saveNoticeArtExpectations,
+        saveNoticeArtExpectations,  guide::guideArtExpectations,
     };
     std::vector<SymbolExpectation> out;
     for (auto part : kParts) {

@@ -1,6 +1,7 @@
 #include "shell/game.h"
 
 #include "effects/effects_registry.h"
+#include "guide/hints.h"
 #include "inventory/inventory_art.h"
 #include "inventory/panel_registry.h"
 #include "scenes/lock_registry.h"
@@ -23,7 +24,7 @@ namespace {
 using RegisterFn = void (*)(platform::Stage&);
 constexpr RegisterFn kBehaviours[] = {
     scenes::registerSceneBehaviours,  scenes::registerLockBehaviours,   inventory::registerPanelBehaviours,
-    effects::registerEffectBehaviours,
+    effects::registerEffectBehaviours, guide::registerGuideBehaviours,
 };
 
 // Held down, it outlines what still reacts in the view.
@@ -53,15 +54,19 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         case platform::StoreLock::Result::InUse: error = lockMessage; return nullptr;
         case platform::StoreLock::Result::Unavailable: log.write("saved game: " + lockMessage); break;
     }
-    platform::LoadResult loaded = platform::loadArtLibrary(config.assets, game->library_);
-    if (loaded.ok) {
-        loaded = platform::checkExpectations(game->library_, gameArtExpectations());
+    if (config.art) {
+        game->library_ = config.art;
+    } else {
+        auto library = std::make_shared<platform::ArtLibrary>();
+        platform::LoadResult loaded = platform::loadArtLibrary(config.assets, *library);
+        if (loaded.ok) loaded = platform::checkExpectations(*library, gameArtExpectations());
+        if (!loaded.ok) {
+            error = "the art library in " + config.assets + " is broken: " + loaded.error;
+            return nullptr;
+        }
+        game->library_ = std::move(library);
     }
-    if (!loaded.ok) {
-        error = "the art library in " + config.assets + " is broken: " + loaded.error;
-        return nullptr;
-    }
-    game->stage_ = std::make_unique<platform::Stage>(game->library_, log);
+    game->stage_ = std::make_unique<platform::Stage>(*game->library_, log);
     Game* self = game.get();
     services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
                              : config.adsEnabled ? services::AdsMode::House

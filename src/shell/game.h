@@ -32,6 +32,9 @@ struct GameConfig {
     // The front end's way of opening a browser or marketplace address; null in a
     // headless run, where addresses are only logged.
     platform::AddressOpener* opener = nullptr;
+    // An art library already loaded and checked by an earlier game of this process; null:
+    // load it from `assets`. The dead-end check restarts the game often and shares one.
+    std::shared_ptr<const platform::ArtLibrary> art;
 };
 
 class Game : public platform::GamePort {
@@ -68,6 +71,7 @@ public:
     platform::LocalStore& store() { return store_; }
     Ads* controller() const;
     const GameConfig& config() const { return config_; }
+    std::shared_ptr<const platform::ArtLibrary> art() const { return library_; }
     services::AdServiceSet& adServices() { return *adServices_; }
     const services::Settings& settings() const { return settings_; }
     // Every address the game opened, in order.
@@ -80,7 +84,7 @@ private:
     GameConfig config_;
     platform::DebugLog& log_;
     Device& device_;
-    platform::ArtLibrary library_;
+    std::shared_ptr<const platform::ArtLibrary> library_;
     platform::StoreLock storeLock_;  // held from creation to the end: one game per store
     platform::LocalStore store_;
     services::Settings settings_;

@@ -52,8 +52,8 @@ wanted=(
 for size in 32 64 128 256; do
   wanted+=("./usr/share/icons/hicolor/${size}x${size}/apps/house-escape.png")
 done
-for art in "$source_dir"/assets/*.json; do
-  wanted+=("./usr/share/house-escape/$(basename "$art")")
+for art in "$source_dir"/assets/*.json "$source_dir"/assets/images/*; do
+  wanted+=("./usr/share/house-escape/${art#"$source_dir"/assets/}")
 done
 for path in "${wanted[@]}"; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"

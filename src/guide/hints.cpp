@@ -1,0 +1,182 @@
+#include "guide/hints.h"
+
+#include "platform/stage.h"
+#include "scenes/lock_table.h"
+#include "scenes/view_tables.h"
+#include "state/house_views.h"
+#include "state/my_var.h"
+
+namespace escape::guide {
+
+namespace {
+
+using platform::Clip;
+using platform::PointerEvent;
+
+std::string capitalised(std::string s) {
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+std::string whereToLook(const Step& step) {
+    if (!step.examine.empty()) return "Something in your bag deserves a closer look";
+    return "Something in the " + std::string(roomName(step.view)) + " deserves a closer look";
+}
+
+}  // namespace
+
+std::string lowerFirst(std::string_view text) {
+    std::string s(text);
+    if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
+    return s;
+}
+
+std::array<std::string, kHintTiers> tiersFor(const Step& step) {
+    std::array<std::string, kHintTiers> t;
+    t[0] = whereToLook(step);
+    if (!step.lock.empty()) {
+        std::string zone(zoneName(step.view, step.zone));
+        t[1] = capitalised("the " + zone + "'s code: " + lowerFirst(step.clue));
+        t[2] = "Set the " + zone + " lock to " + codeText(step);
+    } else {
+        t[1] = std::string(step.what);
+        t[2] = std::string(step.exact);
+    }
+    return t;
+}
+
+Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCode) {
+    Hint hint;
+    const Planner& p = planner();
+    if (lockAtCode && !isDone(*lockAtCode, world)) {
+        if (const Step* waited = p.producer(p.firstMissingNeed(*lockAtCode, world))) {
+            hint.step = waited;
+            hint.tiers = tiersFor(*waited);
+            hint.tiers[0] = !waited->missing.empty()
+                                ? std::string(waited->missing)
+                                : capitalised("the " + std::string(zoneName(lockAtCode->view,
+                                                                            lockAtCode->zone))) +
+                                      "'s code is right, but something is still missing";
+            return hint;
+        }
+    }
+    Plan plan = p.plan(world, room);
+    if (!plan.ok()) {
+        hint.tiers.fill(
+            "Something went wrong in this house: the walkthrough page tells the whole way");
+        return hint;
+    }
+    if (plan.steps.empty()) {
+        hint.tiers.fill("Nothing is left to find: the front door is open");
+        return hint;
+    }
+    hint.step = plan.steps.front();
+    hint.tiers = tiersFor(*hint.step);
+    return hint;
+}
+
+std::string foldLines(std::string_view text, std::size_t width) {
+    std::string out;
+    std::size_t lineStart = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find(' ', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view word = text.substr(pos, end - pos);
+        std::size_t lineLen = out.size() - lineStart;
+        if (lineLen > 0 && lineLen + 1 + word.size() > width) {
+            out += '\n';
+            lineStart = out.size();
+        } else if (lineLen > 0) {
+            out += ' ';
+        }
+        out += word;
+        pos = end + 1;
+    }
+    return out;
+}
+
+void HintButton::onFrame(int frame) {
+    if (frame != 1) return;
+    Clip& self = clip();
+    self.setButtonMode(true);
+    self.addListener(PointerEvent::Click, "hint", [this] { press(); });
+}
+
+const Step* HintButton::lockShowingItsCode() const {
+    Clip* root = clip().stage().root();
+    int zone = state::MyVar::TopCount;
+    if (!root || zone <= 0) return nullptr;
+    std::string room = root->currentLabel();
+    for (const state::HouseView& v : state::kHouseViews) {
+        if (v.label != room) continue;
+        for (const Step& s : steps()) {
+            if (s.lock.empty() || s.view != room || s.zone != zone) continue;
+            const scenes::LockRow* lock = scenes::lockBySymbol(s.lock);
+            Clip* box =
+                root->find(std::string(v.wrapper) + ".dor.m" + std::to_string(zone) + ".box");
+            if (!lock || !box) return nullptr;
+            for (int d = 0; d < lock->dialCount(); ++d) {
+                Clip* dial = box->child("d" + std::to_string(d + 1));
+                if (!dial || dial->currentFrame() != lock->targets[static_cast<std::size_t>(d)])
+                    return nullptr;
+            }
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+void HintButton::press() {
+    platform::Stage& stage = clip().stage();
+    Clip* root = stage.root();
+    if (!root) return;
+    WorldBits world = currentWorld();
+    Hint hint = hintFor(world, root->currentLabel(), lockShowingItsCode());
+    bool sameState = tier_ > 0 && world == lastWorld_ && hint.step == lastStep_;
+    tier_ = sameState ? std::min(tier_ + 1, kHintTiers) : 1;
+    lastWorld_ = world;
+    lastStep_ = hint.step;
+
+    Clip* text = root->child("hintText");
+    Clip* plate = root->child("hintPlate");
+    if (text) {
+        text->setText(foldLines(hint.tiers[static_cast<std::size_t>(tier_ - 1)]));
+        text->setVisible(true);
+        text->setMouseEnabled(false);
+    }
+    if (plate) {
+        plate->setVisible(true);
+        plate->setMouseEnabled(false);
+        plate->setMouseChildren(false);
+    }
+    // A repeating timer that ends itself: play does not wait for a hint to fade.
+    if (hideTimer_) stage.timers().clear(hideTimer_);
+    platform::ClipRef ref = clip().ref();
+    // The timer belongs to the button: once the button is gone it never fires.
+    hideTimer_ = stage.timers().setInterval(
+        kShowMs,
+        [this, &stage] {
+            if (Clip* r = stage.root()) {
+                if (Clip* t = r->child("hintText")) t->setVisible(false);
+                if (Clip* p = r->child("hintPlate")) p->setVisible(false);
+            }
+            stage.timers().clear(hideTimer_);
+            hideTimer_ = 0;
+        },
+        ref);
+}
+
+std::vector<platform::SymbolExpectation> guideArtExpectations() {
+    return {
+        {"HintButton", 1, {}, {}},
+        {"HintPlate", 1, {}, {}},
+        {"Root", 10, {}, {"hintBtn", "hintText", "hintPlate"}},
+    };
+}
+
+void registerGuideBehaviours(platform::Stage& stage) {
+    stage.registerBehaviour("HintButton", [](Clip&) { return std::make_unique<HintButton>(); });
+}
+
+}  // namespace escape::guide

@@ -1,0 +1,403 @@
+// The step table, the planner over it, the hints and the page it makes, and the
+// autoplayer that plays the plan through the harness.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "guide/hints.h"
+#include "guide/planner.h"
+#include "guide/walkthrough_page.h"
+#include "harness/autoplayer.h"
+#include "harness/dead_end_check.h"
+#include "harness/script_runner.h"
+#include "new_game_fixture.h"
+#include "scenes/lock_table.h"
+#include "state/my_var.h"
+
+namespace {
+
+using escape::guide::planner;
+using escape::guide::Step;
+using escape::guide::steps;
+using escape::guide::WorldBits;
+using escape::platform::Clip;
+using escape::state::MyVar;
+
+WorldBits worldWith(std::initializer_list<std::string_view> names) {
+    MyVar::reset_fun();
+    for (std::string_view n : names) MyVar::mark(n);
+    WorldBits w = escape::guide::currentWorld();
+    MyVar::reset_fun();
+    return w;
+}
+
+TEST(StepTable, NamesOnlyFieldsOfTheRecordAndEachFieldHasOneMaker) {
+    std::set<std::string_view> made;
+    std::set<std::string_view> ids;
+    for (const Step& s : steps()) {
+        EXPECT_TRUE(ids.insert(s.id).second) << "two steps are called " << s.id;
+        EXPECT_FALSE(escape::guide::roomName(s.view).empty())
+            << s.id << " is in no room: " << s.view;
+        EXPECT_FALSE(s.sets.empty()) << s.id << " sets nothing, so it could never be done";
+        for (auto n : s.needs)
+            EXPECT_NE(MyVar::find(n), nullptr) << s.id << " needs unknown field " << n;
+        for (auto n : s.sets) {
+            EXPECT_NE(MyVar::find(n), nullptr) << s.id << " sets unknown field " << n;
+            EXPECT_TRUE(made.insert(n).second) << n << " is set by two steps, the second " << s.id;
+        }
+        if (s.zone > 0) {
+            EXPECT_FALSE(escape::guide::zoneName(s.view, s.zone).empty()) << s.id;
+        }
+        for (int item : s.examine)
+            EXPECT_FALSE(escape::guide::itemName(item).empty()) << s.id << " item " << item;
+    }
+}
+
+TEST(StepTable, OpensEveryLockOnceWithItsPreconditionsAndClue) {
+    for (const escape::scenes::LockRow& lock : escape::scenes::lockTable()) {
+        int opened = 0;
+        for (const Step& s : steps()) {
+            if (s.lock != lock.symbol) continue;
+            ++opened;
+            EXPECT_EQ(s.view, lock.view) << s.id;
+            EXPECT_EQ("m" + std::to_string(s.zone), lock.zone) << s.id;
+            EXPECT_EQ(s.sets, std::vector<std::string_view>{lock.solvedFlag}) << s.id;
+            EXPECT_FALSE(s.clue.empty()) << s.id << " tells no clue";
+            for (auto pre : lock.preconditions) {
+                EXPECT_NE(std::find(s.needs.begin(), s.needs.end(), pre), s.needs.end())
+                    << s.id << " does not need the lock's precondition " << pre;
+            }
+            EXPECT_FALSE(escape::guide::codeText(s).empty()) << s.id;
+        }
+        EXPECT_EQ(opened, 1) << lock.symbol;
+    }
+}
+
+TEST(StepTable, CoversTheWholeHouseOfTheHumanWalkthrough) {
+    // Every flag the human-made walkthrough expects to become true is set by a step.
+    std::ifstream in(std::string(ESCAPE_TEST_DIR) + "/scripts/walkthrough.txt");
+    ASSERT_TRUE(in) << "tests/scripts/walkthrough.txt";
+    std::set<std::string_view> made;
+    for (const Step& s : steps()) made.insert(s.sets.begin(), s.sets.end());
+    std::string lineText;
+    int checked = 0;
+    while (std::getline(in, lineText)) {
+        std::istringstream words(lineText);
+        std::string cmd, name, value;
+        words >> cmd >> name >> value;
+        if (cmd != "expect" || name.rfind("MyVar.", 0) != 0 || value == "false" || value == "0")
+            continue;
+        std::string field = name.substr(6);
+        if (field == "TopCount" || field.find("Count") != std::string::npos) continue;
+        ++checked;
+        EXPECT_TRUE(made.count(field))
+            << field << " becomes set in the walkthrough, but no step sets it";
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST(Planner, PlansFromANewGameToTheDoorAndShrinksStepByStep) {
+    WorldBits world = worldWith({});
+    auto plan = planner().plan(world, "main");
+    ASSERT_TRUE(plan.ok()) << plan.impossible;
+    ASSERT_FALSE(plan.steps.empty());
+    EXPECT_EQ(plan.steps.back(), &escape::guide::finalStep());
+    std::size_t length = plan.steps.size();
+    // Taking the plan's steps one at a time leaves a plan one step shorter each time.
+    while (!plan.steps.empty()) {
+        const Step* first = plan.steps.front();
+        EXPECT_TRUE(escape::guide::isDoable(*first, world)) << first->id;
+        for (auto n : first->sets)
+            world.set(static_cast<std::size_t>(MyVar::find(n) - MyVar::fields().data()));
+        plan = planner().plan(world, first->view);
+        ASSERT_TRUE(plan.ok()) << plan.impossible;
+        EXPECT_EQ(plan.steps.size(), --length) << "after " << first->id;
+    }
+}
+
+TEST(Planner, TheWholeHouseIsEveryStepOnceWithTheDoorLast) {
+    auto plan = planner().plan(worldWith({}), "main", planner().everyStep());
+    ASSERT_TRUE(plan.ok()) << plan.impossible;
+    EXPECT_EQ(plan.steps.size(), steps().size());
+    EXPECT_EQ(plan.steps.back(), &escape::guide::finalStep());
+    // The shortest way out leaves optional corners: the bottle only feeds the plant pot.
+    auto shortest = planner().plan(worldWith({}), "main");
+    for (const Step* s : shortest.steps) EXPECT_NE(s->id, "take_bottle");
+}
+
+TEST(Planner, DoableStepsAreThoseWhoseNeedsHold) {
+    auto doable = planner().doable(worldWith({"click3"}));
+    auto has = [&](std::string_view id) {
+        return std::any_of(doable.begin(), doable.end(),
+                           [&](const Step* s) { return s->id == id; });
+    };
+    EXPECT_TRUE(has("take_tablet"));
+    EXPECT_TRUE(has("take_bottle"));
+    EXPECT_FALSE(has("open_oven")) << "done already";
+    EXPECT_FALSE(has("open_fridge")) << "needs the card read";
+}
+
+TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
+    for (const Step& s : steps()) {
+        auto tiers = escape::guide::tiersFor(s);
+        std::string room(escape::guide::roomName(s.view));
+        EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos)
+            << s.id << ": " << tiers[0];
+        std::string object =
+            !s.lock.empty() ? std::string(escape::guide::zoneName(s.view, s.zone)) : "";
+        if (!object.empty()) {
+            EXPECT_NE(tiers[1].find(object), std::string::npos) << s.id << ": " << tiers[1];
+            EXPECT_NE(tiers[2].find(escape::guide::codeText(s)), std::string::npos)
+                << s.id << ": " << tiers[2];
+        }
+        for (const auto& t : tiers) {
+            ASSERT_FALSE(t.empty()) << s.id;
+            std::string folded = escape::guide::foldLines(t);
+            std::istringstream lines(folded);
+            std::string l;
+            int count = 0;
+            while (std::getline(lines, l)) {
+                ++count;
+                EXPECT_LE(l.size(), escape::guide::kHintLineChars) << s.id << ": " << l;
+            }
+            EXPECT_LE(count, escape::guide::kHintLines) << s.id << ": " << folded;
+        }
+    }
+}
+
+TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
+    // The sideboard shows house, heart, tree, but the marble run has not had its balls.
+    WorldBits world = worldWith({"click2", "hint5", "hint6", "hint7", "symboldone", "red_taken",
+                                 "blue_taken", "yellow_taken"});
+    auto hint = escape::guide::hintFor(world, "f1", escape::guide::stepById("open_sideboard"));
+    ASSERT_NE(hint.step, nullptr);
+    EXPECT_EQ(hint.step->id, "roll_balls");
+    EXPECT_EQ(hint.tiers[0], "The marble run in the Living room is missing something");
+    EXPECT_EQ(hint.tiers[1],
+              "The marble run wants the red, yellow and blue balls from the toy chest");
+    EXPECT_EQ(hint.tiers[2], "Drop the red, yellow and blue balls on the marble run");
+}
+
+TEST(WalkthroughPage, TheShippedPageIsWhatTheTableMakes) {
+    std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/docs/walkthrough.html", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream shipped;
+    shipped << in.rdbuf();
+    EXPECT_TRUE(shipped.str() == escape::guide::walkthroughPage())
+        << "docs/walkthrough.html is not what the step table makes: build and run make_walkthrough";
+    for (const Step& s : steps()) {
+        if (!s.lock.empty()) {
+            EXPECT_NE(shipped.str().find(escape::guide::codeText(s)), std::string::npos) << s.id;
+        }
+    }
+}
+
+class HintButtonInPlay : public escape_test::NewGameFixture {};
+
+TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.visible"), "true");
+    EXPECT_EQ(value("hintText.text"), "Something in the Entrance hall deserves a closer look");
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.text"), "A sheet of paper lies on the floor");
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.text"), "Take the paper from the floor of the Entrance hall");
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.text"), "Take the paper from the floor of the Entrance hall")
+        << "the last tier stays";
+    EXPECT_EQ(value("timer_txt.text"), "00:00");
+    click("dor1.dor.paper");
+    idle();
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.text").rfind("Something in the", 0), 0u) << value("hintText.text");
+    h->wait(escape::guide::HintButton::kShowMs + 100);
+    EXPECT_EQ(value("hintText.visible"), "false");
+}
+
+TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls) {
+    for (auto f : {"click2", "hint5", "hint6", "hint7", "symboldone"}) MyVar::mark(f);
+    goTo("f1");
+    click("dor2.dor.m2");
+    idle();
+    click("dor2.dor.m2.box.cc");
+    click("dor2.dor.m2.box.d1", 9);
+    click("dor2.dor.m2.box.d2", 1);
+    click("dor2.dor.m2.box.d3", 4);
+    idle();
+    ASSERT_EQ(value("MyVar.nmz"), "false");
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.text"), "The marble run in the Living room is missing something");
+    click("hintBtn");
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.text"), "Drop the red, yellow and blue balls on the marble run");
+    // One dial off the code: the ordinary hint, from its first tier.
+    click("dor2.dor.m2.box.d3");
+    click("hintBtn");
+    EXPECT_EQ(value("hintText.text").rfind("Something in the", 0), 0u) << value("hintText.text");
+}
+
+TEST_F(HintButtonInPlay, StandsClearOfTheControlsInEveryView) {
+    h->wait(3000);
+    const char* const others[] = {"Right_btn", "Left_btn",  "Up_btn", "pause_btn", "walk_btn",
+                                  "rateBtn",   "timer_txt", "txt1",   "pannals",   "houseBanner"};
+    auto box = [&](const std::string& path) {
+        Clip* c = h->stage().find(path);
+        EXPECT_NE(c, nullptr) << path;
+        const escape::platform::Rect stage{0, 0, escape::platform::Stage::kWidth,
+                                           escape::platform::Stage::kHeight};
+        return c ? c->globalBounds().intersected(stage) : escape::platform::Rect{};
+    };
+    for (const char* room : {"main", "f1", "f2", "f3", "f4", "f5"}) {
+        SCOPED_TRACE(room);
+        goTo(room);
+        auto button = box("hintBtn");
+        EXPECT_GT(button.w, 40);
+        std::vector<std::string> paths(std::begin(others), std::end(others));
+        paths.push_back(escape::harness::wrapperOf(room));
+        for (const auto& other : paths) {
+            auto both = button.intersected(box(other));
+            EXPECT_TRUE(both.w < 1 || both.h < 1) << "hintBtn overlaps " << other;
+        }
+    }
+}
+
+TEST_F(HintButtonInPlay, ThePlanWalkedStepByStepHasItsThreeTiersOnScreenAndTheBarStaysPut) {
+    escape::harness::Autoplayer player(*h);
+    int walked = 0;
+    for (;;) {
+        auto plan = planner().plan(escape::guide::currentWorld(), value("root.label"));
+        ASSERT_TRUE(plan.ok()) << plan.impossible;
+        if (plan.steps.empty()) break;
+        const Step& step = *plan.steps.front();
+        SCOPED_TRACE(std::string(step.id));
+        auto tiers = escape::guide::tiersFor(step);
+        std::string barY = value("pannals.content.y");
+        for (int t = 0; t < escape::guide::kHintTiers; ++t) {
+            click("hintBtn");
+            EXPECT_EQ(value("hintText.text"),
+                      escape::guide::foldLines(tiers[static_cast<std::size_t>(t)]));
+        }
+        EXPECT_EQ(value("pannals.content.y"), barY) << "a hint scrolls nothing";
+        std::string error;
+        ASSERT_TRUE(player.playStep(step, error)) << error;
+        ASSERT_TRUE(escape::guide::isDone(step, escape::guide::currentWorld()));
+        ++walked;
+    }
+    EXPECT_GT(walked, 10);
+    EXPECT_EQ(value("root.label"), "finalpages");
+}
+
+class AutoplayerRun : public escape_test::NewGameFixture {};
+
+TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
+    escape::harness::Autoplayer player(*h);
+    auto plan = planner().plan(escape::guide::currentWorld(), "main");
+    auto result = player.finish();
+    EXPECT_TRUE(result.finished) << result.failure;
+    EXPECT_EQ(value("root.label"), "finalpages");
+    EXPECT_EQ(result.stepsPlayed, static_cast<int>(plan.steps.size()));
+}
+
+TEST_F(AutoplayerRun, AStateItCannotFinishIsNamedByTheStepThatBecameImpossible) {
+    // The record says the laptop and the print were taken, but neither is in the bar.
+    for (auto f : {"hint9", "symboldone1", "laptop_taken", "paper_hit", "fingerpaper_taken"})
+        MyVar::mark(f);
+    escape::harness::Autoplayer player(*h);
+    auto result = player.finish();
+    EXPECT_FALSE(result.finished);
+    EXPECT_NE(result.failure.find("scan_print"), std::string::npos) << result.failure;
+}
+
+TEST_F(AutoplayerRun, ItPlaysEveryStepOfTheHouse) {
+    escape::harness::Autoplayer player(*h);
+    auto result = player.finish(planner().everyStep());
+    EXPECT_TRUE(result.finished) << result.failure;
+    EXPECT_EQ(result.stepsPlayed, static_cast<int>(steps().size()));
+    for (const Step& s : steps())
+        EXPECT_TRUE(escape::guide::isDone(s, escape::guide::currentWorld())) << s.id;
+}
+
+}  // namespace
+
+namespace {
+
+std::filesystem::path scratchDir() {
+    auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// In memory-backed storage where there is some: the check flushes a saved game at every take.
+std::string scratchStore(const std::string& name) {
+    auto dir = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                         : scratchDir();
+    return (dir / ("house-escape-" + name + "-" + std::to_string(::getpid()) + ".db")).string();
+}
+
+// Seeded and split in shards that CTest runs side by side: at least 100 states a run.
+// ESCAPE_DEAD_END_SEED moves the seeds to try others.
+constexpr int kShards = 10;
+constexpr int kStatesPerShard = 10;
+
+class DeadEndShard : public ::testing::TestWithParam<int> {};
+
+TEST_P(DeadEndShard, EveryRandomMidGameStateCanStillBeFinished) {
+    std::uint64_t first = 1;
+    if (const char* s = std::getenv("ESCAPE_DEAD_END_SEED")) first = std::strtoull(s, nullptr, 10);
+    first += static_cast<std::uint64_t>(GetParam() * kStatesPerShard);
+    escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR,
+                                        scratchStore("dead-ends-" + std::to_string(GetParam())));
+    auto report = check.run(first, kStatesPerShard);
+    EXPECT_EQ(report.tried, kStatesPerShard);
+    for (const auto& d : report.deadEnds) {
+        std::string path =
+            (scratchDir() / ("dead-end-" + std::to_string(d.seed) + ".txt")).string();
+        std::ofstream(path) << d.script;
+        ADD_FAILURE() << "seed " << d.seed << ": " << d.failure
+                      << "\n  replay: house-escape --check-dead-ends 1 --seed " << d.seed
+                      << "\n  or: house-escape --headless --ads none --script " << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DeadEndShard, ::testing::Range(0, kShards));
+
+TEST(DeadEndCheck, ASeedMakesTheSameStateAndItsScriptReplaysInTheRunner) {
+    constexpr std::uint64_t kSeed = 7;
+    std::string first, second;
+    {
+        escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR, scratchStore("dead-end-replay-a"));
+        check.tryState(kSeed + 1);  // another state before it changes nothing
+        auto run = check.tryState(kSeed);
+        ASSERT_TRUE(run.finished) << run.failure;
+        first = run.script;
+    }
+    {
+        escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR, scratchStore("dead-end-replay-b"));
+        second = check.tryState(kSeed).script;
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("drag "), std::string::npos) << "a state with no drag at all tells little";
+
+    escape::shell::GameConfig config;
+    config.assets = ESCAPE_ASSET_DIR;
+    config.storePath = scratchStore("dead-end-replay-run");
+    config.adsEnabled = false;
+    std::filesystem::remove(config.storePath);
+    {
+        escape::harness::GameHarness h(config);
+        std::string error;
+        ASSERT_TRUE(h.boot(error)) << error;
+        auto result = escape::harness::runScript(h, first, "dead-end-7.txt");
+        EXPECT_TRUE(result.ok) << result.message;
+    }
+    std::filesystem::remove(config.storePath);
+    std::filesystem::remove(config.storePath + ".lock");
+}
+
+}  // namespace
