@@ -41,6 +41,7 @@ protected:
         escape::shell::GameConfig config;
         config.assets = ESCAPE_ASSET_DIR;
         config.storePath = storePath_;
+        config.touch = playsByTouch();
         h = std::make_unique<escape::harness::GameHarness>(config);
         std::string error;
         ASSERT_TRUE(h->boot(error)) << error;
@@ -50,6 +51,8 @@ protected:
     // A test that looks at the splash or the title answers false and calls
     // startNewGame() itself when it wants to be in "main".
     virtual bool startsNewGame() const { return true; }
+    // A test of play by touch (--touch) answers true.
+    virtual bool playsByTouch() const { return false; }
 
     // From program start through the splash, the title and the instructions to "main".
     void startNewGame() {

@@ -62,6 +62,14 @@ TEST(HeadlessRunner, ShippedScriptsHold) {
     EXPECT_GT(played, 0);
 }
 
+TEST(HeadlessRunner, TheWalkthroughHoldsPlayedByTouch) {
+    fs::path store = scratch("walkthrough-touch.db");
+    fs::remove(store);
+    fs::path script = fs::path(ESCAPE_TEST_DIR) / "scripts" / "walkthrough.txt";
+    ProcessRun r = runGame("--headless --touch --script " + script.string() + " --store " + store.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST(HeadlessRunner, TheMonkeyPrintsItsSeedAndASummary) {
     ProcessRun r = runGame("--monkey 3 200");
     EXPECT_EQ(r.status, 0) << r.output;

@@ -84,5 +84,39 @@ TEST(Window, DrawsOnlyChangedFramesAndEndsOnTheGamesPicture) {
     std::filesystem::remove(shot);
 }
 
+// The reveal key is held between its press and its release, and a finger on the screen
+// switches the game to play by touch.
+class KeyRecorder : public SteppingSquare {
+  public:
+    void key(const std::string& name) override { heard += "down " + name + ";"; }
+    void keyUp(const std::string& name) override { heard += "up " + name + ";"; }
+    void touchSeen() override { touched = true; }
+    std::string heard;
+    bool touched = false;
+};
+
+TEST(Window, TellsTheGameOfAKeyLetGoAndOfAFingerOnTheScreen) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_h;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.5f;
+    SDL_PushEvent(&f);
+    KeyRecorder game;
+    WindowOptions options;
+    options.exitAfterFrames = 3;
+    options.screenshotOnKey.clear();
+    ASSERT_EQ(runWindow(game, options, {}), 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(game.heard, "down h;up h;");
+    EXPECT_TRUE(game.touched);
+}
+
 }  // namespace
 }  // namespace escape::app

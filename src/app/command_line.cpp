@@ -8,9 +8,9 @@
 namespace escape::app {
 
 std::string usageText() {
-    return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none]\n"
+    return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none] [--touch]\n"
            "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
-           "                    [--network up|down]\n"
+           "                    [--network up|down] [--touch]\n"
            "       house-escape --monkey SEED EVENTS [--ads house|none] [--network up|down]\n"
            "       house-escape --check-dead-ends N [--seed S] [--assets DIR]\n"
            "\n"
@@ -21,6 +21,8 @@ std::string usageText() {
            "  --network up|down starting state of the simulated network (headless only)\n"
            "  --size WxH        window size in pixels (default 800x480)\n"
            "  --assets DIR      the art library folder\n"
+           "  --touch           play by touch: tap an item, then tap where it goes; hold H or the\n"
+           "                    eye to outline what still reacts\n"
            "  --monkey SEED EVENTS  play EVENTS random events from SEED headless, checking the game\n"
            "                    after each; on a fault write the run as a script and exit 1\n"
            "  --check-dead-ends N  make N random mid-game states (seeds S .. S+N-1, S = 1 by\n"
@@ -40,6 +42,8 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--script") {

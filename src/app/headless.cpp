@@ -22,6 +22,7 @@ int runHeadless(const Options& options) {
     config.storePath = options.store.empty() ? platform::userDataFolder() + "/tavrenkeep.db" : options.store;
     config.adsEnabled = options.ads != "none";
     config.networkUp = options.networkUp;
+    config.touch = options.touch;
 
     // A script that cannot be read is refused before the game starts, so that its store
     // is not even opened.

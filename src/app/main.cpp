@@ -58,6 +58,7 @@ int runWindowed(const escape::app::Options& options) {
     log.write("art library: " + config.assets);
     config.storePath = options.store.empty() ? data + "/tavrenkeep.db" : options.store;
     config.adsEnabled = options.ads != "none";
+    config.touch = options.touch;
     DesktopAddressOpener opener(log);
     config.opener = &opener;
     DesktopDevice device;

@@ -135,6 +135,7 @@ class EventPump {
             case SDL_FINGERDOWN:
                 // One finger is the pointer; others touching meanwhile are ignored.
                 if (fingerActive_) break;
+                game_.touchSeen();
                 fingerActive_ = true;
                 finger_ = e.tfinger.fingerId;
                 game_.pointerMove(e.tfinger.x * platform::Stage::kWidth,
@@ -161,6 +162,9 @@ class EventPump {
                     game_.key(name);
                     keyPressed = std::move(name);
                 }
+                break;
+            case SDL_KEYUP:
+                if (std::string name = keyName(e.key.keysym.sym); !name.empty()) game_.keyUp(name);
                 break;
             default:
                 break;
@@ -379,6 +383,11 @@ int runWindow(platform::GamePort& game, const WindowOptions& options,
     platform::DrawList list;
     ShownFrame shown;
     EventPump pump(game, sdl.window);
+    // A screen one touches directly plays by touch from the start; any finger on the
+    // screen later switches it on too.
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) game.touchSeen();
+    }
 
     bool hand = false, pointerShown = true;
     std::uint64_t frequency = SDL_GetPerformanceFrequency();

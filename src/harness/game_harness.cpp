@@ -288,7 +288,14 @@ bool GameHarness::online(std::string& error) {
     return true;
 }
 
-void GameHarness::key(const std::string& name) { game_->key(name); }
+void GameHarness::key(const std::string& name) {
+    keyDown(name);
+    keyUp(name);
+}
+
+void GameHarness::keyDown(const std::string& name) { game_->key(name); }
+
+void GameHarness::keyUp(const std::string& name) { game_->keyUp(name); }
 
 void GameHarness::quit() { game_->quit(); }
 

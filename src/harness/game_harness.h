@@ -46,7 +46,10 @@ public:
     void foreground();
     bool offline(std::string& error);
     bool online(std::string& error);
+    // A key pressed and let go; keyDown and keyUp hold one down in between (the reveal key).
     void key(const std::string& name);
+    void keyDown(const std::string& name);
+    void keyUp(const std::string& name);
     void quit();
     bool restart(std::string& error);
     bool service(const std::string& event, std::string& error);

@@ -176,12 +176,16 @@ void DragAndDrop::startDrag() {
     }
     lock();
     if (token) stage_.startDrag(*token);
-    stage_.addStageListener(PointerEvent::Release, kReleaseKey, [this] { hitfunscheck(); });
+    carry_ = stage_.touchMode() ? Carry::Pressed : Carry::None;
+    stage_.addStageListener(PointerEvent::Release, kReleaseKey, [this] { releaseInDrag(); });
 }
 
 bool DragAndDrop::listening() const { return stage_.hasStageListener(PointerEvent::Release, kReleaseKey); }
 
-void DragAndDrop::stopListening() { stage_.removeStageListener(PointerEvent::Release, kReleaseKey); }
+void DragAndDrop::stopListening() {
+    stage_.removeStageListener(PointerEvent::Release, kReleaseKey);
+    endCarry();
+}
 
 // ---- the drop test
 

@@ -125,8 +125,27 @@ public:
     bool listening() const;
     // An item follows the pointer: from the drag's start until a drop ends it.
     bool inHand() const { return listening(); }
+    // Play by touch: a tap on the icon picked the item up; the next tap puts it down.
+    bool held() const { return carry_ == Carry::Held; }
 
 private:
+    // Tap-then-tap (tap_then_tap.cpp). With the stage in touch mode, the release that ends
+    // a tap on the pressed icon holds the item instead of dropping it on the bar; the next
+    // tap's release goes through hitfunscheck where it lands, or puts the item back when
+    // it lands on the bar. The drag itself, its rules, guard and fallback are untouched.
+    enum class Carry {
+        None,     // mouse play, or a touch drag already under way
+        Pressed,  // touch: the press that started the drag; its release is still to come
+        Held,     // picked up by a tap, waiting for the tap that puts it down
+        Placing,  // that tap's finger is down
+    };
+    void releaseInDrag();  // the stage's release listener while a drag is on
+    void pickUp();
+    void placingPress();
+    bool onBar(platform::Point at) const;
+    void markHeld(bool on);
+    void endCarry();
+
     void apply(const DropRule& rule);
     void fallback();
     void runAction(const DropRule& rule, const Action& action);
@@ -141,6 +160,8 @@ private:
     state::Controller& controller_;
     std::function<void()> onUnusedRelease_;
     DragState drag_;
+    Carry carry_ = Carry::None;
+    bool iconShownInDrag_ = false;  // Held: the icon's visibility the drag gave it, to restore
 };
 
 }  // namespace escape::inventory

@@ -20,6 +20,10 @@ public:
     virtual void pointerUp(float x, float y) = 0;
     virtual void lifecycle(Lifecycle event) = 0;
     virtual void key(const std::string& name) = 0;
+    // A key let go; only keys that are held for a while (the hot-zone reveal) care.
+    virtual void keyUp(const std::string& name) { (void)name; }
+    // The device has a touch screen, or a finger touched it: play by touch from now on.
+    virtual void touchSeen() {}
     // The player ends the application (closes the window).
     virtual void quit() = 0;
     // Moves the game clock on by `us` microseconds, running frames, timers and tweens.

@@ -60,6 +60,7 @@ void Stage::reset() {
     pressed_ = {};
     drag_ = {};
     pointerVisible_ = true;
+    revealHolders_ = 0;
     if (root_) {
         root_->discard();
         graveyard_.push_back(std::move(root_));
@@ -151,11 +152,14 @@ bool Stage::anyClipPlaying() const {
 namespace {
 // The clip that receives an event hitting `hit`: the first ancestor that keeps its
 // children out of input takes it (if it takes input itself); otherwise `hit` itself.
-Clip* receiverOf(Clip* hit) {
+// `rootUnlocked` reads the root as if its children took input.
+Clip* receiverOf(Clip* hit, bool rootUnlocked) {
     Clip* chain[64];
     int n = 0;
     for (Clip* c = hit; c && n < 64; c = c->parent()) chain[n++] = c;
-    for (int i = n - 1; i >= 1; --i) {
+    const bool reachesRoot = n > 0 && !chain[n - 1]->parent();
+    const int top = rootUnlocked && reachesRoot ? n - 2 : n - 1;
+    for (int i = top; i >= 1; --i) {
         if (!chain[i]->mouseChildren()) return chain[i]->mouseEnabled() ? chain[i] : nullptr;
     }
     return hit->mouseEnabled() ? hit : nullptr;
@@ -167,13 +171,13 @@ bool shapeHit(const Shape& s, const Transform& t, Point p) {
 }
 }  // namespace
 
-Clip* Stage::hitIn(Clip& clip, Point p, const Transform& parent) const {
+Clip* Stage::hitIn(Clip& clip, Point p, const Transform& parent, bool rootUnlocked) const {
     if (!clip.visible()) return nullptr;
     if (const Rect* mask = clip.mask(); mask && !parent.apply(*mask).contains(p.x, p.y)) return nullptr;
     Transform t = parent.then(clip.localTransform());
     const auto& kids = clip.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        if (Clip* r = hitIn(**it, p, t)) return r;
+        if (Clip* r = hitIn(**it, p, t, rootUnlocked)) return r;
     }
     bool own = false;
     if (clip.isTextField()) {
@@ -189,12 +193,17 @@ Clip* Stage::hitIn(Clip& clip, Point p, const Transform& parent) const {
         }
     }
     if (!own) return nullptr;
-    return receiverOf(&clip);
+    return receiverOf(&clip, rootUnlocked);
 }
 
 Clip* Stage::hitTarget(float x, float y) const {
     if (!root_) return nullptr;
-    return hitIn(*root_, {x, y}, Transform{});
+    return hitIn(*root_, {x, y}, Transform{}, false);
+}
+
+Clip* Stage::hitTargetUnlocked(float x, float y) const {
+    if (!root_) return nullptr;
+    return hitIn(*root_, {x, y}, Transform{}, true);
 }
 
 void Stage::bubble(Clip* target, PointerEvent type) {
@@ -215,6 +224,19 @@ void Stage::dispatchStage(PointerEvent type) {
     for (auto& fn : fns) (*fn)();
 }
 
+Clip* Stage::pressTarget(float x, float y) {
+    Clip* hit = hitTarget(x, y);
+    if (!touchMode_) return hit;
+    for (const Clip* c = hit; c; c = c->parent()) {
+        if (c->hasAnyListener()) return hit;
+    }
+    touchAreas(*this, touchScratch_);
+    for (const TouchArea& t : touchScratch_) {
+        if (t.area.contains(x, y)) return t.clip;
+    }
+    return hit;
+}
+
 void Stage::pointerMove(float x, float y) {
     pointer_ = {x, y};
     followDrag();
@@ -224,7 +246,7 @@ void Stage::pointerDown(float x, float y) {
     pointer_ = {x, y};
     followDrag();
     ++eventDepth_;
-    Clip* target = hitTarget(x, y);
+    Clip* target = pressTarget(x, y);
     pressed_ = target ? target->ref() : ClipRef{};
     bubble(target, PointerEvent::Press);
     dispatchStage(PointerEvent::Press);
@@ -236,7 +258,7 @@ void Stage::pointerUp(float x, float y) {
     pointer_ = {x, y};
     followDrag();
     ++eventDepth_;
-    Clip* target = hitTarget(x, y);
+    Clip* target = pressTarget(x, y);
     ClipRef targetRef = target ? target->ref() : ClipRef{};
     bool same = target && pressed_.get() == target;
     pressed_ = {};
@@ -282,6 +304,11 @@ bool Stage::handCursor() const {
         if (c->buttonMode() && c->hasAnyListener()) return true;
     }
     return false;
+}
+
+void Stage::holdReveal(RevealHolder who, bool held) {
+    const auto bit = static_cast<unsigned>(who);
+    revealHolders_ = held ? revealHolders_ | bit : revealHolders_ & ~bit;
 }
 
 void Stage::discardLater(std::unique_ptr<Clip> clip) {

@@ -15,6 +15,7 @@
 #include "platform/clip.h"
 #include "platform/log.h"
 #include "platform/timers.h"
+#include "platform/touch_targets.h"
 #include "platform/tweens.h"
 
 namespace escape::platform {
@@ -78,6 +79,9 @@ public:
     bool hasStageListener(PointerEvent type, std::string_view key) const;
     // The clip that would receive a press at (x, y), or null.
     Clip* hitTarget(float x, float y) const;
+    // The same as if the root's input were unlocked: what a press there reaches once a lock
+    // (an animation, an item in hand) is over.
+    Clip* hitTargetUnlocked(float x, float y) const;
     // Drags `clip` with its origin on the pointer until stopDrag.
     void startDrag(Clip& clip);
     void stopDrag();
@@ -86,6 +90,15 @@ public:
     bool pointerVisible() const { return pointerVisible_; }
     // The pointer is over a control that reacts and asks for the hand cursor.
     bool handCursor() const;
+
+    // ---- play by touch (--touch, or a touch screen): an item is carried by tap-then-tap,
+    // small controls take presses in a larger area, and the hot zones can be revealed.
+    bool touchMode() const { return touchMode_; }
+    void setTouchMode(bool on) { touchMode_ = on; }
+    // The hot-zone reveal is held by a key or the eye control; each holder lets go of its own.
+    enum class RevealHolder : unsigned { Key = 1, Eye = 2 };
+    void holdReveal(RevealHolder who, bool held);
+    bool revealHeld() const { return revealHolders_ != 0; }
 
     // Keeps a removed clip alive until the current event is over.
     void discardLater(std::unique_ptr<Clip> clip);
@@ -100,9 +113,12 @@ private:
     void runFrameTick();
     void runFrameCalls();
     void collectPlaying(Clip& clip, std::vector<ClipRef>& out) const;
-    Clip* hitIn(Clip& clip, Point p, const Transform& parent) const;
+    Clip* hitIn(Clip& clip, Point p, const Transform& parent, bool rootUnlocked) const;
     void bubble(Clip* target, PointerEvent type);
     void dispatchStage(PointerEvent type);
+    // The receiver of a press at (x, y): what the pointer hits, and in touch mode, where
+    // that is nothing that reacts, the control whose touch area holds the point.
+    Clip* pressTarget(float x, float y);
     void followDrag();
 
     const ArtLibrary& library_;
@@ -121,6 +137,7 @@ private:
     std::vector<ClipRef> playingScratch_;  // reused every tick
     std::vector<FrameCall> frameCalls_;    // asked for since the last frame tick
     std::vector<FrameCall> runningCalls_;  // the ones the current tick runs; reused
+    std::vector<TouchArea> touchScratch_;  // touch mode: the areas of one pointer event
     std::int64_t nowUs_ = 0;
     std::int64_t nextFrameUs_ = 0;
     std::uint64_t framesRun_ = 0;
@@ -128,6 +145,8 @@ private:
     ClipRef pressed_;
     ClipRef drag_;
     bool pointerVisible_ = true;
+    bool touchMode_ = false;
+    unsigned revealHolders_ = 0;  // RevealHolder bits
     int eventDepth_ = 0;
 };
 

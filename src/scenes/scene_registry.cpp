@@ -89,6 +89,10 @@ std::vector<platform::SymbolExpectation> sceneArtExpectations() {
         for (std::string_view part : row.parts) addName(e.children, part);
         out.push_back(std::move(e));
     });
+    // Play by touch (touch.json): the eye that holds the hot-zone reveal, and the mark
+    // over the icon of an item carried by tap-then-tap.
+    out.push_back({"RevealEye", 1, {}, {}});
+    out.push_back({"HeldMark", 1, {}, {}});
     for (const Placement& p : kPlacements) {
         auto it = std::find_if(out.begin(), out.end(), [&p](const auto& e) { return e.symbol == p.holder; });
         if (it == out.end()) {

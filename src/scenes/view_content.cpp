@@ -5,6 +5,7 @@
 #include "platform/stage.h"
 #include "scenes/lock_state_display.h"
 #include "scenes/scripted_clip.h"
+#include "scenes/zone_reveal.h"
 #include "state/controller.h"
 #include "state/my_var.h"
 
@@ -29,6 +30,7 @@ void ViewWrapper::onFrame(int frame) {
         down->setButtonMode(true);
         down->addListener(PointerEvent::Click, "dfun", [this] { dfun(); });
     }
+    if (clip().stage().touchMode()) addRevealEye(clip());
 }
 
 ViewContent* ViewWrapper::content() const {

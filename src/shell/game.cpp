@@ -8,6 +8,7 @@
 #include "scenes/scene_registry.h"
 #include "scenes/view_content.h"
 #include "scenes/view_tables.h"
+#include "scenes/zone_reveal.h"
 #include "services/connectivity.h"
 #include "services/service_behaviours.h"
 #include "shell/art_expectations.h"
@@ -25,6 +26,9 @@ constexpr RegisterFn kBehaviours[] = {
     scenes::registerSceneBehaviours,  scenes::registerLockBehaviours,   inventory::registerPanelBehaviours,
     effects::registerEffectBehaviours, guide::registerGuideBehaviours,
 };
+
+// Held down, it outlines what still reacts in the view.
+constexpr std::string_view kRevealKey = "h";
 
 }  // namespace
 
@@ -94,6 +98,7 @@ void Game::start() {
     state::MyVar::lastFrame = 0;
     if (!store_.open(config_.storePath)) log_.write("saved game: no storage at " + config_.storePath);
     state::MyVar::so = &store_;
+    stage_->setTouchMode(config_.touch);
     stage_->start("Root");
 }
 
@@ -103,6 +108,8 @@ Ads* Game::controller() const {
 }
 
 void Game::lifecycle(platform::Lifecycle event) {
+    // A window that loses the keyboard never hears the reveal key let go.
+    if (event == platform::Lifecycle::Deactivated) stage_->holdReveal(platform::Stage::RevealHolder::Key, false);
     Ads* ads = controller();
     if (!ads || !ads->lifecycleAttached()) return;
     switch (event) {
@@ -114,7 +121,12 @@ void Game::lifecycle(platform::Lifecycle event) {
 }
 
 void Game::key(const std::string& name) {
+    if (name == kRevealKey && stage_->touchMode()) stage_->holdReveal(platform::Stage::RevealHolder::Key, true);
     if (Ads* ads = controller(); ads && ads->lifecycleAttached()) ads->handleKeys(name);
+}
+
+void Game::keyUp(const std::string& name) {
+    if (name == kRevealKey) stage_->holdReveal(platform::Stage::RevealHolder::Key, false);
 }
 
 void Game::quit() {
@@ -125,7 +137,13 @@ void Game::quit() {
 
 void Game::collect(platform::DrawList& out) const {
     out.clear();
-    if (platform::Clip* root = stage_->root()) platform::collectDrawList(*root, out);
+    platform::Clip* root = stage_->root();
+    if (!root) return;
+    platform::collectDrawList(*root, out);
+    if (stage_->revealHeld()) {
+        scenes::reactingClips(*stage_, revealed_);
+        scenes::appendRevealOutlines(revealed_, out);
+    }
 }
 
 }  // namespace escape::shell

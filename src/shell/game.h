@@ -28,6 +28,7 @@ struct GameConfig {
     bool adsEnabled = true;   // false: --ads none, every service reports it is not supported
     bool scriptedAds = false;  // tests: services that report only what the test tells them
     bool networkUp = true;
+    bool touch = false;  // --touch: tap-then-tap, larger touch targets, the hot-zone reveal
     // The front end's way of opening a browser or marketplace address; null in a
     // headless run, where addresses are only logged.
     platform::AddressOpener* opener = nullptr;
@@ -53,6 +54,8 @@ public:
     void pointerUp(float x, float y) override { stage_->pointerUp(x, y); }
     void lifecycle(platform::Lifecycle event) override;
     void key(const std::string& name) override;
+    void keyUp(const std::string& name) override;
+    void touchSeen() override { stage_->setTouchMode(true); }
     void quit() override;
     void advance(std::int64_t us) override { stage_->advanceUs(us); }
     std::uint64_t framesRun() const override { return stage_->framesRun(); }
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<platform::Stage> stage_;
     std::unique_ptr<GameContext> context_;
     bool finished_ = false;
+    mutable std::vector<const platform::Clip*> revealed_;  // reused by every frame the reveal is held
 };
 
 }  // namespace escape::shell
