@@ -19,6 +19,8 @@ struct Options {
     bool help = false;
     std::optional<std::uint64_t> monkeySeed;  // --monkey SEED EVENTS: the random player
     int monkeyEvents = 0;
+    std::string record;      // --record FILE: the play in the window written as a script
+    bool dev = false;        // --dev: the makers' overlay (F1) and the runner's give/set/goto
 };
 
 // Parses argv; on a mistake returns nothing and puts the message in `error`.

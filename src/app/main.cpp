@@ -1,6 +1,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/asset_paths.h"
@@ -8,6 +10,8 @@
 #include "app/headless.h"
 #include "app/monkey_command.h"
 #include "app/window.h"
+#include "harness/dev_overlay.h"
+#include "harness/play_recorder.h"
 #include "platform/log.h"
 #include "platform/network.h"
 #include "shell/game.h"
@@ -68,11 +72,32 @@ int runWindowed(const escape::app::Options& options) {
         return 2;
     }
     game->start();
+    // --record: the recorder stands between the window and the game and writes the play.
+    std::ofstream recording;
+    std::unique_ptr<escape::harness::PlayRecorder> recorder;
+    if (!options.record.empty()) {
+        recording.open(options.record, std::ios::trunc);
+        if (!recording) {
+            std::fprintf(stderr, "house-escape: cannot write the recording %s\n", options.record.c_str());
+            return 2;
+        }
+        recorder = std::make_unique<escape::harness::PlayRecorder>(*game, recording);
+        log.write("recording the play to " + options.record);
+    }
+    escape::platform::GamePort& port = recorder ? static_cast<escape::platform::GamePort&>(*recorder) : *game;
+    std::unique_ptr<escape::harness::DevTools> devTools;
+    std::unique_ptr<escape::harness::DevOverlay> overlay;
+    if (options.dev) {
+        devTools = std::make_unique<escape::harness::DevTools>(*game);
+        overlay = std::make_unique<escape::harness::DevOverlay>(*devTools);
+        if (recorder) overlay->onApplied([&recorder](const std::string& command) { recorder->applied(command); });
+    }
     escape::app::WindowOptions window;
+    window.devOverlay = overlay.get();
     window.width = options.width;
     window.height = options.height;
     window.fonts = escape::app::fontFilesIn(config.assets);
-    return escape::app::runWindow(*game, window, [&log](std::string_view line) { log.write(line); });
+    return escape::app::runWindow(port, window, [&log](std::string_view line) { log.write(line); });
 }
 
 }  // namespace

@@ -78,6 +78,12 @@ public:
     bool hasStageListener(PointerEvent type, std::string_view key) const;
     // The clip that would receive a press at (x, y), or null.
     Clip* hitTarget(float x, float y) const;
+    // The clip whose own drawing takes a press at (x, y): hitTarget's clip or a clip
+    // inside it; null where a press reaches nothing.
+    Clip* pointedAt(float x, float y) const;
+    // The topmost clip drawn at (x, y) whatever the input switches say, leaving out `skip`
+    // and everything in it (a dragged item under the pointer); null over nothing.
+    Clip* drawnAt(float x, float y, const Clip* skip = nullptr) const;
     // Drags `clip` with its origin on the pointer until stopDrag.
     void startDrag(Clip& clip);
     void stopDrag();
@@ -100,7 +106,11 @@ private:
     void runFrameTick();
     void runFrameCalls();
     void collectPlaying(Clip& clip, std::vector<ClipRef>& out) const;
-    Clip* hitIn(Clip& clip, Point p, const Transform& parent) const;
+    struct HitQuery {
+        const Clip* skip;  // left out with everything in it
+        bool input;        // only clips that can take a press
+    };
+    Clip* hitIn(Clip& clip, Point p, const Transform& parent, const HitQuery& q) const;
     void bubble(Clip* target, PointerEvent type);
     void dispatchStage(PointerEvent type);
     void followDrag();
