@@ -39,6 +39,18 @@ TEST(CommandLine, ReadsTheMonkeysSeedAndEvents) {
     EXPECT_FALSE(o->networkUp);
 }
 
+TEST(CommandLine, TheMakersToolsAreOffUnlessAskedFor) {
+    std::string error;
+    auto player = parse({}, error);
+    ASSERT_TRUE(player) << error;
+    EXPECT_FALSE(player->dev);
+    EXPECT_TRUE(player->record.empty());
+    auto maker = parse({"--dev", "--record", "/tmp/play.txt"}, error);
+    ASSERT_TRUE(maker) << error;
+    EXPECT_TRUE(maker->dev);
+    EXPECT_EQ(maker->record, "/tmp/play.txt");
+}
+
 TEST(CommandLine, RefusesMistakesWithAMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -57,6 +69,8 @@ TEST(CommandLine, RefusesMistakesWithAMessage) {
         {{"--monkey", "7", "0"}, "--monkey"},
         {{"--monkey", "99999999999999999999", "10"}, "--monkey"},
         {{"--monkey", "7", "100", "--headless", "--script", "s.txt"}, "--monkey"},
+        {{"--record"}, "--record"},
+        {{"--record", "play.txt", "--headless", "--script", "s.txt"}, "--record"},
     };
     for (const auto& c : cases) {
         std::string error;

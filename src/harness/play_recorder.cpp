@@ -41,7 +41,22 @@ PlayRecorder::PlayRecorder(shell::Game& game, std::ostream& out)
     out_.flush();
 }
 
+PlayRecorder::~PlayRecorder() { finish(); }
+
+void PlayRecorder::finish() {
+    if (finished_) return;
+    flushPress();
+    // After a quit the game is over: there is no more time to play.
+    if (!game_.finished()) {
+        write(nowUs(), "# the end of the recording");
+        writeChecks();
+    }
+    finished_ = true;
+    out_.flush();
+}
+
 void PlayRecorder::write(std::int64_t atUs, const std::string& command, const std::string& note) {
+    if (finished_) return;
     if (const std::int64_t ms = (atUs - writtenUs_) / 1000; ms > 0) {
         out_ << "wait " << ms << "\n";
         writtenUs_ += ms * 1000;
@@ -51,6 +66,7 @@ void PlayRecorder::write(std::int64_t atUs, const std::string& command, const st
 }
 
 void PlayRecorder::writeChecks() {
+    if (finished_) return;
     const Clip* root = game_.stage().root();
     std::string label = root ? root->currentLabel() : std::string();
     out_ << "expect root.label " << (label.empty() ? "none" : label) << "\n";
@@ -114,7 +130,7 @@ void PlayRecorder::flushPress() {
     if (!press_ || press_->written) return;
     press_->written = true;
     if (press_->path.empty()) {
-        write(press_->atUs, "# a press on nothing at its place");
+        write(press_->atUs, "# a press on nothing at " + pointText(press_->at.x, press_->at.y));
         return;
     }
     write(press_->atUs, "press " + press_->path, press_->note);
@@ -127,6 +143,7 @@ void PlayRecorder::pointerDown(float x, float y) {
     shell::Ads& ads = *game_.controller();
     Press p;
     p.atUs = nowUs();
+    p.at = {x, y};
     Clip* target = stage.hitTarget(x, y);
     if (target) {
         p.target = target->ref();
@@ -187,6 +204,7 @@ void PlayRecorder::pointerUp(float x, float y) {
         writeChecks();
         return;
     }
+    if (!p.written && p.path.empty()) write(p.atUs, "# a press on nothing at " + pointText(p.at.x, p.at.y));
     if (!p.written && !p.path.empty()) {
         write(p.atUs, "press " + p.path, p.note);
         writeChecks();

@@ -20,6 +20,14 @@ class PlayRecorder : public platform::GamePort {
 public:
     // Writes to `out` from the game's state now; both outlive the recorder.
     PlayRecorder(shell::Game& game, std::ostream& out);
+    // Finishes the script when it was not finished yet.
+    ~PlayRecorder() override;
+    PlayRecorder(const PlayRecorder&) = delete;
+    PlayRecorder& operator=(const PlayRecorder&) = delete;
+
+    // Writes the game time since the last action, so that the replay ends where the
+    // recording did. Nothing is written after it.
+    void finish();
 
     void pointerMove(float x, float y) override { game_.pointerMove(x, y); }
     void pointerDown(float x, float y) override;
@@ -45,6 +53,7 @@ private:
     // A press not yet known to be part of a click or a drag.
     struct Press {
         std::int64_t atUs = 0;          // game time of the press
+        platform::Point at;             // where, in stage units
         platform::ClipRef target;       // the clip that took it; empty: none
         std::string path;               // the path that reaches it, empty when none does
         std::string note;               // a comment to write with it
@@ -72,6 +81,7 @@ private:
     std::int64_t carryUs_ = 0;    // real time not yet handed on: under a millisecond
     std::optional<Press> press_;
     bool networkUp_ = true;  // what the game last knew of the network
+    bool finished_ = false;
 };
 
 }  // namespace escape::harness
