@@ -61,6 +61,15 @@ int runWindowed(const escape::app::Options& options) {
     log.write("art library: " + config.assets);
     config.storePath = options.store.empty() ? data + "/tavrenkeep.db" : options.store;
     config.adsEnabled = options.ads != "none";
+    // A recording that cannot be written is refused before the game takes the store.
+    std::ofstream recording;
+    if (!options.record.empty()) {
+        recording.open(options.record, std::ios::trunc);
+        if (!recording) {
+            std::fprintf(stderr, "house-escape: cannot write the recording %s\n", options.record.c_str());
+            return 2;
+        }
+    }
     DesktopAddressOpener opener(log);
     config.opener = &opener;
     DesktopDevice device;
@@ -73,14 +82,8 @@ int runWindowed(const escape::app::Options& options) {
     }
     game->start();
     // --record: the recorder stands between the window and the game and writes the play.
-    std::ofstream recording;
     std::unique_ptr<escape::harness::PlayRecorder> recorder;
-    if (!options.record.empty()) {
-        recording.open(options.record, std::ios::trunc);
-        if (!recording) {
-            std::fprintf(stderr, "house-escape: cannot write the recording %s\n", options.record.c_str());
-            return 2;
-        }
+    if (recording.is_open()) {
         recorder = std::make_unique<escape::harness::PlayRecorder>(*game, recording);
         log.write("recording the play to " + options.record);
     }

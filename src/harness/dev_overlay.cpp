@@ -8,7 +8,7 @@ constexpr platform::Rect kPanel{400, 0, 400, 480};
 constexpr float kMargin = 10;
 constexpr float kLineHeight = 20;
 constexpr float kFontSize = 14;
-constexpr platform::Color kBackdrop{10, 14, 24, 215};
+constexpr platform::Color kBackdrop{10, 14, 24, 240};
 constexpr platform::Color kText{235, 240, 250, 255};
 constexpr platform::Color kPromptText{255, 220, 120, 255};
 constexpr std::size_t kCharsPerLine = 50;  // what fits in the panel at kFontSize
@@ -64,6 +64,7 @@ void DevOverlay::enter() {
 void DevOverlay::collect(platform::DrawList& out) {
     if (!shown_) return;
     lines_.clear();
+    lines_.push_back("Maker's tools (F1 or Escape hides)");
     for (const std::string& fact : tools_.dump()) appendWrapped(lines_, fact);
     const std::size_t promptLine = lines_.size();
     lines_.push_back("> " + prompt_ + "_");

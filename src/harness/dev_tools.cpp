@@ -102,6 +102,12 @@ bool DevTools::inPlay(const char* command, std::string& error) const {
         error = std::string(command) + ": an item is in hand; let it go first";
         return false;
     }
+    // What locks input (a take, a close-up opening, an ad break) is not done yet; play
+    // itself waits for it.
+    if (game_.controller()->inputLocked()) {
+        error = std::string(command) + ": the game is busy (input is locked); wait until it is free";
+        return false;
+    }
     return true;
 }
 

@@ -29,7 +29,8 @@ private:
     bool set(const std::string& field, const std::string& value, std::string& error);
     bool jump(const std::string& label, std::string& error);
     bool save(std::string& error);
-    // In play on a house view with nothing in hand; else false with what stands in the way.
+    // In play on a house view, nothing in hand, input free; else false with what stands in
+    // the way.
     bool inPlay(const char* command, std::string& error) const;
 
     shell::Game& game_;
