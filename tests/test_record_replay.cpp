@@ -134,6 +134,7 @@ TEST(RecordReplay, AWindowPlayThroughReplaysHeadlessToTheSameGame) {
     std::string script;
     std::vector<int> record;
     std::string bar, label;
+    int countedSeconds = 0;
     {
         harness::GameHarness h(configFor(recordedStore));
         std::string error;
@@ -165,6 +166,11 @@ TEST(RecordReplay, AWindowPlayThroughReplaysHeadlessToTheSameGame) {
         player.window(SDL_WINDOWEVENT_FOCUS_LOST);
         player.wait(3000);
         player.window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        player.wait(500);
+        // The network drops for long enough that the offline notice shows, then comes back.
+        ASSERT_TRUE(h.offline(error)) << error;
+        player.wait(2500);
+        ASSERT_TRUE(h.online(error)) << error;
         player.wait(500);
         player.click("Right_btn");
         player.wait(600);
@@ -199,11 +205,12 @@ TEST(RecordReplay, AWindowPlayThroughReplaysHeadlessToTheSameGame) {
         record = recordNow();
         bar = h.ads().inspect("array").value_or("?");
         label = h.stage().root()->currentLabel();
+        countedSeconds = h.ads().values().timerunss;
     }
     ASSERT_EQ(label, "f3") << script;
     ASSERT_EQ(bar, "[1,7]") << script;
     for (const char* line : {"click houseInterstitial.close", "press play_btn", "click dor1.dor.bottle",
-                             "background", "foreground", "drag 1 dor2.dor.m2", "press Left_btn\n",
+                             "background", "foreground", "offline", "online", "drag 1 dor2.dor.m2", "press Left_btn\n",
                              "release dor1.dor\n", "expect Ads.array [1,7]", "expect root.label f1", "give 18\n",
                              "goto f3\n", "drag 18 dor4.dor.m3.box.hit\n"}) {
         EXPECT_NE(script.find(line), std::string::npos) << "no \"" << line << "\" in\n" << script;
@@ -217,6 +224,8 @@ TEST(RecordReplay, AWindowPlayThroughReplaysHeadlessToTheSameGame) {
     ASSERT_TRUE(result.ok) << result.message << "\n" << script;
     EXPECT_EQ(replay.ads().inspect("array").value_or("?"), bar);
     EXPECT_EQ(replay.stage().root()->currentLabel(), label);
+    // Time away and offline did not count in play, nor in the replay.
+    EXPECT_EQ(replay.ads().values().timerunss, countedSeconds);
     const auto fields = state::MyVar::fields();
     const std::vector<int> replayed = recordNow();
     for (std::size_t i = 0; i < fields.size(); ++i) {
