@@ -52,6 +52,18 @@ TEST(CommandLine, ReadsTheDeadEndCheckWithItsSeed) {
     EXPECT_EQ(plain->seed, 1u);
 }
 
+TEST(CommandLine, TheMakersToolsAreOffUnlessAskedFor) {
+    std::string error;
+    auto player = parse({}, error);
+    ASSERT_TRUE(player) << error;
+    EXPECT_FALSE(player->dev);
+    EXPECT_TRUE(player->record.empty());
+    auto maker = parse({"--dev", "--record", "/tmp/play.txt"}, error);
+    ASSERT_TRUE(maker) << error;
+    EXPECT_TRUE(maker->dev);
+    EXPECT_EQ(maker->record, "/tmp/play.txt");
+}
+
 TEST(CommandLine, RefusesMistakesWithAMessage) {
     struct Case {
         std::vector<std::string> args;
@@ -76,6 +88,8 @@ TEST(CommandLine, RefusesMistakesWithAMessage) {
         {{"--check-dead-ends", "10", "--seed", "x1"}, "--seed"},
         {{"--check-dead-ends", "10", "--seed", "99999999999999999999"}, "--seed"},
         {{"--check-dead-ends"}, "--check-dead-ends"},
+        {{"--record"}, "--record"},
+        {{"--record", "play.txt", "--headless", "--script", "s.txt"}, "--record"},
     };
     for (const auto& c : cases) {
         std::string error;

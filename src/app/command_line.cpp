@@ -13,6 +13,7 @@ std::string usageText() {
            "                    [--network up|down] [--touch]\n"
            "       house-escape --monkey SEED EVENTS [--ads house|none] [--network up|down]\n"
            "       house-escape --check-dead-ends N [--seed S] [--assets DIR]\n"
+           "  window and headless also take --dev; the window also --record FILE\n"
            "\n"
            "  --headless        play FILE against the game without a window, on a virtual clock\n"
            "  --script FILE     the script to play (see tests/scripts for examples)\n"
@@ -26,7 +27,9 @@ std::string usageText() {
            "  --monkey SEED EVENTS  play EVENTS random events from SEED headless, checking the game\n"
            "                    after each; on a fault write the run as a script and exit 1\n"
            "  --check-dead-ends N  make N random mid-game states (seeds S .. S+N-1, S = 1 by\n"
-           "                    default) and report those the autoplayer cannot finish\n";
+           "                    default) and report those the autoplayer cannot finish\n"
+           "  --record FILE     write the play in the window to FILE as a script that replays it\n"
+           "  --dev             makers' tools: the F1 overlay in the window; give, set, goto in scripts\n";
 }
 
 std::optional<Options> parseCommandLine(int argc, char** argv, std::string& error) {
@@ -111,6 +114,12 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             } else {
                 o.seed = n;
             }
+        } else if (a == "--record") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            o.record = v;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--size") {
             const char* v = value(a);
             if (!v) return std::nullopt;
@@ -128,6 +137,10 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
     }
     if (o.monkeySeed && (o.headless || !o.script.empty())) {
         error = "--monkey plays on its own: leave out --headless and --script";
+        return std::nullopt;
+    }
+    if (!o.record.empty() && (o.headless || o.monkeySeed)) {
+        error = "--record writes down a play in the window: leave out --headless and --monkey";
         return std::nullopt;
     }
     if (o.headless && o.script.empty() && !o.help) {

@@ -22,6 +22,8 @@ struct Options {
     int monkeyEvents = 0;
     int checkDeadEnds = 0;   // --check-dead-ends N: states to try; 0 when not asked
     std::uint64_t seed = 1;  // --seed S: the first state's seed
+    std::string record;      // --record FILE: the play in the window written as a script
+    bool dev = false;        // --dev: the makers' overlay (F1) and the runner's give/set/goto
 };
 
 // Parses argv; on a mistake returns nothing and puts the message in `error`.

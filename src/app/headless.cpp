@@ -32,6 +32,7 @@ int runHeadless(const Options& options) {
         return 2;
     }
     harness::GameHarness harness(config);
+    harness.allowDevCommands(options.dev);
     harness.log().write("art library: " + config.assets);
     if (!harness.boot(error)) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());

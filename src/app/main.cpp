@@ -1,6 +1,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/asset_paths.h"
@@ -9,6 +11,8 @@
 #include "app/headless.h"
 #include "app/monkey_command.h"
 #include "app/window.h"
+#include "harness/dev_overlay.h"
+#include "harness/play_recorder.h"
 #include "platform/log.h"
 #include "platform/network.h"
 #include "shell/game.h"
@@ -59,6 +63,15 @@ int runWindowed(const escape::app::Options& options) {
     config.storePath = options.store.empty() ? data + "/tavrenkeep.db" : options.store;
     config.adsEnabled = options.ads != "none";
     config.touch = options.touch;
+    // A recording that cannot be written is refused before the game takes the store.
+    std::ofstream recording;
+    if (!options.record.empty()) {
+        recording.open(options.record, std::ios::trunc);
+        if (!recording) {
+            std::fprintf(stderr, "house-escape: cannot write the recording %s\n", options.record.c_str());
+            return 2;
+        }
+    }
     DesktopAddressOpener opener(log);
     config.opener = &opener;
     DesktopDevice device;
@@ -70,11 +83,26 @@ int runWindowed(const escape::app::Options& options) {
         return 2;
     }
     game->start();
+    // --record: the recorder stands between the window and the game and writes the play.
+    std::unique_ptr<escape::harness::PlayRecorder> recorder;
+    if (recording.is_open()) {
+        recorder = std::make_unique<escape::harness::PlayRecorder>(*game, recording);
+        log.write("recording the play to " + options.record);
+    }
+    escape::platform::GamePort& port = recorder ? static_cast<escape::platform::GamePort&>(*recorder) : *game;
+    std::unique_ptr<escape::harness::DevTools> devTools;
+    std::unique_ptr<escape::harness::DevOverlay> overlay;
+    if (options.dev) {
+        devTools = std::make_unique<escape::harness::DevTools>(*game);
+        overlay = std::make_unique<escape::harness::DevOverlay>(*devTools);
+        if (recorder) overlay->onApplied([&recorder](const std::string& command) { recorder->applied(command); });
+    }
     escape::app::WindowOptions window;
+    window.devOverlay = overlay.get();
     window.width = options.width;
     window.height = options.height;
     window.fonts = escape::app::fontFilesIn(config.assets);
-    return escape::app::runWindow(*game, window, [&log](std::string_view line) { log.write(line); });
+    return escape::app::runWindow(port, window, [&log](std::string_view line) { log.write(line); });
 }
 
 }  // namespace

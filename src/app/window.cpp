@@ -76,6 +76,8 @@ struct SdlResources {
     }
 };
 
+}  // namespace
+
 // Turns SDL's events into GamePort calls and remembers what it has already told the game.
 class EventPump {
   public:
@@ -189,8 +191,8 @@ class EventPump {
         game_.lifecycle(platform::Lifecycle::Resumed);
     }
     void mouse(void (platform::GamePort::*call)(float, float), Sint32 x, Sint32 y) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
+        int w = static_cast<int>(platform::Stage::kWidth), h = static_cast<int>(platform::Stage::kHeight);
+        if (window_) SDL_GetWindowSize(window_, &w, &h);
         platform::Point p = toStage(static_cast<float>(x), static_cast<float>(y), w, h);
         (game_.*call)(p.x, p.y);
     }
@@ -203,6 +205,52 @@ class EventPump {
     bool fingerActive_ = false;
     SDL_FingerID finger_ = 0;  // the finger acting as the pointer while fingerActive_
 };
+
+namespace {
+
+// The makers' overlay takes F1, and while it shows every key and all typed text; the
+// pointer still plays the game beneath it. True when the overlay took the event.
+bool overlayTakes(harness::DevOverlay& dev, const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {
+        dev.toggle();
+        if (dev.shown()) SDL_StartTextInput();
+        return true;
+    }
+    if (!dev.shown()) return false;
+    if (e.type == SDL_TEXTINPUT) {
+        dev.type(e.text.text);
+        return true;
+    }
+    if (e.type != SDL_KEYDOWN) return false;
+    switch (e.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: dev.enter(); break;
+        case SDLK_BACKSPACE: dev.erase(); break;
+        case SDLK_ESCAPE: dev.toggle(); break;
+        default: break;
+    }
+    return true;
+}
+
+// One event through the overlay, then the pump; false once the window was closed.
+bool route(EventPump& pump, harness::DevOverlay* dev, const SDL_Event& e, std::string& keyPressed) {
+    if (dev && overlayTakes(*dev, e)) return true;
+    return pump.handle(e, keyPressed);
+}
+
+}  // namespace
+
+EventFeed::EventFeed(platform::GamePort& game, harness::DevOverlay* dev)
+    : pump_(std::make_unique<EventPump>(game, nullptr)), dev_(dev) {}
+
+EventFeed::~EventFeed() = default;
+
+bool EventFeed::handle(const SDL_Event& e) {
+    std::string keyPressed;
+    return route(*pump_, dev_, e, keyPressed);
+}
+
+namespace {
 
 // The name of the GL implementation behind `renderer`, empty when it is not a GL one.
 std::string glRendererName(SDL_Renderer* renderer) {
@@ -403,7 +451,7 @@ int runWindow(platform::GamePort& game, const WindowOptions& options,
         SDL_Event event;
         auto handle = [&] {
             std::string keyPressed;
-            running = pump.handle(event, keyPressed);
+            running = route(pump, options.devOverlay, event, keyPressed);
             changed = true;
             if (!options.screenshotOnKey.empty() && keyPressed == options.screenshotOnKey) {
                 std::lock_guard lock(screenshotMutex);
@@ -443,6 +491,7 @@ int runWindow(platform::GamePort& game, const WindowOptions& options,
         if (!pump.minimised() && (changed || shotAsked)) {
             list.clear();
             game.collect(list);
+            if (options.devOverlay) options.devOverlay->collect(list);
             // A screenshot needs the picture in the back buffer, which presenting leaves
             // undefined: it is drawn again.
             if (shotAsked) shown.forget();

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/renderer.h"
+#include "harness/dev_overlay.h"
 #include "platform/art.h"
 #include "platform/frontend_port.h"
 
@@ -37,12 +39,32 @@ struct WindowOptions {
     int exitAfterFrames = 0;
     std::string screenshotAtExit;
     WindowStats* stats = nullptr;  // filled in when the loop ends, if given
+    // --dev: F1 shows the makers' overlay, drawn over the game; null: no overlay, and F1
+    // is a key like any other.
+    harness::DevOverlay* devOverlay = nullptr;
 };
 
 // Runs until the game finishes or the player closes the window. Returns 0, or 2 when no
 // window can be opened (the reason goes to standard error with how to run headless).
 int runWindow(platform::GamePort& game, const WindowOptions& options,
               std::function<void(std::string_view)> log);
+
+class EventPump;
+
+// The window's own handling of SDL events (the overlay's keys first, then the pointer, key
+// and lifecycle calls to the game), without a window or a clock: for tests that play
+// through the front end's event path. Mouse positions are read as in an 800x480 window.
+class EventFeed {
+public:
+    explicit EventFeed(platform::GamePort& game, harness::DevOverlay* dev = nullptr);
+    ~EventFeed();
+    // False once the event closed the window.
+    bool handle(const SDL_Event& e);
+
+private:
+    std::unique_ptr<EventPump> pump_;
+    harness::DevOverlay* dev_;
+};
 
 // The GamePort name of a key: "back" for Escape and the Android back key, "f1" ... "f12",
 // "enter", "space", "left" ..., letters and digits as themselves; empty for keys the

@@ -1,9 +1,11 @@
 #include "harness/game_harness.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "harness/aim.h"
 #include "platform/local_store.h"
 #include "state/my_var.h"
 
@@ -20,7 +22,16 @@ bool GameHarness::boot(std::string& error) {
     game_ = shell::Game::create(config_, log_, device_, &network_, error);
     if (!game_) return false;
     game_->start();
+    dev_ = std::make_unique<DevTools>(*game_);
     return true;
+}
+
+void GameHarness::print(const std::string& line) {
+    if (output_) {
+        output_(line);
+    } else {
+        std::printf("%s\n", line.c_str());
+    }
 }
 
 void GameHarness::wait(int ms) { game_->advance(std::int64_t{ms} * 1000); }
@@ -70,40 +81,6 @@ bool GameHarness::scrollIntoView(const std::string& path, std::string& error) {
     return false;
 }
 
-namespace {
-
-// True when a press that the stage hands to `hit` landed on `clip` or inside it.
-bool landsOn(const Clip* hit, const Clip* clip) {
-    for (const Clip* p = hit; p; p = p->parent()) {
-        if (p == clip) return true;
-    }
-    return false;
-}
-
-// The middle of a shape of `clip` or below it where a press lands on `clip`, as a player
-// aims at what is drawn when the middle of the whole is empty or covered.
-bool aimAtShapes(const platform::Stage& stage, const Clip& clip, const Clip& target, platform::Point& at) {
-    if (!clip.visible()) return false;
-    if (const platform::Symbol* s = clip.symbol()) {
-        platform::Transform t = clip.globalTransform();
-        for (const platform::Shape& shape : s->shapes) {
-            if (!shape.span.holds(clip.currentFrame())) continue;
-            platform::Rect r = t.apply(platform::shapeBounds(shape));
-            platform::Point mid{r.x + r.w / 2, r.y + r.h / 2};
-            if (!r.empty() && landsOn(stage.hitTarget(mid.x, mid.y), &target)) {
-                at = mid;
-                return true;
-            }
-        }
-    }
-    for (const auto& kid : clip.children()) {
-        if (aimAtShapes(stage, *kid, target, at)) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool GameHarness::pointAt(const std::string& path, platform::Point& at, std::string& error) {
     if (!scrollIntoView(path, error)) return false;
     Clip* c = game_->stage().find(path);
@@ -115,13 +92,10 @@ bool GameHarness::pointAt(const std::string& path, platform::Point& at, std::str
         error = path + " is not on screen (hidden or outside the display tree)";
         return false;
     }
-    platform::Rect b = c->globalBounds();
-    if (b.empty()) {
+    if (!aimAt(game_->stage(), *c, at)) {
         error = path + " has nothing drawn to point at";
         return false;
     }
-    at = {b.x + b.w / 2, b.y + b.h / 2};
-    if (!landsOn(game_->stage().hitTarget(at.x, at.y), c)) aimAtShapes(game_->stage(), *c, *c, at);
     return true;
 }
 
@@ -300,6 +274,7 @@ void GameHarness::keyUp(const std::string& name) { game_->keyUp(name); }
 void GameHarness::quit() { game_->quit(); }
 
 bool GameHarness::restart(std::string& error) {
+    dev_.reset();
     game_.reset();
     log_.write("---- restart ----");
     return boot(error);

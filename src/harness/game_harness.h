@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "harness/dev_tools.h"
 #include "platform/log.h"
 #include "platform/network.h"
 #include "shell/device.h"
@@ -56,6 +57,16 @@ public:
     bool screenshot(const std::string& path, std::string& error);
     void setScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
 
+    // The makers' inspector of the game running now (made anew by every boot).
+    DevTools& dev() { return *dev_; }
+    // The makers' commands that change the game (`give`, `set`, `goto`) run only when
+    // allowed (--dev); a player's script cannot reach them.
+    void allowDevCommands(bool on) { devCommands_ = on; }
+    bool devCommandsAllowed() const { return devCommands_; }
+    // Where `dump` prints; standard output unless a test takes it.
+    void setOutput(std::function<void(const std::string&)> fn) { output_ = std::move(fn); }
+    void print(const std::string& line);
+
 private:
     bool pointAt(const std::string& path, platform::Point& at, std::string& error);
     // A bar icon out of the bar's window is brought in with the bar's arrows first.
@@ -67,6 +78,9 @@ private:
     platform::ScriptedNetworkInfo network_;  // before game_: the game detaches from it when it goes
     std::unique_ptr<shell::Game> game_;
     ScreenshotFn screenshot_;
+    std::unique_ptr<DevTools> dev_;
+    bool devCommands_ = false;
+    std::function<void(const std::string&)> output_;
 };
 
 // The value of NAME (as `expect` names it) in `game`, or nothing with the reason; what

@@ -100,6 +100,18 @@ bool runLine(GameHarness& h, const std::vector<std::string>& w, const std::strin
     if (cmd == "restart") return need(0, "nothing") && h.restart(error);
     if (cmd == "service") return need(1, "EVENT") && h.service(w[1], error);
     if (cmd == "screenshot") return need(1, "FILE") && h.screenshot(w[1], error);
+    if (cmd == "dump") {
+        if (!need(0, "nothing")) return false;
+        for (const std::string& fact : h.dev().dump()) h.print("dump: " + fact);
+        return true;
+    }
+    if (cmd == "give" || cmd == "set" || cmd == "goto") {
+        if (!h.devCommandsAllowed()) {
+            error = cmd + " is a maker's command: play the script with --dev to use it";
+            return false;
+        }
+        return h.dev().run(restOfLine, error);
+    }
     error = "unknown command \"" + cmd + "\"";
     return false;
 }

@@ -367,4 +367,10 @@ void Clip::discard() {
     for (auto& c : children_) c->discard();
 }
 
+std::string Clip::path() const {
+    std::string out;
+    for (const Clip* c = this; c && c->parent(); c = c->parent()) out = out.empty() ? c->name() : c->name() + "." + out;
+    return out;
+}
+
 }  // namespace escape::platform

@@ -76,6 +76,8 @@ public:
 
     // ---- identity and tree
     const std::string& name() const { return name_; }
+    // The dot path from the root that Stage::find takes ("dor1.dor.m2"); empty for the root.
+    std::string path() const;
     void setName(std::string n) { name_ = std::move(n); }
     const Symbol* symbol() const { return symbol_; }
     const std::string& symbolName() const;

@@ -171,13 +171,13 @@ bool shapeHit(const Shape& s, const Transform& t, Point p) {
 }
 }  // namespace
 
-Clip* Stage::hitIn(Clip& clip, Point p, const Transform& parent, bool rootUnlocked) const {
-    if (!clip.visible()) return nullptr;
+Clip* Stage::hitIn(Clip& clip, Point p, const Transform& parent, const HitQuery& q) const {
+    if (!clip.visible() || &clip == q.skip) return nullptr;
     if (const Rect* mask = clip.mask(); mask && !parent.apply(*mask).contains(p.x, p.y)) return nullptr;
     Transform t = parent.then(clip.localTransform());
     const auto& kids = clip.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        if (Clip* r = hitIn(**it, p, t, rootUnlocked)) return r;
+        if (Clip* r = hitIn(**it, p, t, q)) return r;
     }
     bool own = false;
     if (clip.isTextField()) {
@@ -192,18 +192,29 @@ Clip* Stage::hitIn(Clip& clip, Point p, const Transform& parent, bool rootUnlock
             }
         }
     }
-    if (!own) return nullptr;
-    return receiverOf(&clip, rootUnlocked);
+    if (!own || (q.input && !receiverOf(&clip, q.rootUnlocked))) return nullptr;
+    return &clip;
+}
+
+Clip* Stage::pointedAt(float x, float y) const {
+    if (!root_) return nullptr;
+    return hitIn(*root_, {x, y}, Transform{}, HitQuery{nullptr, true, false});
 }
 
 Clip* Stage::hitTarget(float x, float y) const {
-    if (!root_) return nullptr;
-    return hitIn(*root_, {x, y}, Transform{}, false);
+    Clip* drawn = pointedAt(x, y);
+    return drawn ? receiverOf(drawn, false) : nullptr;
 }
 
 Clip* Stage::hitTargetUnlocked(float x, float y) const {
     if (!root_) return nullptr;
-    return hitIn(*root_, {x, y}, Transform{}, true);
+    Clip* drawn = hitIn(*root_, {x, y}, Transform{}, HitQuery{nullptr, true, true});
+    return drawn ? receiverOf(drawn, true) : nullptr;
+}
+
+Clip* Stage::drawnAt(float x, float y, const Clip* skip) const {
+    if (!root_) return nullptr;
+    return hitIn(*root_, {x, y}, Transform{}, HitQuery{skip, false, false});
 }
 
 void Stage::bubble(Clip* target, PointerEvent type) {

@@ -82,6 +82,12 @@ public:
     // The same as if the root's input were unlocked: what a press there reaches once a lock
     // (an animation, an item in hand) is over.
     Clip* hitTargetUnlocked(float x, float y) const;
+    // The clip whose own drawing takes a press at (x, y): hitTarget's clip or a clip
+    // inside it; null where a press reaches nothing.
+    Clip* pointedAt(float x, float y) const;
+    // The topmost clip drawn at (x, y) whatever the input switches say, leaving out `skip`
+    // and everything in it (a dragged item under the pointer); null over nothing.
+    Clip* drawnAt(float x, float y, const Clip* skip = nullptr) const;
     // Drags `clip` with its origin on the pointer until stopDrag.
     void startDrag(Clip& clip);
     void stopDrag();
@@ -113,7 +119,12 @@ private:
     void runFrameTick();
     void runFrameCalls();
     void collectPlaying(Clip& clip, std::vector<ClipRef>& out) const;
-    Clip* hitIn(Clip& clip, Point p, const Transform& parent, bool rootUnlocked) const;
+    struct HitQuery {
+        const Clip* skip;   // left out with everything in it
+        bool input;         // only clips that can take a press
+        bool rootUnlocked;  // read the root as if its children took input
+    };
+    Clip* hitIn(Clip& clip, Point p, const Transform& parent, const HitQuery& q) const;
     void bubble(Clip* target, PointerEvent type);
     void dispatchStage(PointerEvent type);
     // The receiver of a press at (x, y): what the pointer hits, and in touch mode, where

@@ -405,8 +405,7 @@ std::string fieldText(const std::vector<int>& list) {
 // A clip as scripts address it: its dot path from the root; "none" for no clip.
 std::string pathText(const Clip* c) {
     if (!c) return "none";
-    std::string path;
-    for (; c && c->parent(); c = c->parent()) path = path.empty() ? c->name() : c->name() + "." + path;
+    std::string path = c->path();
     return path.empty() ? "root" : path;
 }
 
