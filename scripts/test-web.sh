@@ -32,10 +32,10 @@ mkdir -p "$check/desktop" "$check/pictures"
   --script "$here/tests/web/shots.txt" --store "$check/desktop/shots.db")
 
 echo "== the page in headless Chromium"
-# What the page serves: the build, the shipped scripts, a bad script, and a copy of the
-# page without its game data.
+# What the page serves: the build, the shipped scripts, a bad script, a copy of the page
+# without its game data and one whose painting cannot be decoded.
 site="$check/site"
-mkdir -p "$site/page/tests/web" "$site/page/tests/web-bad" "$site/page-without-data"
+mkdir -p "$site/page/tests/web" "$site/page/tests/web-bad" "$site/page-without-data" "$site/page-damaged-picture"
 cp -r "$here/build/web/page/." "$site/page/"
 cp -r "$here/tests/scripts" "$site/page/tests/"
 cp "$here/tests/web/shots.txt" "$site/page/tests/web/"
@@ -43,6 +43,8 @@ printf 'wait 10\nfrobnicate the door\n' >"$site/page/tests/web-bad/unparsable.tx
 for f in index.html page.js page.css house-escape.js house-escape.wasm; do
   cp "$here/build/web/page/$f" "$site/page-without-data/"
 done
+cp -r "$here/build/web/page/." "$site/page-damaged-picture/"
+python3 "$here/tests/web/damage_picture.py" "$site/page-damaged-picture" images/hall_painting.png
 if [ ! -d "$here/tests/web/node_modules/puppeteer-core" ]; then
   (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent)
 fi

@@ -8,14 +8,21 @@
   const STAGE_W = 800, STAGE_H = 480;
   // The fields of a command row and its flags, as src/web/draw_encoder.h lays them out.
   const F = { kind: 0, x: 1, y: 2, w: 3, h: 4, radius: 5, firstPoint: 6, pointCount: 7, flags: 8,
-    fill: 9, stroke: 13, strokeWidth: 17, fontSize: 18, align: 19, text: 20, clip: 21, size: 25 };
+    fill: 9, stroke: 13, strokeWidth: 17, fontSize: 18, align: 19, text: 20, clip: 21, alpha: 25, picture: 26,
+    size: 27 };
   const HAS_FILL = 1, HAS_STROKE = 2, BOLD = 4, CLIPPED = 8;
-  const KIND = { rect: 0, roundRect: 1, ellipse: 2, polygon: 3, line: 4, text: 5 };
+  const KIND = { rect: 0, roundRect: 1, ellipse: 2, polygon: 3, line: 4, text: 5, picture: 6 };
   const ALIGN = ['left', 'center', 'right'];
   const HEADER_WORDS = 9;
   const FONT = 'HouseEscape';
   // DejaVu Sans's line spacing, as the desktop's font library lays out lines.
   const LINE_HEIGHT = 1.164;
+  // Where the game data holds the art library, and the largest picture the game decodes,
+  // in pixels each way (as src/platform/picture_file.h has it).
+  const ART = '/assets/';
+  const MAX_PICTURE_SIDE = 4096;
+  const PICTURE_TYPES = { png: 'image/png', jpg: 'image/jpeg', jpeg: 'image/jpeg' };
+  const pictureType = (name) => PICTURE_TYPES[name.split('.').pop().toLowerCase()];
 
   const canvas = document.getElementById('stage');
   const messageBox = document.getElementById('message');
@@ -28,6 +35,11 @@
   let textEpoch = 0;
   let frameShown = false;
   const colours = new Map();
+  // The art's pictures by their file relative to the art folder, each decoded once:
+  // { bitmap, failed (why, once decoding gave up), reported, box (where it was drawn last) }.
+  const pictures = new Map();
+  const pictureInfo = [];  // by the encoder's number: { file, symbol, source }
+  const pictureCounts = { decoded: 0, failed: 0 };
   const shots = {};
   // Script time per frame: all of it, and the game's own part (moving on, collecting).
   const stats = { frames: 0, totalMs: 0, gameMs: 0, worstMs: 0, recent: [] };
@@ -40,7 +52,13 @@
     const at = module ? module.ccall('web_locate', 'number', ['string'], [path]) : 0;
     return at ? Array.from(module.HEAPF32.subarray(at >> 2, (at >> 2) + 4)) : null;
   }
-  window.houseEscape = { shots, stats, inspect, locate, firstFrame: false, failed: null };
+  // For tests: where the picture FILE was drawn last on the stage (x, y, width, height), or null.
+  function pictureBox(file) {
+    const entry = pictures.get(file);
+    return entry && entry.box ? Array.from(entry.box) : null;
+  }
+  window.houseEscape = { shots, stats, inspect, locate, pictures: pictureCounts, pictureBox, firstFrame: false,
+    failed: null };
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -55,7 +73,10 @@
   }
 
   function colour(heap, at) {
-    const r = heap[at], g = heap[at + 1], b = heap[at + 2], a = heap[at + 3];
+    return colourOf(heap[at], heap[at + 1], heap[at + 2], heap[at + 3]);
+  }
+
+  function colourOf(r, g, b, a) {
     const key = ((r * 256 + g) * 256 + b) * 256 + a;
     let text = colours.get(key);
     if (text === undefined) {
@@ -73,6 +94,84 @@
       texts[id] = text;
     }
     return text;
+  }
+
+  // Decodes the picture FILE (relative to the art folder) from the game data with the page's
+  // own image decoding, once; until it is decoded it draws as a placeholder.
+  function decodePicture(file) {
+    let entry = pictures.get(file);
+    if (entry) return entry.ready;
+    entry = { bitmap: null, failed: null, reported: false, ready: null, box: null };
+    pictures.set(file, entry);
+    entry.ready = (async () => {
+      try {
+        let bytes;
+        try {
+          bytes = module.FS.readFile(ART + file);
+        } catch (e) {
+          throw new Error('it is missing from the game data');
+        }
+        const type = pictureType(file) || '';
+        let bitmap;
+        try {
+          bitmap = await createImageBitmap(new Blob([bytes], { type }));
+        } catch (e) {
+          throw new Error('the browser cannot decode it: ' + (e && e.message ? e.message : e));
+        }
+        if (bitmap.width > MAX_PICTURE_SIDE || bitmap.height > MAX_PICTURE_SIDE) {
+          const size = bitmap.width + ' x ' + bitmap.height;
+          bitmap.close();
+          throw new Error('it decodes to ' + size + ' pixels, above the ' + MAX_PICTURE_SIDE + ' allowed');
+        }
+        entry.bitmap = bitmap;
+        pictureCounts.decoded++;
+      } catch (e) {
+        entry.failed = e.message;
+        pictureCounts.failed++;
+      }
+    })();
+    return entry.ready;
+  }
+
+  // Every picture of the game data, decoded before the game draws its first frame (a
+  // script's screenshots are taken without waiting).
+  function decodeAllPictures() {
+    const files = [];
+    const walk = (folder) => {
+      for (const name of module.FS.readdir(ART + folder)) {
+        if (name === '.' || name === '..') continue;
+        const file = folder + name;
+        if (module.FS.isDir(module.FS.stat(ART + file).mode)) walk(file + '/');
+        else if (pictureType(name)) files.push(file);
+      }
+    };
+    try {
+      walk('');
+    } catch (e) {
+      console.warn('house-escape: the art folder cannot be listed for its pictures (' + e.message + ')');
+    }
+    return Promise.all(files.map(decodePicture));
+  }
+
+  function pictureOf(id) {
+    if (id < 0) return null;
+    let info = pictureInfo[id];
+    if (info === undefined) {
+      const at = module._web_picture(id);
+      const [file, symbol, source] = at ? module.UTF8ToString(at).split('\n') : [];
+      info = file ? { file, symbol, source } : null;
+      pictureInfo[id] = info;
+    }
+    return info;
+  }
+
+  // In the words of the desktop game, once for each picture, in the game's log (and so in
+  // the console).
+  function reportPicture(entry, info) {
+    if (entry.reported) return;
+    entry.reported = true;
+    module.ccall('web_log', null, ['string'], [info.source + ': symbol "' + info.symbol + '": picture "' + info.file +
+      '" cannot be decoded (' + entry.failed + '); a placeholder box is drawn in its place']);
   }
 
   // Setting a canvas style parses it each time; most commands repeat the previous one's.
@@ -122,6 +221,52 @@
     for (let i = 0; i < lines.length; i++) ctx.fillText(lines[i], tx, top + lineHeight * (i + 0.5));
   }
 
+  // A grey box crossed corner to corner, as the desktop draws a picture it cannot show.
+  function drawPicturePlaceholder(x, y, w, h, alpha) {
+    setFill(colourOf(128, 128, 128, alpha));
+    ctx.fillRect(x, y, w, h);
+    setStroke(colourOf(40, 40, 40, alpha));
+    setWidth(2);
+    ctx.strokeRect(x, y, w, h);
+    ctx.beginPath();
+    ctx.moveTo(x, y);
+    ctx.lineTo(x + w, y + h);
+    ctx.moveTo(x + w, y);
+    ctx.lineTo(x, y + h);
+    ctx.stroke();
+  }
+
+  // A picture stretched over its box, mirrored on an axis its clip's scale turned over.
+  function drawPicture(row, at, x, y, w, h) {
+    const alpha = Math.round(Math.min(1, Math.max(0, row[at + F.alpha])) * 255);
+    const info = pictureOf(row[at + F.picture]);
+    if (!info || w === 0 || h === 0 || alpha === 0) return;
+    const left = Math.min(x, x + w), top = Math.min(y, y + h), width = Math.abs(w), height = Math.abs(h);
+    if (!pictures.has(info.file)) decodePicture(info.file);
+    const entry = pictures.get(info.file);
+    if (!entry.box) entry.box = new Float32Array(4);
+    entry.box[0] = left;
+    entry.box[1] = top;
+    entry.box[2] = width;
+    entry.box[3] = height;
+    if (!entry.bitmap) {
+      if (entry.failed !== null) reportPicture(entry, info);
+      drawPicturePlaceholder(left, top, width, height, alpha);
+      return;
+    }
+    ctx.globalAlpha = alpha / 255;
+    if (w > 0 && h > 0) {
+      ctx.drawImage(entry.bitmap, left, top, width, height);
+    } else {
+      ctx.save();
+      ctx.translate(w < 0 ? left + width : left, h < 0 ? top + height : top);
+      ctx.scale(w < 0 ? -1 : 1, h < 0 ? -1 : 1);
+      ctx.drawImage(entry.bitmap, 0, 0, width, height);
+      ctx.restore();
+    }
+    ctx.globalAlpha = 1;
+  }
+
   // Draws one frame of the game from its header in the wasm memory.
   function draw(headerAddress) {
     if (!headerAddress) return;
@@ -143,12 +288,13 @@
     resetStyles();
     for (let c = 0; c < count; c++) {
       const at = c * F.size;
+      const kind = row[at + F.kind];
       const flags = row[at + F.flags];
       const fillA = row[at + F.fill + 3], strokeA = row[at + F.stroke + 3];
       const hasFill = (flags & HAS_FILL) && fillA > 0;
       const strokeWidth = row[at + F.strokeWidth];
       const hasStroke = (flags & HAS_STROKE) && strokeA > 0 && strokeWidth > 0;
-      if (!hasFill && !hasStroke) continue;
+      if (!hasFill && !hasStroke && kind !== KIND.picture) continue;
       const clipped = (flags & CLIPPED) !== 0;
       if (clipped) {
         resetStyles();  // restore() below brings back the styles of before
@@ -160,8 +306,8 @@
       const x = row[at + F.x], y = row[at + F.y], w = row[at + F.w], h = row[at + F.h];
       const fill = hasFill ? colour(heap, at + F.fill) : null;
       const stroke = hasStroke ? colour(heap, at + F.stroke) : null;
-      if (stroke || row[at + F.kind] === KIND.line) setWidth(strokeWidth);
-      switch (row[at + F.kind]) {
+      if (stroke || kind === KIND.line) setWidth(strokeWidth);
+      switch (kind) {
         case KIND.rect:
           if (fill) { setFill(fill); ctx.fillRect(x, y, w, h); }
           if (stroke) { setStroke(stroke); ctx.strokeRect(x, y, w, h); }
@@ -195,6 +341,9 @@
         }
         case KIND.text:
           if (fill) drawText(row, at, fill);
+          break;
+        case KIND.picture:
+          drawPicture(row, at, x, y, w, h);
           break;
       }
       if (clipped) {
@@ -373,6 +522,7 @@
       fail('The game could not be loaded: ' + e.message);
       return;
     }
+    await decodeAllPictures();
     showMessage('');
     if (scriptUrl) await runScript(); else play();
   }

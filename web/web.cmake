@@ -53,6 +53,7 @@ elseif(BUILD_TESTING)
   # Suites left out here, each with its reason (they run in the desktop build).
   set(ESCAPE_WEB_SKIPPED
     "test_renderer.cpp: draws with SDL"
+    "test_pictures.cpp: makes its picture files and decodes them with SDL_image"
     "test_text_legibility.cpp: draws with SDL"
     "test_shown_frame.cpp: the SDL window's picture on screen"
     "test_window.cpp: the SDL window"
@@ -75,7 +76,7 @@ elseif(BUILD_TESTING)
   # The real file system of the machine under node: the tests read the art library and
   # write their scratch files where the desktop tests do.
   target_compile_definitions(escape_tests PRIVATE ESCAPE_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
-    ESCAPE_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+    ESCAPE_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets" ESCAPE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_options(escape_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node
     -sTOTAL_STACK=4MB)
   add_test(NAME escape_tests_node COMMAND node --no-experimental-fetch "$<TARGET_FILE:escape_tests>")

@@ -95,7 +95,8 @@ Plan Planner::plan(const WorldBits& world, std::string_view room,
         if (wanted[s] || (compiled_[s].sets & ~world).none()) continue;
         wanted[s] = true;
         WorldBits missing = compiled_[s].needs & ~world;
-        for (std::size_t f = missing._Find_first(); f < missing.size(); f = missing._Find_next(f)) {
+        for (std::size_t f = 0; f < missing.size(); ++f) {
+            if (!missing.test(f)) continue;
             int p = producer_[f];
             if (p < 0) {
                 result.impossible = std::string(MyVar::fields()[f].name) + " (needed by " +

@@ -20,6 +20,7 @@ public:
     bool openFile(const std::string& path);
     // Copies lines to standard error as well.
     void setEcho(bool echo) { echo_ = echo; }
+    bool echoes() const { return echo_; }
     void write(std::string_view line);
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(std::string_view text) const;

@@ -43,6 +43,8 @@ const FrameHeader& DrawEncoder::encode(const platform::DrawList& list) {
         row[kClipY] = cmd.clip.y;
         row[kClipW] = cmd.clip.w;
         row[kClipH] = cmd.clip.h;
+        row[kAlpha] = cmd.alpha;
+        row[kPicture] = cmd.picture ? static_cast<float>(pictureId(*cmd.picture)) : -1.0f;
         row += kCommandFloats;
     }
     header_.commands = address(rows_.data());
@@ -60,6 +62,20 @@ int DrawEncoder::textId(const std::string& text) {
         texts_.push_back(&it->first);
     }
     return it->second;
+}
+
+int DrawEncoder::pictureId(const platform::Picture& picture) {
+    auto it = pictureIds_.find(&picture);
+    if (it == pictureIds_.end()) {
+        it = pictureIds_.emplace(&picture, static_cast<int>(pictures_.size())).first;
+        pictures_.push_back(&picture);
+    }
+    return it->second;
+}
+
+const platform::Picture* DrawEncoder::picture(int id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= pictures_.size()) return nullptr;
+    return pictures_[static_cast<std::size_t>(id)];
 }
 
 const std::string* DrawEncoder::text(int id) const {

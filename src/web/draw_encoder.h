@@ -1,6 +1,6 @@
 // The draw list as the page's canvas code reads it straight out of the wasm memory: a
-// fixed row of floats per command, the list's points as they are, and texts by number
-// from a table that only grows (the page decodes each text once).
+// fixed row of floats per command, the list's points as they are, and texts and pictures
+// by number from tables that only grow (the page decodes each text and picture once).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,8 @@ enum CommandField : int {
     kKind, kX, kY, kW, kH, kRadius, kFirstPoint, kPointCount, kFlags,
     kFillR, kFillG, kFillB, kFillA, kStrokeR, kStrokeG, kStrokeB, kStrokeA,
     kStrokeWidth, kFontSize, kAlign, kText, kClipX, kClipY, kClipW, kClipH,
+    kAlpha,    // a picture's opacity, 0 to 1
+    kPicture,  // a picture's number, -1 for other commands
     kCommandFloats
 };
 enum CommandFlag : int { kHasFill = 1, kHasStroke = 2, kBold = 4, kClipped = 8 };
@@ -45,14 +47,21 @@ public:
     FrameHeader& header() { return header_; }
     // The text of number `id`, or null.
     const std::string* text(int id) const;
+    // The picture of number `id`, or null. It points into the art of the game that drew it,
+    // so the page asks for it while that game stands, as it draws the frame.
+    const platform::Picture* picture(int id) const;
 
 private:
     int textId(const std::string& text);
+    int pictureId(const platform::Picture& picture);
 
     FrameHeader header_;
     std::vector<float> rows_;  // reused: a steady frame allocates nothing
     std::map<std::string, int, std::less<>> ids_;
     std::vector<const std::string*> texts_;  // by number, pointing at the keys of ids_
+    // A handful, one for each picture shape of the art drawn so far: never renumbered.
+    std::map<const platform::Picture*, int> pictureIds_;
+    std::vector<const platform::Picture*> pictures_;  // by number
 };
 
 }  // namespace escape::web

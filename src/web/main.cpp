@@ -80,7 +80,10 @@ std::unique_ptr<PagePlay> play;
 
 // A script's run keeps its own encoder for the screenshots it asks for.
 DrawEncoder scriptEncoder;
-const DrawEncoder* textSource = nullptr;
+// The encoder of the frames the page draws, whose texts and pictures it asks for by number.
+const DrawEncoder* drawnBy = nullptr;
+// The log of the game running now, for what the page has to report.
+escape::platform::DebugLog* gameLog = nullptr;
 
 // clang-format off
 EM_JS(void, js_draw_now, (const FrameHeader* header), {
@@ -114,7 +117,8 @@ EMSCRIPTEN_KEEPALIVE int web_start(int networkUp) {
         return 0;
     }
     play->game->start();
-    textSource = &play->encoder;
+    drawnBy = &play->encoder;
+    gameLog = &play->log;
     return 1;
 }
 
@@ -168,8 +172,27 @@ EMSCRIPTEN_KEEPALIVE void web_network(int up) {
 
 // The text of number `id` in the current frame's table, or null.
 EMSCRIPTEN_KEEPALIVE const char* web_text(int id) {
-    const std::string* text = textSource ? textSource->text(id) : nullptr;
+    const std::string* text = drawnBy ? drawnBy->text(id) : nullptr;
     return text ? text->c_str() : nullptr;
+}
+
+// The picture of number `id` in the current frame's table as three lines: its file as the
+// art names it (relative to the art folder), the symbol that draws it and the art file that
+// placed it; null when there is none. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_picture(int id) {
+    static std::string answer;
+    const escape::platform::Picture* picture = drawnBy ? drawnBy->picture(id) : nullptr;
+    if (!picture) return nullptr;
+    answer = picture->file + '\n' + picture->symbol + '\n' + picture->source;
+    return answer.c_str();
+}
+
+// A line the page has to report (a picture it cannot decode) into the game's log, and to
+// the console where the log does not echo there itself.
+EMSCRIPTEN_KEEPALIVE void web_log(const char* line) {
+    if (!line) return;
+    if (gameLog) gameLog->write(line);
+    if (!gameLog || !gameLog->echoes()) std::fprintf(stderr, "%s\n", line);
 }
 
 // For tools and tests driving the page: the value of NAME as a script's `expect` reads it
@@ -220,7 +243,8 @@ EMSCRIPTEN_KEEPALIVE void web_run_script(const char* script, const char* name, i
         escape::web::showPageMessage("The game cannot start: " + error);
         return;
     }
-    textSource = &scriptEncoder;
+    drawnBy = &scriptEncoder;
+    gameLog = &harness.log();
     harness.setScreenshot([](const escape::platform::DrawList& list, const std::string& path, std::string&) {
         js_draw_now(&scriptEncoder.encode(list));
         js_keep_shot(path.c_str());
@@ -236,6 +260,7 @@ EMSCRIPTEN_KEEPALIVE void web_run_script(const char* script, const char* name, i
     std::printf("%s\n", verdict.c_str());
     if (!result.ok) escape::web::showPageMessage("The script did not hold: " + verdict);
     escape::web::setPageTitle(verdict);
+    gameLog = nullptr;
 }
 
 }  // extern "C"

@@ -29,6 +29,9 @@ const TOLERANCE = {
   'main.png': { mean: 4, far: 0.03 },
   'f1.png': { mean: 4, far: 0.03 },
 };
+// Over the painting alone, where the two front ends shrink one image each its own way (about
+// 9 apart); a placeholder box there is off by about 55.
+const PAINTING_MOST_MEAN = 16;
 
 const browser = await puppeteer.launch({
   executablePath: chromium,
@@ -232,6 +235,50 @@ await test('touch: a tap plays, a second finger is ignored', async () => {
 });
 
 // ---- the pictures against the desktop's
+
+// How far two PNGs of the stage differ, within BOX (x, y, width, height in stage pixels)
+// or all over; with a picture of the differences, darker where they differ more.
+async function difference(page, onePng, twoPng, box = [0, 0, 800, 480]) {
+  return page.evaluate(async (a, b, [bx, by, bw, bh]) => {
+    const load = (src) => new Promise((ok, bad) => {
+      const img = new Image();
+      img.onload = () => ok(img);
+      img.onerror = () => bad(new Error('not a picture'));
+      img.src = src;
+    });
+    const [one, two] = await Promise.all([load(a), load(b)]);
+    const x = Math.round(bx), y = Math.round(by), w = Math.round(bw), h = Math.round(bh);
+    const pixels = (img) => {
+      const c = document.createElement('canvas');
+      c.width = 800;
+      c.height = 480;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0, 800, 480);
+      return g.getImageData(x, y, w, h);
+    };
+    const p = pixels(one).data, q = pixels(two).data;
+    const diff = document.createElement('canvas');
+    diff.width = w;
+    diff.height = h;
+    const dg = diff.getContext('2d');
+    const out = dg.createImageData(w, h);
+    let sum = 0, far = 0;
+    for (let i = 0; i < p.length; i += 4) {
+      let most = 0;
+      for (let k = 0; k < 3; k++) {
+        const e = Math.abs(p[i + k] - q[i + k]);
+        sum += e;
+        most = Math.max(most, e);
+      }
+      if (most > 64) far++;
+      out.data[i] = out.data[i + 1] = out.data[i + 2] = 255 - Math.min(255, most * 3);
+      out.data[i + 3] = 255;
+    }
+    dg.putImageData(out, 0, 0);
+    return { mean: sum / (w * h * 3), far: far / (w * h), picture: diff.toDataURL('image/png') };
+  }, 'data:image/png;base64,' + onePng.toString('base64'), 'data:image/png;base64,' + twoPng.toString('base64'), box);
+}
+
 await test('pictures of the title and two views match the desktop renders', async () => {
   const page = await newPage();
   try {
@@ -244,43 +291,7 @@ await test('pictures of the title and two views match the desktop renders', asyn
       const browserPng = Buffer.from(shots[name].split(',')[1], 'base64');
       fs.writeFileSync(path.join(args.out, 'browser-' + name), browserPng);
       const desktopPng = fs.readFileSync(path.join(args.shots, name));
-      const d = await page.evaluate(async (a, b) => {
-        const load = (src) => new Promise((ok, bad) => {
-          const img = new Image();
-          img.onload = () => ok(img);
-          img.onerror = () => bad(new Error('not a picture'));
-          img.src = src;
-        });
-        const [one, two] = await Promise.all([load(a), load(b)]);
-        const pixels = (img) => {
-          const c = document.createElement('canvas');
-          c.width = 800;
-          c.height = 480;
-          const g = c.getContext('2d');
-          g.drawImage(img, 0, 0, 800, 480);
-          return g.getImageData(0, 0, 800, 480);
-        };
-        const p = pixels(one).data, q = pixels(two).data;
-        const diff = document.createElement('canvas');
-        diff.width = 800;
-        diff.height = 480;
-        const dg = diff.getContext('2d');
-        const out = dg.createImageData(800, 480);
-        let sum = 0, far = 0;
-        for (let i = 0; i < p.length; i += 4) {
-          let most = 0;
-          for (let k = 0; k < 3; k++) {
-            const e = Math.abs(p[i + k] - q[i + k]);
-            sum += e;
-            most = Math.max(most, e);
-          }
-          if (most > 64) far++;
-          out.data[i] = out.data[i + 1] = out.data[i + 2] = 255 - Math.min(255, most * 3);
-          out.data[i + 3] = 255;
-        }
-        dg.putImageData(out, 0, 0);
-        return { mean: sum / (800 * 480 * 3), far: far / (800 * 480), picture: diff.toDataURL('image/png') };
-      }, 'data:image/png;base64,' + browserPng.toString('base64'), 'data:image/png;base64,' + desktopPng.toString('base64'));
+      const d = await difference(page, browserPng, desktopPng);
       fs.writeFileSync(path.join(args.out, 'difference-' + name), Buffer.from(d.picture.split(',')[1], 'base64'));
       console.log(`       ${name}: mean difference ${d.mean.toFixed(2)}, pixels far off ${(d.far * 100).toFixed(2)} %`);
       if (d.mean > most.mean || d.far > most.far) {
@@ -288,6 +299,72 @@ await test('pictures of the title and two views match the desktop renders', asyn
       }
     }
     check(problems.length === 0, problems.join('; ') + ` (pictures in ${args.out})`);
+  } finally {
+    await page.closeAll();
+  }
+});
+
+// ---- pictures of the art drawn from their files
+const PAINTING = 'images/hall_painting.png';
+
+// Plays from the title into the Entrance hall and lets the painting be drawn a few times.
+async function intoTheHall(page, url) {
+  await page.goto(url);
+  await untilDrawn(page);
+  await until(page, 'root.label', 'playpage');
+  await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+  await clickUntil(page, 'next_btns', 'root.label', 'main');
+  await page.waitForFunction((f) => window.houseEscape.pictureBox(f), { timeout: 5000 }, PAINTING)
+    .catch(() => { throw new Error(`the hall never drew ${PAINTING}`); });
+  await new Promise((r) => setTimeout(r, 300));
+  return page.evaluate((f) => window.houseEscape.pictureBox(f), PAINTING);
+}
+
+const canvasPng = async (page) =>
+  Buffer.from((await page.evaluate(() => document.getElementById('stage').toDataURL('image/png'))).split(',')[1], 'base64');
+
+await test('the painting in the hall is its image, decoded once, as on the desktop', async () => {
+  const page = await newPage();
+  try {
+    const box = await intoTheHall(page, `${base}index.html?ads=none`);
+    const counts = await page.evaluate(() => ({ ...window.houseEscape.pictures }));
+    check(counts.decoded === 1 && counts.failed === 0, `decoded ${counts.decoded} pictures, failed ${counts.failed}`);
+    const shot = await canvasPng(page);
+    fs.writeFileSync(path.join(args.out, 'browser-painting.png'), shot);
+    const d = await difference(page, shot, fs.readFileSync(path.join(args.shots, 'main.png')), box);
+    fs.writeFileSync(path.join(args.out, 'difference-painting.png'), Buffer.from(d.picture.split(',')[1], 'base64'));
+    console.log(`       the painting at ${box.map((v) => v.toFixed(1)).join(', ')}: mean difference ${d.mean.toFixed(2)}`);
+    check(d.mean <= PAINTING_MOST_MEAN, `the painting differs from the desktop's: mean ${d.mean.toFixed(2)} ` +
+      `(pictures in ${args.out})`);
+  } finally {
+    await page.closeAll();
+  }
+});
+
+await test('a picture the page cannot decode is a crossed grey box, reported once by name', async () => {
+  const page = await newPage();
+  try {
+    const box = await intoTheHall(page, `${base}../page-damaged-picture/index.html?ads=none`);
+    const counts = await page.evaluate(() => ({ ...window.houseEscape.pictures }));
+    check(counts.decoded === 0 && counts.failed === 1, `decoded ${counts.decoded} pictures, failed ${counts.failed}`);
+    fs.writeFileSync(path.join(args.out, 'browser-placeholder.png'), await canvasPng(page));
+    const [x, y, w, h] = box;
+    const at = (fx, fy) => page.evaluate((px, py) =>
+      Array.from(document.getElementById('stage').getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)),
+    Math.round(x + w * fx), Math.round(y + h * fy));
+    const near = (rgb, v, most) => rgb.every((c) => Math.abs(c - v) <= most);
+    const grey = await at(0.25, 0.5), cross = await at(0.5, 0.5);
+    check(near(grey, 128, 6), `the box is not grey: ${grey}`);
+    check(near(cross, 40, 30), `the box is not crossed: ${cross}`);
+    // Leaving the hall and coming back draws it again without a second report.
+    await clickUntil(page, 'Right_btn', 'root.label', 'f1');
+    await clickUntil(page, 'Left_btn', 'root.label', 'main');
+    await new Promise((r) => setTimeout(r, 300));
+    const reports = page.consoleLines.filter((l) => l.includes('cannot be decoded'));
+    check(reports.length === 1, `${reports.length} reports of the picture: ${reports.join(' | ')}`);
+    for (const name of ['zones_main.json', 'symbol "ZoneMainM1"', `picture "${PAINTING}"`]) {
+      check(reports[0].includes(name), `the report does not name ${name}: ${reports[0]}`);
+    }
   } finally {
     await page.closeAll();
   }
