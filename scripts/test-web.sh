@@ -40,9 +40,8 @@ cp -r "$here/build/web/page/." "$site/page/"
 cp -r "$here/tests/scripts" "$site/page/tests/"
 cp "$here/tests/web/shots.txt" "$site/page/tests/web/"
 printf 'wait 10\nfrobnicate the door\n' >"$site/page/tests/web-bad/unparsable.txt"
-for f in index.html page.js page.css house-escape.js house-escape.wasm; do
-  cp "$here/build/web/page/$f" "$site/page-without-data/"
-done
+cp -r "$here/build/web/page/." "$site/page-without-data/"
+rm "$site/page-without-data/house-escape.data" "$site/page-without-data/house-escape.data.gz"
 cp -r "$here/build/web/page/." "$site/page-damaged-picture/"
 python3 "$here/tests/web/damage_picture.py" "$site/page-damaged-picture" images/hall_painting.png
 if [ ! -d "$here/tests/web/node_modules/puppeteer-core" ]; then

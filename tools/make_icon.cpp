@@ -2,13 +2,16 @@
 // in its night sky, ground and falling snow, cut square around the house. The text of
 // the splash stays out; at 32 pixels it would only be noise.
 //
-//     make_icon ASSETS OUTDIR SIZE...
+//     make_icon [--maskable] ASSETS OUTDIR SIZE...
 //
 // writes OUTDIR/SIZExSIZE/house-escape.png for every SIZE, the folder layout of an
 // icon theme, and exits 1 with a message when the art or a picture cannot be made.
+// --maskable leaves room enough around the house that a launcher may cut the icon to
+// any shape: the whole house stays inside the middle circle of 80% of its side.
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -37,6 +40,8 @@ constexpr std::string_view kHouseSymbol = "SplashHouse";
 constexpr std::array<std::string_view, 3> kIconParts = {kHouseSymbol, "SplashGround", "SplashFlake"};
 // Room around the house, as a share of its larger side.
 constexpr float kMargin = 0.12f;
+// The circle, as a share of the side, that a launcher's mask always leaves whole.
+constexpr float kMaskSafeDiameter = 0.8f;
 constexpr int kMinSize = 16, kMaxSize = 1024;
 
 bool keptInIcon(const Clip& child) {
@@ -54,11 +59,14 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return fail("usage: make_icon ASSETS OUTDIR SIZE...");
-    const std::string assets = argv[1];
-    const fs::path outDir = argv[2];
+    int first = 1;
+    const bool maskable = argc > 1 && std::string_view(argv[1]) == "--maskable";
+    if (maskable) ++first;
+    if (argc < first + 3) return fail("usage: make_icon [--maskable] ASSETS OUTDIR SIZE...");
+    const std::string assets = argv[first];
+    const fs::path outDir = argv[first + 1];
     std::vector<int> sizes;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = first + 2; i < argc; ++i) {
         std::string_view arg = argv[i];
         int size = 0;
         auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), size);
@@ -77,8 +85,10 @@ int main(int argc, char** argv) {
     if (!splash) return fail("the art has no Splash symbol");
     splash->gotoAndStop(kSplashFrame);
     const Clip* house = nullptr;
+    const Clip* ground = nullptr;
     for (const auto& child : splash->children()) {
         if (child->symbolName() == kHouseSymbol) house = child.get();
+        if (child->symbolName() == "SplashGround") ground = child.get();
         child->setVisible(keptInIcon(*child));
     }
     if (!house) return fail("the splash shows no " + std::string(kHouseSymbol) + " on frame " +
@@ -89,6 +99,24 @@ int main(int argc, char** argv) {
     Rect b = house->globalBounds();
     float side = std::max(b.w, b.h) * (1 + 2 * kMargin);
     float left = b.x + b.w / 2 - side / 2, top = b.y + b.h / 2 - side / 2;
+    if (maskable) {
+        // The whole square is the splash's own picture (a launcher shows all of it under
+        // its mask), and the house stays inside the safe circle around its middle.
+        constexpr float kStageW = escape::platform::Stage::kWidth;
+        // Below the ground the splash draws nothing.
+        const float kStageH = ground ? std::min<float>(escape::platform::Stage::kHeight,
+                                                       ground->globalBounds().y + ground->globalBounds().h)
+                                     : escape::platform::Stage::kHeight;
+        const float most = std::min(kStageW, kStageH);
+        side = std::min(most, std::max(side, std::hypot(b.w, b.h) / kMaskSafeDiameter));
+        for (int grow = 0; grow < 40; ++grow) {
+            left = std::clamp(b.x + b.w / 2 - side / 2, 0.0f, kStageW - side);
+            top = std::clamp(b.y + b.h / 2 - side / 2, 0.0f, kStageH - side);
+            const float offCentre = std::hypot(b.x + b.w / 2 - (left + side / 2), b.y + b.h / 2 - (top + side / 2));
+            if (side >= most || std::hypot(b.w, b.h) / 2 + offCentre <= side * kMaskSafeDiameter / 2) break;
+            side = std::min(most, side * 1.03f);
+        }
+    }
     float sx = escape::platform::Stage::kWidth / side, sy = escape::platform::Stage::kHeight / side;
     splash->setScaleX(sx);
     splash->setScaleY(sy);

@@ -1,7 +1,9 @@
 // The page around the game: loads the wasm build, the fonts and the art library, draws
 // the game's draw list on the canvas, and turns the page's events into the game's calls.
 // index.html?script=URL plays that script on the virtual clock instead (&ads=none,
-// &network=down) and puts the runner's verdict in document.title.
+// &network=down) and puts the runner's verdict in document.title; &touch=1 and &dev=1 are
+// the command line's --touch and --dev. The page's own frame (one tab playing, the
+// service worker, the wake lock, its notices) is in shell.js.
 'use strict';
 
 (function () {
@@ -13,7 +15,12 @@
   const HAS_FILL = 1, HAS_STROKE = 2, BOLD = 4, CLIPPED = 8;
   const KIND = { rect: 0, roundRect: 1, ellipse: 2, polygon: 3, line: 4, text: 5, picture: 6 };
   const ALIGN = ['left', 'center', 'right'];
-  const HEADER_WORDS = 9;
+  // The frame header's words, as src/web/draw_encoder.h lays them out.
+  const HEADER_WORDS = 10;
+  const HEADER_FINISHED = 8, HEADER_CHANGED = 9;
+  // The game moves on 30 frames a second: an animation frame sooner than this after the
+  // last one has nothing new to show.
+  const GAME_FRAME_MS = 1000 / 30;
   const FONT = 'HouseEscape';
   // DejaVu Sans's line spacing, as the desktop's font library lays out lines.
   const LINE_HEIGHT = 1.164;
@@ -26,6 +33,7 @@
 
   const canvas = document.getElementById('stage');
   const messageBox = document.getElementById('message');
+  const shell = window.houseEscapeShell;
   const ctx = canvas.getContext('2d');
   const params = new URLSearchParams(window.location.search);
   const scriptUrl = params.get('script');
@@ -57,20 +65,42 @@
     const entry = pictures.get(file);
     return entry && entry.box ? Array.from(entry.box) : null;
   }
-  window.houseEscape = { shots, stats, inspect, locate, pictures: pictureCounts, pictureBox, firstFrame: false,
-    failed: null };
+  // For tests playing as a person: where to tap for PATH ({x, y} in stage coordinates, and
+  // `scroll` when that is the bar's arrow to tap first), and whether the game waits for the
+  // player as a script's `idle` waits.
+  function aim(path) {
+    const at = module ? module.ccall('web_aim', 'number', ['string'], [path]) : 0;
+    if (!at) return null;
+    const [x, y, scroll] = module.HEAPF32.subarray(at >> 2, (at >> 2) + 3);
+    return { x, y, scroll: scroll !== 0 };
+  }
+  const quiet = () => (module && play.started ? module._web_quiet() !== 0 : false);
+  window.houseEscape = { shots, stats, inspect, locate, aim, quiet, pictures: pictureCounts, pictureBox,
+    firstFrame: false, failed: null, drawn: 0 };
 
   function showMessage(text) {
     messageBox.textContent = text;
     if (text) console.info('house-escape: ' + text);
   }
 
-  function fail(text) {
-    window.houseEscape.failed = text;
-    console.error('house-escape: ' + text);
-    messageBox.textContent = text;
-    if (scriptUrl && !document.title.includes(':')) document.title = scriptUrl + ':0: ' + text;
+  // A fault ends the page's play: one plain sentence on a clean screen with a button to
+  // reload, the technical detail in the console. The first fault is the one told; what
+  // follows from it (an abort after a missing file) only goes to the console.
+  function fail(sentence, detail) {
+    if (detail) console.error('house-escape: ' + sentence + ' (' + detail + ')');
+    else console.error('house-escape: ' + sentence);
+    if (window.houseEscape.failed) return;
+    window.houseEscape.failed = sentence;
+    play.stopped = true;
+    messageBox.textContent = '';
+    shell.showFault(sentence);
+    if (scriptUrl && !document.title.includes(':')) {
+      document.title = scriptUrl + ':0: ' + sentence + (detail ? ' (' + detail + ')' : '');
+    }
   }
+  const MISSING = 'A file of the game is missing on the server, so House Escape cannot start.';
+  const NO_START = 'House Escape could not start in this browser.';
+  const STOPPED = 'House Escape stopped because of a fault.';
 
   function colour(heap, at) {
     return colourOf(heap[at], heap[at + 1], heap[at + 2], heap[at + 3]);
@@ -353,6 +383,7 @@
     }
     canvas.classList.toggle('hand', hand !== 0);
     canvas.classList.toggle('nopointer', pointerVisible === 0);
+    window.houseEscape.drawn++;
     if (!frameShown) {
       frameShown = true;
       performance.mark('house-escape:first-frame');
@@ -365,7 +396,8 @@
     shots[name] = canvas.toDataURL('image/png');
   }
 
-  // The canvas holds as many pixels as the page shows it with.
+  // The canvas holds as many pixels as the page shows it with; resizing it loses its
+  // picture, so the next frame draws it whole.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(canvas.clientWidth * ratio));
@@ -373,6 +405,7 @@
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
+      if (module && play.started) module._web_redraw();
     }
   }
 
@@ -397,25 +430,29 @@
     return [(event.clientX - r.left) / r.width * STAGE_W, (event.clientY - r.top) / r.height * STAGE_H];
   }
 
+  // The pointer's type goes with each event: a finger or a pen plays by touch.
+  const POINTER_KINDS = { mouse: 0, touch: 1, pen: 2 };
+  const pointerKind = (e) => POINTER_KINDS[e.pointerType] || 0;
+
   // One pointer plays: the mouse, or the first finger down; other fingers are ignored.
   function listenToPointer() {
     let active = null;
     canvas.addEventListener('pointerdown', (e) => {
-      if (!e.isPrimary || active !== null || e.button > 0) return;
+      if (!e.isPrimary || active !== null || e.button > 0 || play.paused()) return;
       active = e.pointerId;
       canvas.setPointerCapture(e.pointerId);
-      canvas.focus();
-      module._web_pointer(1, ...stagePoint(e));
+      canvas.focus({ preventScroll: true });
+      module._web_pointer(1, ...stagePoint(e), pointerKind(e));
       e.preventDefault();
     });
     canvas.addEventListener('pointermove', (e) => {
-      if (!e.isPrimary || (active !== null && e.pointerId !== active)) return;
-      module._web_pointer(0, ...stagePoint(e));
+      if (!e.isPrimary || (active !== null && e.pointerId !== active) || play.paused()) return;
+      module._web_pointer(0, ...stagePoint(e), pointerKind(e));
     });
     const up = (e) => {
       if (e.pointerId !== active) return;
       active = null;
-      module._web_pointer(2, ...stagePoint(e));
+      module._web_pointer(2, ...stagePoint(e), pointerKind(e));
     };
     canvas.addEventListener('pointerup', up);
     canvas.addEventListener('pointercancel', up);
@@ -434,47 +471,103 @@
 
   function listenToPage() {
     window.addEventListener('keydown', (e) => {
-      if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+      if (e.repeat || e.ctrlKey || e.metaKey || e.altKey || !play.started || play.stopped) return;
+      // Typed text for the makers' overlay (&dev=1) while it shows.
+      if (e.key.length === 1 && module.ccall('web_type', 'number', ['string'], [e.key])) {
+        e.preventDefault();
+        return;
+      }
       const name = keyName(e);
       if (!name) return;
       module.ccall('web_key', null, ['string'], [name]);
-      if (name === 'tab' || name === 'space' || name === 'backspace') e.preventDefault();
+      if (name === 'tab' || name === 'space' || name === 'backspace' || name === 'f1') e.preventDefault();
     });
-    // Hiding the page (another tab, minimised, leaving or reloading it) saves the run.
-    document.addEventListener('visibilitychange', () => module._web_visibility(document.hidden ? 0 : 1));
-    window.addEventListener('pagehide', () => module._web_visibility(0));
-    window.addEventListener('pageshow', () => module._web_visibility(document.hidden ? 0 : 1));
-    window.addEventListener('online', () => module._web_network(1));
-    window.addEventListener('offline', () => module._web_network(0));
+    window.addEventListener('keyup', (e) => {
+      const name = keyName(e);
+      if (name && play.started && !play.stopped) module.ccall('web_key_up', null, ['string'], [name]);
+    });
+    // Hiding the page (another tab, minimised, leaving or reloading it) saves the run, and
+    // so does the phone turned upright, which pauses the game under its notice.
+    const shown = () => play.showing();
+    document.addEventListener('visibilitychange', () => play.tellVisibility(shown()));
+    window.addEventListener('pagehide', () => play.tellVisibility(false));
+    window.addEventListener('pageshow', () => play.tellVisibility(shown()));
+    shell.onUpright(() => play.tellVisibility(shown()));
+    window.addEventListener('online', () => play.started && !play.stopped && module._web_network(1));
+    window.addEventListener('offline', () => play.started && !play.stopped && module._web_network(0));
     window.addEventListener('resize', fitCanvas);
   }
 
-  function play() {
+  // The play of a person: its state, and the loop that moves the game on and draws it.
+  const play = {
+    started: false,
+    stopped: false,  // a fault, the end of the game, or another tab took over
+    visibleTold: true,
+    paused: () => document.hidden || shell.upright(),
+    showing: () => !document.hidden && !shell.upright(),
+    tellVisibility(visible) {
+      if (!this.started || this.stopped || visible === this.visibleTold) return;
+      this.visibleTold = visible;
+      module._web_visibility(visible ? 1 : 0);
+      if (visible) requestAnimationFrame(frame);
+    },
+  };
+  let lastFrameAt = null;
+
+  // One animation frame: the game moves on by the time since the last one and the canvas
+  // is drawn only when its picture changed. An animation frame that comes before the
+  // game's next frame is due is let go (screens run at 60 Hz or more, the game at 30).
+  function frame(now) {
+    if (play.stopped) return;
+    if (play.paused()) {
+      lastFrameAt = null;  // the time away is not played
+      return;
+    }
+    if (lastFrameAt !== null && now - lastFrameAt < GAME_FRAME_MS - 4) {
+      requestAnimationFrame(frame);
+      return;
+    }
+    const start = performance.now();
+    const header = module._web_frame(lastFrameAt === null ? 0 : now - lastFrameAt);
+    stats.gameMs += performance.now() - start;
+    lastFrameAt = now;
+    if (header && module.HEAP32[(header >> 2) + HEADER_CHANGED] !== 0) draw(header);
+    const spent = performance.now() - start;
+    stats.frames++;
+    stats.totalMs += spent;
+    stats.worstMs = Math.max(stats.worstMs, spent);
+    if (stats.recent.length >= 600) stats.recent.shift();
+    stats.recent.push(spent);
+    if (header && module.HEAP32[(header >> 2) + HEADER_FINISHED] !== 0) {
+      play.stopped = true;
+      shell.releaseWakeLock();
+      shell.releaseTab();
+      shell.showFault('The game has ended.');
+      console.info('house-escape: the game has ended');
+      return;
+    }
+    requestAnimationFrame(frame);
+  }
+
+  function startPlay() {
     const networkUp = params.get('network') === 'down' ? 0 : (navigator.onLine ? 1 : 0);
-    if (!module._web_start(networkUp)) return;
+    if (!module._web_start(networkUp)) {
+      play.stopped = true;
+      return;
+    }
+    play.started = true;
     listenToPointer();
     listenToPage();
     fitCanvas();
-    let last = null;
-    const frame = (now) => {
-      const start = performance.now();
-      const header = module._web_frame(last === null ? 0 : now - last);
-      stats.gameMs += performance.now() - start;
-      last = now;
-      draw(header);
-      const spent = performance.now() - start;
-      stats.frames++;
-      stats.totalMs += spent;
-      stats.worstMs = Math.max(stats.worstMs, spent);
-      if (stats.recent.length >= 600) stats.recent.shift();
-      stats.recent.push(spent);
-      const finished = header && module.HEAP32[(header >> 2) + 8] !== 0;
-      if (finished) {
-        showMessage('The game has ended. Reload the page to play again.');
-        return;
-      }
-      requestAnimationFrame(frame);
-    };
+    canvas.focus({ preventScroll: true });
+    shell.tellStorage();
+    // Another tab of this page asks to play: the run is saved and this page stops.
+    shell.onHandOver(() => {
+      play.stopped = true;
+      module._web_stop();
+    });
+    play.visibleTold = true;
+    if (!play.showing()) play.tellVisibility(false);
     requestAnimationFrame(frame);
   }
 
@@ -485,7 +578,7 @@
       if (!answer.ok) throw new Error('HTTP ' + answer.status);
       text = await answer.text();
     } catch (e) {
-      fail('the script ' + scriptUrl + ' cannot be fetched (' + e.message + ')');
+      fail('The script cannot be fetched.', scriptUrl + ': ' + e.message);
       return;
     }
     fitCanvas();
@@ -493,59 +586,89 @@
       [text, scriptUrl, params.get('ads') === 'none' ? 1 : 0, params.get('network') === 'down' ? 1 : 0]);
   }
 
+  // The game's files, fetched at once side by side with its code. A file the server does
+  // not have is said plainly; the loader's own words go to the console.
+  class MissingFile extends Error {}
+  async function fetchGameFile(name) {
+    // The build packs the big files (NAME.gz); the page unpacks them where it can.
+    const packed = typeof DecompressionStream === 'function';
+    const file = packed ? name + '.gz' : name;
+    let answer;
+    try {
+      answer = await fetch(file);
+    } catch (e) {
+      throw new MissingFile(file + ' cannot be fetched: ' + e.message);
+    }
+    if (!answer.ok) throw new MissingFile(file + ': HTTP ' + answer.status);
+    if (!packed) return answer.arrayBuffer();
+    try {
+      return await new Response(answer.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+    } catch (e) {
+      throw new Error(file + ' cannot be unpacked: ' + e.message);
+    }
+  }
+
+  function loadCode() {
+    return new Promise((resolve, reject) => {
+      const code = document.createElement('script');
+      code.src = 'house-escape.js';
+      code.onload = resolve;
+      code.onerror = () => reject(new MissingFile('house-escape.js cannot be loaded'));
+      document.body.appendChild(code);
+    });
+  }
+
   async function start() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      fail('This browser cannot run WebAssembly, which House Escape needs. Please open the page in a current browser.');
+      fail('This browser cannot run House Escape: it needs WebAssembly, which a current browser has.');
       return;
     }
-    if (typeof createHouseEscape !== 'function') {
-      fail('The game\'s code (house-escape.js) could not be loaded.');
+    const page = { draw, keepShot, showMessage, openAddress: shell.openAddress, keepAwake: shell.keepAwake };
+    let wasm, data;
+    try {
+      [wasm, data] = await Promise.all([fetchGameFile('house-escape.wasm'), fetchGameFile('house-escape.data'),
+        loadCode()]);
+    } catch (e) {
+      fail(e instanceof MissingFile ? MISSING : NO_START, e.message);
       return;
     }
-    const page = { draw, keepShot, showMessage };
     try {
       module = await createHouseEscape({
         houseEscapePage: page,
+        wasmBinary: wasm,
+        getPreloadedPackage: () => data,
         print: (line) => console.log(line),
         printErr: (line) => console.info('house-escape: ' + line),
-        onAbort: (why) => fail('The game stopped: ' + why),
+        onAbort: (why) => fail(frameShown ? STOPPED : NO_START, String(why)),
       });
     } catch (e) {
-      const why = e && e.message ? e.message : String(e);
-      const missing = /house-escape\.(data|wasm)|fetch|404/i.test(why);
-      fail('The game could not be loaded: ' + why + (missing ? ' (a file of the game is missing on the server)' : ''));
+      fail(NO_START, e && e.message ? e.message : String(e));
       return;
     }
     try {
       await loadFonts();
     } catch (e) {
-      fail('The game could not be loaded: ' + e.message);
+      fail(NO_START, e.message);
       return;
     }
     await decodeAllPictures();
     showMessage('');
-    if (scriptUrl) await runScript(); else play();
+    if (scriptUrl) {
+      await runScript();
+      return;
+    }
+    // One tab of this page plays at a time: this one waits its turn, or the player takes it.
+    shell.takeTheTab(startPlay);
   }
 
-  function loadCode() {
-    const code = document.createElement('script');
-    code.src = 'house-escape.js';
-    code.onload = start;
-    code.onerror = () => fail('The game\'s code (house-escape.js) could not be loaded.');
-    document.body.appendChild(code);
-  }
-
-  // What goes wrong outside the game's own calls (its data cannot be fetched, a fault in
-  // the code) is said on the page, not left as a loader that never ends.
+  // What goes wrong outside the game's own calls (a fault in the code) is said on the
+  // page, not left as a loader that never ends.
   window.addEventListener('error', (e) => {
-    const why = e.message || String(e.error);
-    const missing = /house-escape\.(data|wasm)|NetworkError|Not Found/i.test(why);
-    fail((frameShown ? 'The game stopped: ' : 'The game could not be loaded: ') + why +
-      (missing ? ' (a file of the game is missing on the server)' : ''));
+    fail(frameShown ? STOPPED : NO_START, e.message || String(e.error));
   });
   window.addEventListener('unhandledrejection', (e) => {
-    fail('The game stopped: ' + (e.reason && e.reason.message ? e.reason.message : e.reason));
+    fail(frameShown ? STOPPED : NO_START, e.reason && e.reason.message ? e.reason.message : String(e.reason));
   });
 
-  if (typeof WebAssembly !== 'object') start(); else loadCode();
+  start();
 })();

@@ -21,23 +21,58 @@ add_library(escape_web_store STATIC src/web/page_store.cpp)
 target_link_libraries(escape_web_store PUBLIC escape_core)
 target_compile_options(escape_web_store PRIVATE ${ESCAPE_WARNINGS})
 
+# The art library as the page's data holds it, made small at build time (web/pack_page.py):
+# compact JSON, the fonts cut to the characters of every text present (the art, the code,
+# the catalogues of every language), the pictures recompressed. Sounds stay out of it.
+# Debian's own python3, which has the packages python3-fonttools installs (a python3 of a
+# user's own, earlier on the PATH, may not).
+find_program(ESCAPE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT ESCAPE_PYTHON)
+  find_program(ESCAPE_PYTHON python3 REQUIRED)
+endif()
+set(ESCAPE_PAGE_ART "${CMAKE_BINARY_DIR}/page-art")
+file(GLOB_RECURSE ESCAPE_PAGE_TEXTS CONFIGURE_DEPENDS assets/*.json assets/*.po assets/fonts/* assets/images/*
+  src/*.cpp src/*.h po/*.po lang/*.po)
+add_custom_command(OUTPUT "${ESCAPE_PAGE_ART}.stamp"
+  COMMAND "${ESCAPE_PYTHON}" "${CMAKE_SOURCE_DIR}/web/pack_page.py" art "${CMAKE_SOURCE_DIR}" "${ESCAPE_PAGE_ART}"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${ESCAPE_PAGE_ART}.stamp"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/pack_page.py" ${ESCAPE_PAGE_TEXTS}
+  COMMENT "Making the page's art library small")
+add_custom_target(page_art DEPENDS "${ESCAPE_PAGE_ART}.stamp")
+
 # The page: house-escape.js, .wasm and .data (the art library and the fonts).
 file(GLOB ESCAPE_WEB_SOURCES CONFIGURE_DEPENDS src/web/*.cpp)
 list(FILTER ESCAPE_WEB_SOURCES EXCLUDE REGEX ".*/page_store\\.cpp$")
 add_executable(house-escape ${ESCAPE_WEB_SOURCES})
 target_link_libraries(house-escape PRIVATE escape_web_store)
 target_compile_options(house-escape PRIVATE ${ESCAPE_WARNINGS})
+add_dependencies(house-escape page_art)
 set(ESCAPE_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
-set_target_properties(house-escape PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ESCAPE_PAGE_DIR}")
+set_target_properties(house-escape PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ESCAPE_PAGE_DIR}"
+  LINK_DEPENDS "${ESCAPE_PAGE_ART}.stamp")
 target_link_options(house-escape PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createHouseEscape
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8,FS -sFORCE_FILESYSTEM=1
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md")
-set(ESCAPE_PAGE_FILES index.html page.js page.css)
-foreach(file ${ESCAPE_PAGE_FILES})
-  configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${ESCAPE_PAGE_DIR}/${file}" COPYONLY)
-endforeach()
+  "--preload-file=${ESCAPE_PAGE_ART}@/assets")
 configure_file("${CMAKE_SOURCE_DIR}/docs/walkthrough.html" "${ESCAPE_PAGE_DIR}/walkthrough.html" COPYONLY)
+
+# The page around the game: its scripts minified, the manifest and the icons, and the
+# service worker that keeps every file of this build for offline play. The icons are
+# drawn by the icon tool of a desktop build (scripts/build-web.sh makes them).
+set(ESCAPE_WEB_ICONS "" CACHE PATH "folder of the page's icons, drawn by make_icon")
+if(NOT EXISTS "${ESCAPE_WEB_ICONS}/house-escape-192.png")
+  message(FATAL_ERROR "browser build: no icons in '${ESCAPE_WEB_ICONS}'; build with scripts/build-web.sh, "
+    "which draws them with the desktop build's make_icon")
+endif()
+file(GLOB ESCAPE_PAGE_FILES CONFIGURE_DEPENDS web/*.js web/*.html web/*.css web/*.webmanifest "${ESCAPE_WEB_ICONS}/*.png")
+add_custom_command(OUTPUT "${ESCAPE_PAGE_DIR}.stamp"
+  COMMAND "${ESCAPE_PYTHON}" "${CMAKE_SOURCE_DIR}/web/pack_page.py" page "${CMAKE_SOURCE_DIR}/web" "${ESCAPE_PAGE_DIR}"
+    "${ESCAPE_WEB_ICONS}"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${ESCAPE_PAGE_DIR}.stamp"
+  DEPENDS house-escape "${CMAKE_SOURCE_DIR}/web/pack_page.py" ${ESCAPE_PAGE_FILES}
+    "${ESCAPE_PAGE_DIR}/walkthrough.html"
+  COMMENT "Packing the page and its service worker")
+add_custom_target(page ALL DEPENDS "${ESCAPE_PAGE_DIR}.stamp")
 
 include(CTest)
 set(ESCAPE_GTEST_SOURCES /usr/src/googletest)

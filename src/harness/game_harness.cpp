@@ -13,6 +13,13 @@ namespace escape::harness {
 
 using platform::Clip;
 
+bool waitsForPlayer(shell::Game& game) {
+    platform::Stage& s = game.stage();
+    const shell::Ads* ads = game.controller();
+    return ads && !ads->inputLocked() && !s.tweens().running() && !s.timers().oneShotPending() &&
+           !s.anyClipPlaying();
+}
+
 GameHarness::GameHarness(shell::GameConfig config)
     : config_(std::move(config)), network_(config_.networkUp) {}
 
@@ -41,9 +48,7 @@ bool GameHarness::idle(std::string& error) {
     // Step a frame at a time so a clip that reached a stop is seen at once.
     constexpr int kStepUs = 1000000 / platform::Stage::kFrameRate;
     for (std::int64_t spent = 0; spent <= std::int64_t{kIdleLimitMs} * 1000; spent += kStepUs) {
-        bool busy = ads().inputLocked() || s.tweens().running() || s.timers().oneShotPending() ||
-                    s.anyClipPlaying();
-        if (!busy) return true;
+        if (waitsForPlayer(*game_)) return true;
         game_->advance(kStepUs);
     }
     std::ostringstream why;

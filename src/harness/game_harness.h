@@ -15,6 +15,10 @@
 
 namespace escape::harness {
 
+// The game waits for the player: input unlocked, no tween running, no one-shot timer
+// pending and no clip playing (what a script's `idle` waits for).
+bool waitsForPlayer(shell::Game& game);
+
 // Draws the current screen into a PNG; given by a front end that can render.
 using ScreenshotFn = std::function<bool(const platform::DrawList&, const std::string& path, std::string& error)>;
 

@@ -1,5 +1,7 @@
 #include "web/draw_encoder.h"
 
+#include <algorithm>
+
 namespace escape::web {
 
 namespace {
@@ -13,6 +15,7 @@ const FrameHeader& DrawEncoder::encode(const platform::DrawList& list) {
         ids_.clear();
         texts_.clear();
         ++header_.textEpoch;
+        shownValid_ = false;
     }
     rows_.resize(list.commands.size() * kCommandFloats);
     float* row = rows_.data();
@@ -52,6 +55,17 @@ const FrameHeader& DrawEncoder::encode(const platform::DrawList& list) {
     header_.points = address(list.points.data());
     header_.pointCount = static_cast<std::int32_t>(list.points.size());
     header_.textCount = static_cast<std::int32_t>(texts_.size());
+    const bool same = shownValid_ && rows_ == shownRows_ &&
+                      std::equal(list.points.begin(), list.points.end(), shownPoints_.begin(), shownPoints_.end(),
+                                 [](const platform::Point& a, const platform::Point& b) {
+                                     return a.x == b.x && a.y == b.y;
+                                 });
+    header_.changed = same ? 0 : 1;
+    if (!same) {
+        shownRows_.assign(rows_.begin(), rows_.end());
+        shownPoints_.assign(list.points.begin(), list.points.end());
+        shownValid_ = true;
+    }
     return header_;
 }
 

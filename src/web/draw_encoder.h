@@ -23,6 +23,7 @@ struct FrameHeader {
     std::int32_t handCursor = 0;
     std::int32_t pointerVisible = 1;
     std::int32_t finished = 0;
+    std::int32_t changed = 1;       // the picture differs from the one encoded before it
 };
 
 // The floats of one command row, in this order.
@@ -42,8 +43,11 @@ public:
     // without end; past this many the numbering starts again.
     static constexpr std::size_t kMostTexts = 4096;
 
-    // Encodes `list`, which must stay untouched until the page has drawn it.
+    // Encodes `list`, which must stay untouched until the page has drawn it. The header's
+    // `changed` says whether it draws another picture than the list encoded before it.
     const FrameHeader& encode(const platform::DrawList& list);
+    // The canvas lost its picture (resized): the next encoding counts as changed.
+    void forget() { shownValid_ = false; }
     FrameHeader& header() { return header_; }
     // The text of number `id`, or null.
     const std::string* text(int id) const;
@@ -57,6 +61,11 @@ private:
 
     FrameHeader header_;
     std::vector<float> rows_;  // reused: a steady frame allocates nothing
+    // What the encoding before this one drew: a still view is told apart by comparing
+    // numbers, since equal texts get equal numbers until the numbering starts again.
+    std::vector<float> shownRows_;
+    std::vector<platform::Point> shownPoints_;
+    bool shownValid_ = false;
     std::map<std::string, int, std::less<>> ids_;
     std::vector<const std::string*> texts_;  // by number, pointing at the keys of ids_
     // A handful, one for each picture shape of the art drawn so far: never renumbered.

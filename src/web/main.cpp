@@ -14,11 +14,15 @@
 #include <string>
 #include <string_view>
 
+#include "harness/dev_overlay.h"
+#include "harness/dev_tools.h"
+#include "harness/aim.h"
 #include "harness/game_harness.h"
 #include "harness/script_runner.h"
 #include "platform/clip.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "shell/ads.h"
 #include "shell/game.h"
 #include "web/draw_encoder.h"
 #include "web/page_bridge.h"
@@ -37,11 +41,13 @@ constexpr const char* kStoreName = "house-escape.tavrenkeep";
 // that comes back after a while does not replay seconds of timers at once.
 constexpr std::int64_t kMaxStepUs = 250'000;
 
-// The page keeps no screen awake and has no sound of its own yet.
+// What the game asks of the device; the screen is kept on by the page (below), and the
+// page has no sound of its own yet.
 class PageDevice : public escape::shell::Device {
 public:
-    void keepAwake(bool) override {}
+    void keepAwake(bool on) override { awakeAsked = on; }
     void stopAllSound() override {}
+    bool awakeAsked = false;
 };
 
 // Outbound addresses open in a new tab. The walkthrough page ships beside the game's own
@@ -74,6 +80,13 @@ struct PagePlay {
     DrawEncoder encoder;
     double carryMs = 0;  // real time not yet turned into whole microseconds
     bool visible = true;
+    // The picture may have changed since the last frame collected: a frame tick ran, or
+    // the page handed in input or a change of visibility.
+    std::uint64_t framesCollected = 0;
+    bool inputSinceCollect = true;
+    bool screenHeld = false;  // the page was told to hold its screen wake lock
+    std::unique_ptr<escape::harness::DevTools> devTools;   // &dev=1
+    std::unique_ptr<escape::harness::DevOverlay> overlay;  // F1 over the game, with &dev=1
 };
 
 std::unique_ptr<PagePlay> play;
@@ -108,6 +121,7 @@ EMSCRIPTEN_KEEPALIVE int web_start(int networkUp) {
     config.storePath = kStoreName;
     config.adsEnabled = escape::web::pageOption("ads") != "none";
     config.networkUp = networkUp != 0;
+    config.touch = escape::web::pageOption("touch") == "1";
     config.opener = &play->opener;
     std::string error;
     play->game = escape::shell::Game::create(config, play->log, play->device, &play->network, error);
@@ -117,9 +131,25 @@ EMSCRIPTEN_KEEPALIVE int web_start(int networkUp) {
         return 0;
     }
     play->game->start();
+    if (escape::web::pageOption("dev") == "1") {
+        play->devTools = std::make_unique<escape::harness::DevTools>(*play->game);
+        play->overlay = std::make_unique<escape::harness::DevOverlay>(*play->devTools);
+    }
     drawnBy = &play->encoder;
     gameLog = &play->log;
     return 1;
+}
+
+// The page ends the game it runs: another tab of the page takes over. The run is saved
+// first, as leaving the page saves it, and nothing of this page writes the store again.
+EMSCRIPTEN_KEEPALIVE void web_stop() {
+    if (!play) return;
+    if (play->visible) play->game->lifecycle(escape::platform::Lifecycle::Deactivated);
+    play->game->quit();
+    if (play->screenHeld) escape::web::keepScreenAwake(false);
+    drawnBy = nullptr;
+    gameLog = nullptr;
+    play.reset();
 }
 
 // Moves the game on by the real time since the last frame and collects what to draw.
@@ -130,19 +160,47 @@ EMSCRIPTEN_KEEPALIVE const FrameHeader* web_frame(double elapsedMs) {
     const auto us = static_cast<std::int64_t>(std::floor(ms * 1000.0));
     play->carryMs = ms - static_cast<double>(us) / 1000.0;
     if (!game.finished()) game.advance(std::min(us, kMaxStepUs));
-    game.collect(play->list);
+    // The screen stays on while a run is under way in the foreground, as the game asks.
+    const escape::shell::Ads* ads = game.controller();
+    const bool hold = play->device.awakeAsked && play->visible && !game.finished() && ads && ads->values().once;
+    if (hold != play->screenHeld) {
+        play->screenHeld = hold;
+        escape::web::keepScreenAwake(hold);
+    }
     FrameHeader& header = play->encoder.header();
-    play->encoder.encode(play->list);
+    // As in the window: between frame ticks nothing changes unless the page handed in an
+    // event, so a still moment costs no collecting and no drawing.
+    if (game.framesRun() != play->framesCollected || play->inputSinceCollect) {
+        play->framesCollected = game.framesRun();
+        play->inputSinceCollect = false;
+        play->list.clear();
+        game.collect(play->list);
+        if (play->overlay) play->overlay->collect(play->list);
+        play->encoder.encode(play->list);
+    } else {
+        header.changed = 0;
+    }
     header.handCursor = game.handCursor() ? 1 : 0;
     header.pointerVisible = game.pointerVisible() ? 1 : 0;
     header.finished = game.finished() ? 1 : 0;
     return &header;
 }
 
-// Pointer in stage coordinates: 0 move, 1 down, 2 up.
-EMSCRIPTEN_KEEPALIVE void web_pointer(int what, float x, float y) {
+// The canvas was resized and lost its picture: the next frame draws it whole.
+EMSCRIPTEN_KEEPALIVE void web_redraw() {
+    if (!play) return;
+    play->encoder.forget();
+    play->inputSinceCollect = true;
+}
+
+// Pointer in stage coordinates: `what` 0 move, 1 down, 2 up; `kind` the pointer's type,
+// 0 a mouse, 1 a finger, 2 a pen. A finger or a pen on the screen plays by touch from
+// then on, as a finger does in the window.
+EMSCRIPTEN_KEEPALIVE void web_pointer(int what, float x, float y, int kind) {
     if (!play || play->game->finished()) return;
     escape::shell::Game& game = *play->game;
+    play->inputSinceCollect = true;
+    if (what == 1 && kind != 0) game.touchSeen();
     game.pointerMove(x, y);
     if (what == 1) game.pointerDown(x, y);
     if (what == 2) game.pointerUp(x, y);
@@ -153,6 +211,7 @@ EMSCRIPTEN_KEEPALIVE void web_pointer(int what, float x, float y) {
 EMSCRIPTEN_KEEPALIVE void web_visibility(int visible) {
     if (!play || play->visible == (visible != 0)) return;
     play->visible = visible != 0;
+    play->inputSinceCollect = true;
     if (play->visible) {
         play->game->lifecycle(escape::platform::Lifecycle::Activated);
         play->game->lifecycle(escape::platform::Lifecycle::Resumed);
@@ -161,8 +220,39 @@ EMSCRIPTEN_KEEPALIVE void web_visibility(int visible) {
     }
 }
 
+// A key pressed; with &dev=1, F1 shows the makers' overlay, which then takes every key.
 EMSCRIPTEN_KEEPALIVE void web_key(const char* name) {
-    if (play && name) play->game->key(name);
+    if (!play || !name) return;
+    play->inputSinceCollect = true;
+    const std::string_view key(name);
+    if (escape::harness::DevOverlay* overlay = play->overlay.get()) {
+        if (key == "f1" || (overlay->shown() && key == "back")) {
+            overlay->toggle();
+            return;
+        }
+        if (overlay->shown()) {
+            if (key == "enter") overlay->enter();
+            if (key == "backspace") overlay->erase();
+            return;
+        }
+    }
+    play->game->key(name);
+}
+
+// Typed text for the makers' overlay while it shows; false when it took nothing, so the
+// page lets the key be.
+EMSCRIPTEN_KEEPALIVE int web_type(const char* text) {
+    if (!play || !text || !play->overlay || !play->overlay->shown()) return 0;
+    play->inputSinceCollect = true;
+    play->overlay->type(text);
+    return 1;
+}
+
+// A key let go (the reveal is held with H).
+EMSCRIPTEN_KEEPALIVE void web_key_up(const char* name) {
+    if (!play || !name || (play->overlay && play->overlay->shown())) return;
+    play->inputSinceCollect = true;
+    play->game->keyUp(name);
 }
 
 // navigator.onLine and its online/offline events.
@@ -226,6 +316,38 @@ EMSCRIPTEN_KEEPALIVE const float* web_locate(const char* path) {
     return bounds;
 }
 
+// For tests playing the page as a person: where to tap to reach PATH, as the runner aims
+// (x, y in stage coordinates, and 1 when that is the bar's arrow that must bring the
+// icon PATH into the bar's window first, else 0); null when PATH is not on screen.
+EMSCRIPTEN_KEEPALIVE const float* web_aim(const char* path) {
+    static float answer[3];
+    if (!play || !path) return nullptr;
+    escape::platform::Stage& stage = play->game->stage();
+    escape::platform::Clip* clip = stage.find(path);
+    if (!clip || !clip->onScreen()) return nullptr;
+    const escape::platform::Clip* content = stage.find("pannals.content");
+    if (std::string_view(path).starts_with("pannals.content.") && content && content->mask() &&
+        !clip->insideMasks()) {
+        const escape::platform::Rect window = content->parent()->globalTransform().apply(*content->mask());
+        const escape::platform::Rect b = clip->globalBounds();
+        // `Up_Arr` brings up what lies below the window, `Down_Arr` what lies above it.
+        clip = stage.find(b.y + b.h > window.y + window.h ? "pannals.Up_Arr" : "pannals.Down_Arr");
+        if (!clip || !clip->onScreen()) return nullptr;
+        answer[2] = 1;
+    } else {
+        answer[2] = 0;
+    }
+    escape::platform::Point at;
+    if (!escape::harness::aimAt(stage, *clip, at)) return nullptr;
+    answer[0] = at.x;
+    answer[1] = at.y;
+    return answer;
+}
+
+// For tests: 1 when the game waits for the player, as a script's `idle` waits for it
+// (input unlocked, no tween, no one-shot timer, no clip playing).
+EMSCRIPTEN_KEEPALIVE int web_quiet() { return play && escape::harness::waitsForPlayer(*play->game) ? 1 : 0; }
+
 // Plays `script` on the virtual clock through the same runner as `--headless`, with a store
 // in the page's memory that never touches the player's saved game, and puts the verdict in
 // the page's title.
@@ -236,7 +358,9 @@ EMSCRIPTEN_KEEPALIVE void web_run_script(const char* script, const char* name, i
     config.storePath = std::string("house-escape.script:") + name;
     config.adsEnabled = adsNone == 0;
     config.networkUp = networkDown == 0;
+    config.touch = escape::web::pageOption("touch") == "1";
     escape::harness::GameHarness harness(config);
+    harness.allowDevCommands(escape::web::pageOption("dev") == "1");
     std::string error;
     if (!harness.boot(error)) {
         escape::web::setPageTitle(std::string(name) + ":0: the game cannot start: " + error);

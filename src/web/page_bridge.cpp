@@ -13,7 +13,11 @@ EM_JS(char*, js_page_option, (const char* name), {
 });
 
 EM_JS(void, js_open_in_new_tab, (const char* address), {
-    window.open(UTF8ToString(address), "_blank", "noopener");
+    Module.houseEscapePage.openAddress(UTF8ToString(address));
+});
+
+EM_JS(void, js_keep_awake, (int on), {
+    Module.houseEscapePage.keepAwake(on !== 0);
 });
 
 EM_JS(void, js_show_message, (const char* text), {
@@ -37,6 +41,8 @@ std::string pageOption(const std::string& name) {
 }
 
 void openInNewTab(const std::string& address) { js_open_in_new_tab(address.c_str()); }
+
+void keepScreenAwake(bool on) { js_keep_awake(on ? 1 : 0); }
 
 void showPageMessage(const std::string& text) { js_show_message(text.c_str()); }
 

@@ -13,15 +13,24 @@
 namespace {
 
 // clang-format off
-EM_JS(int, js_storage_present, (), {
+// How the page may keep its saved game: 0 it is no page (node running the tests), 1 in
+// its localStorage, 2 its localStorage can be read but refuses writes (full), 3 it has
+// none it may use (storage blocked or missing).
+EM_JS(int, js_storage_state, (), {
+    if (typeof window === "undefined") return 0;
     try {
-        if (typeof localStorage === "undefined" || localStorage === null) return 0;
+        if (typeof localStorage === "undefined" || localStorage === null) return 3;
+        localStorage.getItem("house-escape.probe");
+    } catch (e) {
+        return 3;
+    }
+    try {
         const probe = "house-escape.probe";
         localStorage.setItem(probe, "1");
         localStorage.removeItem(probe);
         return 1;
     } catch (e) {
-        return 0;
+        return 2;
     }
 });
 
@@ -69,11 +78,24 @@ public:
     void remove(const std::string& name) override { js_storage_remove(name.c_str()); }
 };
 
-// Where the page has no localStorage (node running the tests, or storage switched off):
+// A page that may keep nothing: the store plays on in memory and says it has no storage,
+// so the game's own path for that runs (its notice at the first save).
+class NoSlots final : public escape::platform::TextSlots {
+public:
+    std::optional<std::string> read(const std::string&) const override { return std::nullopt; }
+    bool write(const std::string&, const std::string&, std::string& error) override {
+        error = "this browser keeps no storage for this page";
+        return false;
+    }
+    void remove(const std::string&) override {}
+    bool available() const override { return false; }
+};
+
+// Where there is no page (node running the tests):
 // files, a store and its side values in one file named after the store, as the desktop's
 // SQLite file holds both, so that removing that file starts afresh. The file is replaced
 // whole by a rename. A file that is not such a table of slots is given back as the
-// store's own text, for the store to judge. In a page the files live in its memory.
+// store's own text, for the store to judge.
 class FileSlots final : public escape::platform::TextSlots {
 public:
     std::optional<std::string> read(const std::string& name) const override {
@@ -158,13 +180,19 @@ void useMemoryStoreOnly() { memoryOnly = true; }
 platform::TextSlots& pageSlots() {
     static LocalStorageSlots page;
     static FileSlots files;
+    static NoSlots none;
     static platform::MemoryTextSlots memory;
-    static const bool present = js_storage_present() != 0;
+    // A full storage is still read: the saved game in it continues, and each save tries
+    // again (the game tells the player when one fails).
+    static const int state = js_storage_state();
     if (memoryOnly) return memory;
-    if (present) return page;
-    return files;
+    switch (state) {
+        case 0: return files;
+        case 1:
+        case 2: return page;
+        default: return none;
+    }
 }
-
 }  // namespace escape::web
 
 namespace escape::platform {

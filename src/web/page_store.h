@@ -1,5 +1,5 @@
-// The page's localStorage as the store's text slots; where the page has none (node running
-// the tests, or storage switched off), one file per slot (in a page, files in its memory).
+// The page's localStorage as the store's text slots; under node (the tests), one file per
+// store; in a page that may keep nothing, no slots at all, so the game knows it cannot save.
 #pragma once
 
 #include "platform/browser_store.h"

@@ -371,7 +371,11 @@ await test('a picture the page cannot decode is a crossed grey box, reported onc
 });
 
 // ---- bad input: a clear message on the page and in the console, never a blank canvas
-const messageOf = (page) => page.evaluate(() => document.getElementById('message').textContent);
+// What the page tells: the sentence of its fault screen when that shows, else its message.
+const messageOf = (page) => page.evaluate(() => {
+  const fault = document.getElementById('fault');
+  return fault.hidden ? document.getElementById('message').textContent : document.getElementById('fault-text').textContent;
+});
 
 await test('a script that does not parse is reported on the page, in the console and in the title', async () => {
   const page = await newPage();
@@ -420,8 +424,9 @@ await test('a page whose game data is missing says so', async () => {
     await page.goto(`${base}../page-without-data/index.html`);
     await page.waitForFunction(() => window.houseEscape && window.houseEscape.failed, { timeout: 20000 });
     const message = await messageOf(page);
-    check(message.includes('could not be loaded'), `the message was "${message}"`);
-    check(page.consoleLines.some((l) => l.includes('could not be loaded')), 'nothing in the console');
+    check(message === 'A file of the game is missing on the server, so House Escape cannot start.',
+      `the message was "${message}"`);
+    check(page.consoleLines.some((l) => l.includes('house-escape.data')), 'the console does not name the file');
   } finally {
     await page.closeAll();
   }
@@ -433,7 +438,7 @@ await test('a browser without WebAssembly is told so', async () => {
     await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
     await page.goto(`${base}index.html`);
     await page.waitForFunction(() => window.houseEscape && window.houseEscape.failed, { timeout: 20000 });
-    check((await messageOf(page)).includes('cannot run WebAssembly'), 'no message on the page');
+    check((await messageOf(page)).includes('needs WebAssembly'), 'no message on the page');
   } finally {
     await page.closeAll();
   }

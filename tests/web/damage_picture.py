@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Damages one PNG inside a copy of the page's packaged game data past its header: the
-core's header check still passes, and only the page's decoding can find the fault.
+"""Damages one PNG inside a copy of the page's packaged game data past its header (in both
+the plain and the packed copy): the core's header check still passes, and only the page's
+decoding can find the fault.
 
     damage_picture.py PAGE_DIR images/hall_painting.png
 """
+import gzip
 import pathlib
 import re
 import sys
@@ -23,6 +25,8 @@ def main():
         sys.exit("damage_picture: %s is not a PNG at %d in the game data" % (picture, start))
     data[start + PNG_HEADER:end] = bytes(end - start - PNG_HEADER)
     (page / "house-escape.data").write_bytes(data)
+    # The page fetches the data packed where the browser can unpack it.
+    (page / "house-escape.data.gz").write_bytes(gzip.compress(bytes(data), mtime=0))
 
 
 if __name__ == "__main__":
