@@ -608,6 +608,23 @@
     }
   }
 
+  // The page's own words are on screen before the big files are asked for, so a slow
+  // network shows the loading message at once rather than after them. A page that is not
+  // painted (a hidden tab) goes on after a moment.
+  function afterFirstPaint() {
+    return new Promise((resolve) => {
+      const painted = () => performance.getEntriesByName('first-contentful-paint').length > 0;
+      if (painted()) return resolve();
+      setTimeout(resolve, 500);
+      try {
+        new PerformanceObserver(() => { if (painted()) resolve(); }).observe({ type: 'paint', buffered: true });
+      } catch (e) {
+        resolve();
+      }
+      return undefined;
+    });
+  }
+
   function loadCode() {
     return new Promise((resolve, reject) => {
       const code = document.createElement('script');
@@ -624,6 +641,7 @@
       return;
     }
     const page = { draw, keepShot, showMessage, openAddress: shell.openAddress, keepAwake: shell.keepAwake };
+    await afterFirstPaint();
     let wasm, data;
     try {
       [wasm, data] = await Promise.all([fetchGameFile('house-escape.wasm'), fetchGameFile('house-escape.data'),

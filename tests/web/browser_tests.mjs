@@ -234,6 +234,410 @@ await test('touch: a tap plays, a second finger is ignored', async () => {
   }
 });
 
+// ---- touch in the page: fingers by the DevTools protocol, as a phone's screen sends them
+
+// A phone on its side: a touch screen, small and dense.
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function fingersOf(page) {
+  const cdp = await page.createCDPSession();
+  return (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y], id) => ({ x, y, id })),
+  });
+}
+
+// Where the stage point (x, y) is on the page.
+async function pagePoint(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('stage').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  });
+  return [r[0] + x / 800 * r[2], r[1] + y / 480 * r[3]];
+}
+
+// Taps PATH with a finger where the runner aims, first turning the bar's pages with its
+// arrows while PATH is an icon outside the bar's window, as a person does.
+async function tap(page, fingers, path) {
+  for (let turn = 0; turn < 12; turn++) {
+    const aim = await page.waitForFunction((p) => window.houseEscape.aim(p), { timeout: 10000 }, path)
+      .then((h) => h.jsonValue())
+      .catch(() => { throw new Error(`${path} never came on screen`); });
+    await fingers('touchStart', [await pagePoint(page, aim.x, aim.y)]);
+    await pause(40);
+    await fingers('touchEnd', []);
+    await pause(40);
+    if (!aim.scroll) return;
+    await page.waitForFunction(() => window.houseEscape.quiet(), { timeout: 10000 });
+  }
+  throw new Error(`${path} stays outside the bar's window`);
+}
+
+// Values that follow the seconds of play, which real time does not repeat exactly.
+const TIMED = /^(Ads\.score|Ads\.timeCnt|total_txt\.text|timer_txt\.text)$/;
+
+// Plays a script of the runner's language in real time by fingers: `click` as taps,
+// `drag ITEM PATH` as a tap on the icon and one on the place, `expect` waited for.
+async function playByTaps(page, script) {
+  const fingers = await fingersOf(page);
+  const lines = script.split('\n');
+  for (let n = 0; n < lines.length; n++) {
+    const line = lines[n].replace(/#.*/, '').trim();
+    if (!line) continue;
+    const [command, ...rest] = line.split(/\s+/);
+    const where = `line ${n + 1} (${line})`;
+    try {
+      if (command === 'wait') {
+        await pause(Number(rest[0]));
+      } else if (command === 'idle') {
+        await page.waitForFunction(() => window.houseEscape.quiet(), { timeout: 60000, polling: 50 });
+      } else if (command === 'click') {
+        for (let i = 0; i < Number(rest[1] || 1); i++) await tap(page, fingers, rest[0]);
+      } else if (command === 'drag') {
+        await tap(page, fingers, `pannals.content.md${rest[0]}`);
+        await tap(page, fingers, rest[1]);
+      } else if (command === 'expect') {
+        if (!TIMED.test(rest[0])) await until(page, rest[0], rest.slice(1).join(' '), 10000);
+      } else {
+        throw new Error(`the tap player has no "${command}"`);
+      }
+    } catch (e) {
+      throw new Error(`${where}: ${e.message}`);
+    }
+  }
+}
+
+await test('touch: the walkthrough played by taps, tap-then-tap, on a phone reaches the end screen', async () => {
+  const page = await newPage();
+  try {
+    await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+    await page.goto(`${base}index.html?ads=none`);
+    await untilDrawn(page);
+    const script = fs.readFileSync(path.join(args.scripts, 'walkthrough.txt'), 'utf8');
+    const end = script.indexOf('click again_btn');
+    check(end > 0, 'the walkthrough has no play again');
+    await playByTaps(page, script.slice(0, end));
+    await until(page, 'root.label', 'finalpages');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+// The canvas as pixels, without the clock's line at the top (it changes every second).
+const viewPixels = (page) => page.evaluate(() => {
+  const c = document.getElementById('stage');
+  const top = Math.round(c.height * 60 / 480);
+  return Array.from(c.getContext('2d').getImageData(0, top, c.width, c.height - top).data.filter((_, i) => i % 16 === 0));
+});
+const samePixels = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+
+await test('touch: a finger turns touch play on, and the reveal shows while H is held and goes when let go', async () => {
+  const page = await newPage();
+  try {
+    await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+    await page.goto(`${base}index.html?ads=none`);
+    await untilDrawn(page);
+    const fingers = await fingersOf(page);
+    await until(page, 'root.label', 'playpage');
+    await tap(page, fingers, 'play_btn');
+    await tap(page, fingers, 'next_btns');
+    await until(page, 'root.label', 'main');
+    await tap(page, fingers, 'dor1.dor.bottle');
+    await until(page, 'MyVar.bottle_taken', 'true');
+    // A tap on the icon holds the item, as tap-then-tap does.
+    await page.waitForFunction(() => window.houseEscape.quiet(), { timeout: 10000 });
+    await tap(page, fingers, 'pannals.content.md7');
+    await until(page, 'pannals.content.heldMark.visible', 'true');
+    await tap(page, fingers, 'pannals.content.md7');
+    await page.waitForFunction(() => window.houseEscape.inspect('pannals.content.heldMark.visible') !== 'true',
+      { timeout: 5000 }).catch(() => { throw new Error('a second tap on the held icon did not put it back'); });
+    await pause(300);
+    const before = await viewPixels(page);
+    await page.keyboard.down('h');
+    await pause(300);
+    const held = await viewPixels(page);
+    await page.keyboard.up('h');
+    await pause(300);
+    const after = await viewPixels(page);
+    check(!samePixels(before, held), 'holding H showed no reveal');
+    check(samePixels(before, after), 'letting H go left the reveal on screen');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+await test('&touch=1 and &dev=1 are the command line\'s --touch and --dev', async () => {
+  const rows = [
+    { url: 'tests/scripts/walkthrough.txt', options: '&touch=1', held: true },
+    { url: 'tests/dev_scripts/wardrobe_mid_game.txt', options: '&dev=1', held: true },
+    { url: 'tests/dev_scripts/wardrobe_mid_game.txt', options: '', held: false },
+  ];
+  for (const row of rows) {
+    const page = await newPage();
+    try {
+      await page.goto(`${base}index.html?script=${encodeURIComponent(row.url)}${row.options}`);
+      await page.waitForFunction((u) => document.title.startsWith(u + ':'), { timeout: 180000 }, row.url);
+      const title = await page.title();
+      check(/ lines held$/.test(title) === row.held, `${row.url}${row.options}: the verdict was "${title}"`);
+    } finally {
+      await page.closeAll();
+    }
+  }
+});
+
+// ---- drawing: only a changed picture, at the game's 30 frames a second
+await test('the page draws the snowy title every game frame and a still view about once a second', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}index.html?ads=none`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    const drawnIn = async (ms) => {
+      const first = await page.evaluate(() => window.houseEscape.drawn);
+      await pause(ms);
+      return (await page.evaluate(() => window.houseEscape.drawn)) - first;
+    };
+    const title = await drawnIn(2000);
+    check(title > 20 && title <= 64, `the snowy title drew ${title} frames in 2 s`);
+    await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+    await clickUntil(page, 'next_btns', 'root.label', 'main');
+    await page.mouse.move(5, 5);
+    await page.waitForFunction(() => window.houseEscape.quiet(), { timeout: 10000 });
+    await pause(500);
+    const still = await drawnIn(3000);
+    check(still <= 6, `a still view drew ${still} frames in 3 s`);
+  } finally {
+    await page.closeAll();
+  }
+});
+
+// ---- the page's storage
+const bottleTaken = async (page) => {
+  await until(page, 'root.label', 'playpage');
+  await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+  await clickUntil(page, 'next_btns', 'root.label', 'main');
+  await clickOn(page, 'dor1.dor.bottle');
+  await until(page, 'MyVar.bottle_taken', 'true');
+};
+const noticeOf = (page) => page.evaluate(() => (document.getElementById('notice').hidden ? null
+  : document.getElementById('notice-text').textContent));
+
+await test('a take is written to localStorage at once: a page killed after it continues the bottle', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}index.html?ads=none`);
+    await untilDrawn(page);
+    await bottleTaken(page);
+    const saved = await page.evaluate(() => localStorage.getItem('house-escape.tavrenkeep'));
+    check(saved && /"bottle_taken":\["flag",true\]/.test(saved), `the take was not written: ${saved}`);
+    // No hiding, no saving on the way out: the renderer dies.
+    const cdp = await page.createCDPSession();
+    const crashed = new Promise((resolve) => page.once('error', resolve));
+    cdp.send('Page.crash').catch(() => {});
+    await Promise.race([crashed, pause(10000)]);
+    const again = await page.browserContext().newPage();
+    await again.setViewport({ width: 800, height: 480, deviceScaleFactor: 1 });
+    await again.goto(`${base}index.html?ads=none`);
+    await untilDrawn(again);
+    await until(again, 'root.label', 'playpage');
+    await clickUntil(again, 'loadbtn', 'root.label', 'main');
+    await until(again, 'MyVar.bottle_taken', 'true');
+    await until(again, 'Ads.array', '[7]');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+await test('storage blocked or full: the page says so once and plays on; a full one still continues', async () => {
+  const rows = [
+    { name: 'blocked', savedBefore: false, notice: 'This browser keeps no saved game for this page:',
+      block: () => Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('The site may keep no data', 'SecurityError'); } }) },
+    { name: 'full', savedBefore: true, notice: 'Your progress cannot be saved in this browser:',
+      block: () => { Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); }; } },
+  ];
+  for (const row of rows) {
+    const page = await newPage();
+    try {
+      if (row.savedBefore) {
+        await page.goto(`${base}index.html?ads=none`);
+        await untilDrawn(page);
+        await bottleTaken(page);
+      }
+      await page.evaluateOnNewDocument(row.block);
+      await page.goto(`${base}index.html?ads=none`);
+      await untilDrawn(page);
+      await until(page, 'root.label', 'playpage');
+      const notice = await noticeOf(page);
+      check(notice && notice.startsWith(row.notice), `${row.name}: the notice was "${notice}"`);
+      await page.click('#notice-ok');
+      if (row.savedBefore) {
+        await clickUntil(page, 'loadbtn', 'root.label', 'main');
+        await until(page, 'MyVar.bottle_taken', 'true');
+      } else {
+        check(await page.evaluate(() => window.houseEscape.locate('loadbtn')) === null, 'Continue was offered');
+        await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+        await clickUntil(page, 'next_btns', 'root.label', 'main');
+        await clickOn(page, 'dor1.dor.bottle');
+        await until(page, 'MyVar.bottle_taken', 'true');
+      }
+      check(await noticeOf(page) === null, `${row.name}: the notice came again`);
+    } finally {
+      await page.closeAll();
+    }
+  }
+});
+
+// ---- one tab plays
+await test('a second tab says the game is open in another and takes it over after the first has saved', async () => {
+  const first = await newPage();
+  try {
+    await first.goto(`${base}index.html?ads=none`);
+    await untilDrawn(first);
+    await bottleTaken(first);
+    const second = await first.browserContext().newPage();
+    await second.setViewport({ width: 800, height: 480, deviceScaleFactor: 1 });
+    await second.goto(`${base}index.html?ads=none`);
+    await second.waitForSelector('#tabs:not([hidden])', { timeout: 20000 });
+    const told = await second.evaluate(() => document.getElementById('tabs').textContent);
+    check(told.includes('House Escape is open in another tab'), `the second tab said "${told}"`);
+    check(await second.evaluate(() => window.houseEscape.inspect('root.label')) === null, 'the second tab plays too');
+    // The first plays on meanwhile; its last state is the one the second continues.
+    await first.bringToFront();
+    await first.waitForFunction(() => window.houseEscape.quiet(), { timeout: 10000 });
+    await clickOn(first, 'dor1.dor.paper');
+    await until(first, 'MyVar.paper_taken', 'true');
+    await second.bringToFront();
+    await second.click('#play-here');
+    await first.waitForSelector('#tabs:not([hidden])', { timeout: 20000 });
+    await untilDrawn(second);
+    await until(second, 'root.label', 'playpage');
+    await clickUntil(second, 'loadbtn', 'root.label', 'main');
+    await until(second, 'Ads.array', '[1,7]');
+  } finally {
+    await first.closeAll();
+  }
+});
+
+// ---- a phone held upright
+await test('upright, the page says to turn the phone and the game waits; on its side it plays', async () => {
+  const page = await newPage();
+  try {
+    await page.emulate({ viewport: { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false },
+      userAgent: await browser.userAgent() });
+    await page.goto(`${base}index.html?ads=none`);
+    await page.waitForFunction(() => window.houseEscape && window.houseEscape.inspect('root.frame') !== null,
+      { timeout: 30000 });
+    const turn = await page.evaluate(() => document.getElementById('turn').hidden ? null : document.getElementById('turn').textContent);
+    check(turn && turn.includes('Turn your phone'), `upright the page said "${turn}"`);
+    await pause(6000);
+    check(await page.evaluate(() => window.houseEscape.inspect('root.label')) !== 'playpage',
+      'the splash went on while the phone was upright');
+    await page.setViewport(PHONE);
+    await page.waitForSelector('#turn[hidden]', { timeout: 5000 });
+    await until(page, 'root.label', 'playpage', 15000);
+  } finally {
+    await page.closeAll();
+  }
+});
+
+// ---- the walkthrough opens from the player's own click
+await test('the walkthrough opens from the player\'s click, or from a button when the game opens it later', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}index.html?ads=none`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+    await clickUntil(page, 'next_btns', 'root.label', 'main');
+    const opened = () => browser.waitForTarget((t) => t.url().endsWith('/walkthrough.html'), { timeout: 10000 });
+    // Yes without a video at hand opens it from the click itself.
+    await clickUntil(page, 'walk_btn', 'watch_vid.visible', 'true');
+    let target = opened();
+    await clickOn(page, 'watch_vid.vid_Btn');
+    let popup = await (await target).page();
+    check(await popup.evaluate(() => window.opener === null), 'the walkthrough can reach back into the game');
+    await popup.close();
+    check(await page.evaluate(() => document.getElementById('link').hidden), 'a button was offered as well');
+    // Opened away from a click (after a video, from a timer): a button the player clicks.
+    const cdp = await page.createCDPSession();
+    const run = async (expression) => (await cdp.send('Runtime.evaluate', { expression, userGesture: false,
+      returnByValue: true })).result.value;
+    await pause(5500);  // a click's activation has run out
+    check(await run('navigator.userActivation.isActive') === false, 'the page still counts a click');
+    await run("window.houseEscapeShell.openAddress('walkthrough.html')");
+    await page.waitForSelector('#link:not([hidden])', { timeout: 5000 });
+    const label = await page.evaluate(() => document.getElementById('link-open').textContent);
+    check(label === 'Open the walkthrough', `the button reads "${label}"`);
+    target = opened();
+    await page.click('#link-open');
+    popup = await (await target).page();
+    await popup.close();
+    check(await page.evaluate(() => document.getElementById('link').hidden), 'the button stayed after its click');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+// ---- installable and offline
+await test('the page has its manifest, icons and service worker; after one visit it plays offline; a new build is taken up', async () => {
+  const page = await newPage();
+  const site = path.join(args.site, 'page-offline');
+  try {
+    const url = `${base}../page-offline/index.html?ads=none`;
+    await page.goto(url);
+    await untilDrawn(page);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel=manifest]');
+      return (await fetch(link.href)).json();
+    });
+    const sizes = manifest.icons.map((i) => `${i.sizes}:${i.purpose}`).sort();
+    check(JSON.stringify(sizes) === JSON.stringify(['192x192:any', '512x512:any', '512x512:maskable']),
+      `the manifest's icons are ${sizes}`);
+    check(manifest.display === 'fullscreen' && manifest.orientation === 'landscape', 'the manifest is not for play');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 })
+      .catch(() => { throw new Error('no service worker controls the page'); });
+    await bottleTaken(page);
+
+    // The server no longer has the page, and the network is down.
+    fs.renameSync(site, site + '.gone');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
+      uploadThroughput: -1 });
+    await page.reload();
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    await clickUntil(page, 'loadbtn', 'root.label', 'main');
+    await until(page, 'MyVar.bottle_taken', 'true');
+
+    // Back online with a new build on the server.
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1,
+      uploadThroughput: -1 });
+    fs.renameSync(site + '.gone', site);
+    const html = path.join(site, 'index.html');
+    fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<title>', '<meta name="build" content="second">\n<title>'));
+    const worker = path.join(site, 'sw.js');
+    const before = fs.readFileSync(worker, 'utf8');
+    const build = /const BUILD = "([0-9a-f]+)"/.exec(before);
+    check(build, 'the service worker names no build');
+    fs.writeFileSync(worker, before.replace(build[1], 'second' + build[1].slice(6)));
+    await page.reload();
+    await untilDrawn(page);
+    await page.waitForFunction(async () => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0].startsWith('house-escape-second');
+    }, { timeout: 20000, polling: 200 }).catch(() => { throw new Error('the new build was not kept'); });
+    await page.reload();
+    await untilDrawn(page);
+    const second = await page.evaluate(() => document.querySelector('meta[name=build]')?.content);
+    check(second === 'second', 'the next load did not take up the new build');
+  } finally {
+    if (fs.existsSync(site + '.gone')) fs.renameSync(site + '.gone', site);
+    await page.closeAll();
+  }
+});
+
 // ---- the pictures against the desktop's
 
 // How far two PNGs of the stage differ, within BOX (x, y, width, height in stage pixels)
@@ -418,15 +822,39 @@ await test('a stored value that is not ours is logged and the game starts empty'
   }
 });
 
-await test('a page whose game data is missing says so', async () => {
+await test('a page missing a file of the game says so in one sentence, the file named in the console', async () => {
+  for (const [copy, file] of [['page-without-data', 'house-escape.data'], ['page-without-wasm', 'house-escape.wasm']]) {
+    const page = await newPage();
+    try {
+      await page.goto(`${base}../${copy}/index.html`);
+      await page.waitForFunction(() => window.houseEscape && window.houseEscape.failed, { timeout: 20000 });
+      const message = await messageOf(page);
+      check(message === 'A file of the game is missing on the server, so House Escape cannot start.',
+        `${copy}: the message was "${message}"`);
+      check(page.consoleLines.some((l) => l.includes(file)), `${copy}: the console does not name ${file}`);
+      check(await page.evaluate(() => document.getElementById('stage').hidden), `${copy}: the canvas still shows`);
+      check(await page.$('#fault:not([hidden]) #reload') !== null, `${copy}: no button to reload`);
+    } finally {
+      await page.closeAll();
+    }
+  }
+});
+
+await test('the ended game (OK on the offline notice) leaves a clean screen with a button to reload', async () => {
   const page = await newPage();
   try {
-    await page.goto(`${base}../page-without-data/index.html`);
-    await page.waitForFunction(() => window.houseEscape && window.houseEscape.failed, { timeout: 20000 });
-    const message = await messageOf(page);
-    check(message === 'A file of the game is missing on the server, so House Escape cannot start.',
-      `the message was "${message}"`);
-    check(page.consoleLines.some((l) => l.includes('house-escape.data')), 'the console does not name the file');
+    await page.goto(`${base}index.html?ads=none&network=down`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+    await clickUntil(page, 'next_btns', 'root.label', 'main');
+    await until(page, 'popUp.visible', 'true');
+    await clickOn(page, 'popUp.okBtn');
+    await page.waitForSelector('#fault:not([hidden])', { timeout: 5000 });
+    check(await messageOf(page) === 'The game has ended.', `the message was "${await messageOf(page)}"`);
+    check(await page.evaluate(() => document.getElementById('stage').hidden), 'the frozen frame still shows');
+    await page.click('#reload');
+    await untilDrawn(page);
   } finally {
     await page.closeAll();
   }
