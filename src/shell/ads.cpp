@@ -24,6 +24,7 @@ using state::MyVar;
 
 Ads::Ads(GameContext& context)
     : ctx_(context),
+      stage_(context.stage),
       inventory_(std::make_unique<inventory::Inventory>(context.stage, v_, *this)),
       connectivity_(std::make_unique<services::Connectivity>(
           context.stage, context.log, context.network,
@@ -44,9 +45,10 @@ Ads::Ads(GameContext& context)
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
     adSchedule_->setupVideoAds();
+    context.stage.setAfterEachEvent([this] { saveIfProgressed(); });
 }
 
-Ads::~Ads() = default;
+Ads::~Ads() { stage_.setAfterEachEvent({}); }
 
 Clip* Ads::control(std::string_view name) const { return clip().child(name); }
 
@@ -367,11 +369,25 @@ void Ads::gametimer() {
 void Ads::saveFun() {
     if (!v_.once) return;
     SavedGame::writeAll(ctx_.store, v_, inventory_->counterInHand());
+    SavedGame::readProgress(v_, inventory_->counterInHand(), savedProgress_);
     storeWriter_.flush();
+}
+
+void Ads::saveIfProgressed() {
+    SavedGame::readProgress(v_, inventory_->counterInHand(), progressNow_);
+    if (progressNow_ == savedProgress_) return;
+    // Outside a run (the title, the end screen) there is nothing to save; what changed
+    // there is where the next run starts from.
+    if (!v_.once) {
+        savedProgress_.swap(progressNow_);
+        return;
+    }
+    saveFun();
 }
 
 void Ads::loadFun() {
     SavedGame::readAll(ctx_.store, v_, [this](std::string_view line) { ctx_.log.write(line); });
+    SavedGame::readProgress(v_, nullptr, savedProgress_);
     // `once` is never saved: a loaded run always runs its set-up again when its view shows,
     // even if a damaged store claims otherwise.
     v_.once = false;

@@ -376,6 +376,22 @@ void SavedGame::writeAll(LocalStore& store, const RunValues& run, const int* cou
     }
 }
 
+void SavedGame::readProgress(const RunValues& run, const int* counterInHand, std::vector<int>& out) {
+    // Where the player stands is no progress: turning and looking closer save nothing.
+    constexpr std::string_view kWhereThePlayerStands[] = {"TopCount", "HitClip", "cframe"};
+    out.clear();
+    for (const MyVar::Field* field : recordKeys()) {
+        if (std::find(std::begin(kWhereThePlayerStands), std::end(kWhereThePlayerStands), field->name) !=
+            std::end(kWhereThePlayerStands)) {
+            continue;
+        }
+        out.push_back(field->get() + (field->number && field->number == counterInHand ? 1 : 0));
+    }
+    // The list's length first, so that two lists never read as one longer record.
+    out.push_back(static_cast<int>(run.array.size()));
+    out.insert(out.end(), run.array.begin(), run.array.end());
+}
+
 void SavedGame::readAll(const LocalStore& store, RunValues& run, const LogSink& log) {
     const Reader in(store, &log);
     const RunValues initial{};

@@ -46,6 +46,12 @@ public:
     // Continue is offered: the store holds something and a `lastFrame` that can be shown.
     static bool continueOffered(const platform::LocalStore& store);
 
+    // What the player has done so far, as a full save would write it: the record's saved
+    // values but the open view and close-up, and the bar's order list. Two equal
+    // readings mean no progress between them. `out` is reused, so a steady reading
+    // allocates nothing.
+    static void readProgress(const RunValues& run, const int* counterInHand, std::vector<int>& out);
+
     // The single-key write between full saves (no flush).
     static void writeLastFrame(platform::LocalStore& store, int lastFrame);
 };
