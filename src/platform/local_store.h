@@ -76,6 +76,9 @@ public:
     // The side values (see StoreSideTable): kept at once, apart from the working set.
     virtual std::optional<std::int64_t> readSide(std::string_view key) const = 0;
     virtual bool writeSide(std::string_view key, std::int64_t value) = 0;
+    // Told each time the backend has put a new file in the place of the store's (the file
+    // was removed or replaced while the game ran); a backend without files never calls it.
+    virtual void setFileReplacedHook(std::function<void()> hook) { (void)hook; }
 };
 
 // This platform's own backend: the SQLite file on the desktop, the page's storage in a
@@ -133,6 +136,8 @@ public:
     bool clear();
 
     StoreBackend& backend() const { return *backend_; }
+    // `hook` runs after a flush had to write the whole run to a new file at the store's path.
+    void onFileReplaced(std::function<void()> hook) { backend_->setFileReplacedHook(std::move(hook)); }
 
 private:
     std::unique_ptr<StoreBackend> backend_;

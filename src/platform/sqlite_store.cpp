@@ -1,9 +1,11 @@
 #include "platform/sqlite_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -351,6 +353,7 @@ bool SqliteStoreBackend::open(const std::string& path, StoreValues& values) {
         if (openDatabase(path, kOpenBusyTimeoutMs, failure) &&
             loadRows(db_, "SELECT key, kind, value FROM store", values, failure)) {
             sqlite3_busy_timeout(db_, kPlayBusyTimeoutMs);
+            rememberFile();
             return true;
         }
         closeDatabase();
@@ -412,12 +415,14 @@ bool SqliteStoreBackend::writeNow(const StoreValues& values) {
         // space freed): try again, without waiting and without touching what is there.
         Failure failure;
         if (openDatabase(path_, kPlayBusyTimeoutMs, failure)) {
+            rememberFile();
             log("local store: " + path_ + " can be written now");
         } else {
             closeDatabase();
             openError_ = failure.message;
         }
     }
+    if (db_ && fileWasReplaced()) followPath();
     if (!db_) {
         log("local store: not written, there is no database");
         return failed(SQLITE_CANTOPEN, openError_.empty() ? sqlite3_errstr(SQLITE_CANTOPEN) : openError_);
@@ -440,6 +445,33 @@ bool SqliteStoreBackend::writeNow(const StoreValues& values) {
         return failed(rc, error);
     }
     return true;
+}
+
+void SqliteStoreBackend::rememberFile() {
+    struct stat now {};
+    fileKnown_ = ::stat(path_.c_str(), &now) == 0;
+    fileDevice_ = now.st_dev;
+    fileInode_ = now.st_ino;
+}
+
+bool SqliteStoreBackend::fileWasReplaced() const {
+    if (!fileKnown_) return false;
+    struct stat now {};
+    if (::stat(path_.c_str(), &now) != 0) return errno == ENOENT;
+    return now.st_dev != fileDevice_ || now.st_ino != fileInode_;
+}
+
+void SqliteStoreBackend::followPath() {
+    struct stat now {};
+    const bool removed = ::stat(path_.c_str(), &now) != 0;
+    log("local store: " + path_ + (removed ? " was removed" : " was replaced by another file") +
+        " while the game ran; writing the whole saved game to the file now at that path");
+    // What the old file still held is left to it; what stands at the path now is opened
+    // as at start (a damaged one kept aside), and the working set goes over it.
+    closeDatabase();
+    StoreValues standingThere;
+    open(path_, standingThere);
+    if (fileReplaced_) fileReplaced_();
 }
 
 // ---- the side table

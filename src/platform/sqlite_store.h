@@ -3,6 +3,7 @@
 // side values.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/local_store.h"
@@ -30,6 +31,10 @@ public:
     bool lastWriteBusy() const override { return lastWriteBusy_; }
     std::optional<std::int64_t> readSide(std::string_view key) const override;
     bool writeSide(std::string_view key, std::int64_t value) override;
+    // Before each write the backend checks that its path still names the file it has
+    // open; a file removed or replaced meanwhile is given up, the path opened again (a new
+    // file, or what stands there now) and the whole working set written there.
+    void setFileReplacedHook(std::function<void()> hook) override { fileReplaced_ = std::move(hook); }
 
 private:
     struct Failure {
@@ -49,6 +54,11 @@ private:
     bool rebuild(const std::string& path, const StoreValues& values, std::string& error) const;
     bool moveAside(const std::string& path) const;
     bool writeNow(const StoreValues& values);
+    // Notes which file the path names now (device and inode), once the database is open.
+    void rememberFile();
+    // The path no longer names the file open (removed, or another file moved there).
+    bool fileWasReplaced() const;
+    void followPath();
     void log(const std::string& line) const;
 
     LogSink log_;
@@ -58,6 +68,10 @@ private:
     std::string openError_;           // why open() found no database
     std::string lastWriteError_;
     bool lastWriteBusy_ = false;
+    bool fileKnown_ = false;
+    unsigned long long fileDevice_ = 0;
+    unsigned long long fileInode_ = 0;
+    std::function<void()> fileReplaced_;
 };
 
 }  // namespace escape::platform

@@ -97,9 +97,20 @@ void Game::start() {
     state::MyVar::reset_fun();
     state::MyVar::lastFrame = 0;
     if (!store_.open(config_.storePath)) log_.write("saved game: no storage at " + config_.storePath);
+    holdStoreFile();
+    store_.onFileReplaced([this] { holdStoreFile(); });
     state::MyVar::so = &store_;
     stage_->setTouchMode(config_.touch);
     stage_->start("Root");
+}
+
+void Game::holdStoreFile() {
+    // The lock taken at creation holds the file that stood there then; the store may have
+    // made its file since, or put a rebuilt one in its place.
+    std::string message;
+    if (storeLock_.held() && storeLock_.holdFile(config_.storePath, message) == platform::StoreLock::Result::InUse) {
+        log_.write("saved game: " + message);
+    }
 }
 
 Ads* Game::controller() const {

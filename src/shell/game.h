@@ -80,6 +80,7 @@ public:
 private:
     Game(const GameConfig& config, platform::DebugLog& log);
     void registerBehaviours();
+    void holdStoreFile();
 
     GameConfig config_;
     platform::DebugLog& log_;
