@@ -258,6 +258,72 @@ TEST_F(SaveInPlay, AStoreBusyForLongIsReportedOnce) {
     sqlite3_close(other);
 }
 
+// A saved game damaged between two runs: the title says in one line what was repaired
+// and what could not be read, and offers Continue while anything of the run is left.
+TEST_F(SaveInPlay, ADamagedSaveIsRepairedAndThePlayerIsToldOnTheTitle) {
+    namespace fs = std::filesystem;
+    click("dor1.dor.bottle");
+    idle();
+    click("dor1.dor.paper");
+    idle();
+    h.reset();
+    std::string whole;
+    {
+        std::ifstream in(storePath(), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 4u * 4096) << "a full save, checkpointed into the file as the game ended";
+    // The page of the store's table that holds the row of `key` (the key index holds the
+    // name too, but no kind beside it).
+    auto pageOfRow = [&](const std::string& key) -> std::size_t {
+        for (std::size_t at = whole.find(key); at != std::string::npos; at = whole.find(key, at + 1)) {
+            const std::size_t page = at / 4096 * 4096;
+            if (std::string_view(whole).substr(page, 4096).find("flag") != std::string_view::npos) return page;
+        }
+        return 0;
+    };
+    const std::size_t lastLeaf = pageOfRow("yellowball_hit");
+    ASSERT_GT(lastLeaf, 0u);
+    struct Case {
+        const char* what;
+        std::size_t zeroFrom;  // the bytes from here to the end of that page are zeroed
+        std::size_t zeroBytes;
+        const char* told;
+        bool continues;
+    };
+    const Case cases[] = {
+        // Page 2 is the root of the store's table; the rows stand on the pages below it.
+        {"the table's root page zeroed", 4096, 4096, "nothing was lost", true},
+        {"the page of the last rows zeroed", lastLeaf, 4096, "values could not be read (", true},
+        {"every page zeroed", 0, whole.size(), "nothing in it could be read", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = whole;
+        std::fill_n(damaged.begin() + static_cast<long>(c.zeroFrom), c.zeroBytes, '\0');
+        std::error_code ignored;
+        fs::remove(storePath() + "-wal", ignored);
+        { std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << damaged; }
+        reboot();
+        h->wait(5000);
+        idle();
+        answerRatingIfAsked();
+        ASSERT_EQ(value("root.label"), "playpage");
+        EXPECT_EQ(value("saveNotice.visible"), "true");
+        const std::string text = value("saveNotice.msg_txt.text");
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_EQ(logLinesWith(*h, c.told), 1u);
+        EXPECT_EQ(value("loadbtn.visible"), c.continues ? "true" : "false");
+        if (c.continues) {
+            click("loadbtn");
+            h->wait(200);
+            idle();
+            EXPECT_EQ(value("root.label"), "main");
+        }
+        h.reset();
+    }
+}
+
 // Runs the program with `args` and gives its exit status; `output` gets what it printed.
 int runProgram(const std::string& args, std::string& output) {
     // No display for the window's message box, which would wait for a person to close it.

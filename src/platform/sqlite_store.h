@@ -35,6 +35,7 @@ public:
     // open; a file removed or replaced meanwhile is given up, the path opened again (a new
     // file, or what stands there now) and the whole working set written there.
     void setFileReplacedHook(std::function<void()> hook) override { fileReplaced_ = std::move(hook); }
+    StoreRepair lastRepair() const override { return repair_; }
 
 private:
     struct Failure {
@@ -46,12 +47,13 @@ private:
     // stopped before the end.
     bool loadRows(sqlite3* db, const char* select, StoreValues& values, Failure& failure) const;
     void closeDatabase();
-    // Reads every row a damaged file still gives; true if that was all of them.
+    // Reads every row a damaged file still gives: through SQLite as far as it reads, then
+    // straight from the pages it could not; true if SQLite read all of them.
     bool salvageRows(const std::string& path, StoreValues& values) const;
     // Loads the rows of a file that cannot be opened for writing; true if it could be read.
     bool readOnly(const std::string& path, StoreValues& values) const;
     // Writes `values` to a new file and puts it in place of `path`.
-    bool rebuild(const std::string& path, const StoreValues& values, std::string& error) const;
+    bool rebuild(const std::string& path, const StoreValues& values, bool everyRow, std::string& error) const;
     bool moveAside(const std::string& path) const;
     bool writeNow(const StoreValues& values);
     // Notes which file the path names now (device and inode), once the database is open.
@@ -72,6 +74,7 @@ private:
     unsigned long long fileDevice_ = 0;
     unsigned long long fileInode_ = 0;
     std::function<void()> fileReplaced_;
+    StoreRepair repair_;
 };
 
 }  // namespace escape::platform

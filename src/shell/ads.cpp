@@ -1,5 +1,6 @@
 #include "shell/ads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -98,6 +99,16 @@ void Ads::startUp() {
 
 void Ads::titleScreen() {
     clip().stop();
+    // Told once a program run, where the player decides between Continue and Play.
+    if (!repairTold_) {
+        repairTold_ = true;
+        if (const std::string repaired = SavedGame::repairMessage(ctx_.store); !repaired.empty()) {
+            std::string oneLine = repaired;
+            std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+            ctx_.log.write("saved game: " + oneLine);
+            storeWriter_.tell(repaired);
+        }
+    }
     rating_->wireRateButton();
     wire(control("play_btn"), PointerEvent::Press, "playNow1", [this] { playNow1(); });
     Clip* load = control("loadbtn");

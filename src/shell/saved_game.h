@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
     // readings mean no progress between them. `out` is reused, so a steady reading
     // allocates nothing.
     static void readProgress(const RunValues& run, const int* counterInHand, std::vector<int>& out);
+
+    // The one line that tells the player what the store's open repaired, naming what
+    // could not be read; empty when nothing was damaged.
+    static std::string repairMessage(const platform::LocalStore& store);
 
     // The single-key write between full saves (no flush).
     static void writeLastFrame(platform::LocalStore& store, int lastFrame);
