@@ -59,6 +59,9 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         auto library = std::make_shared<platform::ArtLibrary>();
         platform::LoadResult loaded = platform::loadArtLibrary(config.assets, *library);
         if (loaded.ok) loaded = platform::checkExpectations(*library, gameArtExpectations());
+        if (loaded.ok) {
+            if (std::string fonts = checkFonts(config.assets); !fonts.empty()) loaded = {false, std::move(fonts)};
+        }
         if (!loaded.ok) {
             error = "the art library in " + config.assets + " is broken: " + loaded.error;
             return nullptr;
