@@ -90,9 +90,11 @@ wanted=(
 for size in 32 64 128 256; do
   wanted+=("./usr/share/icons/hicolor/${size}x${size}/apps/house-escape.png")
 done
-for art in "$source_dir"/assets/*.json "$source_dir"/assets/images/*; do
+# Every file of the art library, whatever its folder (the fonts come from their package,
+# the format notes are for artists).
+while IFS= read -r art; do
   wanted+=("./usr/share/house-escape/${art#"$source_dir"/assets/}")
-done
+done < <(find "$source_dir/assets" -type f ! -name FORMAT.md ! -path "$source_dir/assets/fonts/*" | sort)
 for path in "${wanted[@]}"; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
@@ -134,6 +136,8 @@ changelog_version="$(zcat "$root/usr/share/doc/house-escape/changelog.gz" | sed 
 
 echo "== AppStream metainfo"
 appstreamcli validate --no-net --pedantic "$root/$metainfo" || fail "appstreamcli does not accept the metainfo"
+# The whole tree as a software centre reads it: the listing with its desktop entry and icon.
+appstreamcli validate-tree --no-net --pedantic "$root" || fail "appstreamcli does not accept the installed tree"
 grep -qF '<launchable type="desktop-id">house-escape.desktop</launchable>' "$root/$metainfo" ||
   fail "the metainfo does not name the desktop entry house-escape.desktop"
 grep -qF "<release version=\"$version\"" "$root/$metainfo" || fail "the metainfo has no release $version"
