@@ -19,8 +19,7 @@
 
 namespace {
 
-// The device as a desktop window sees it. The game has no sound of its own yet, so
-// there is nothing to stop.
+// The device as a desktop window sees it.
 class DesktopDevice : public escape::shell::Device {
 public:
     void keepAwake(bool on) override {
@@ -30,7 +29,6 @@ public:
             SDL_EnableScreenSaver();
         }
     }
-    void stopAllSound() override {}
 };
 
 // Addresses go to the desktop's own handler for them (browser, marketplace app); SDL

@@ -256,6 +256,8 @@ void DragAndDrop::runAction(const DropRule& rule, const Action& action) {
 }
 
 void DragAndDrop::apply(const DropRule& rule) {
+    // A hand-over leaves the item with the place for now; the others use it up.
+    stage_.sound(rule.kind == DropKind::HandOver ? platform::Sound::DropPlaced : platform::Sound::DropUsed);
     switch (rule.kind) {
         case DropKind::Consume:
             *rule.flag = true;
