@@ -157,6 +157,7 @@ void HintButton::press() {
     Clip* root = stage.root();
     const state::MyVar* record = state::recordOf(clip());
     if (!root || !record) return;
+    stage.sound(platform::Sound::Hint);
     WorldBits world = worldBitsOf(*record);
     Hint hint = hintFor(world, root->currentLabel(), lockShowingItsCode());
     bool sameState = tier_ > 0 && world == lastWorld_ && hint.step == lastStep_;
