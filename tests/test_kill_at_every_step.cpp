@@ -45,12 +45,12 @@ struct Progress {
     std::vector<int> fields;  // every saved field of the record but where the player stands
     std::vector<int> bar;     // the bar's order list
 
-    static Progress now(const std::vector<int>& bar) {
+    static Progress now(escape::harness::GameHarness& h) {
         Progress p;
         for (const MyVar::Field& field : MyVar::fields()) {
-            if (field.saved && !isWhereThePlayerStands(field.name)) p.fields.push_back(field.get());
+            if (field.saved && !isWhereThePlayerStands(field.name)) p.fields.push_back(field.get(h.record()));
         }
-        p.bar = bar;
+        p.bar = h.ads().values().array;
         return p;
     }
     bool anything() const { return *this != initial(); }
@@ -137,7 +137,7 @@ TEST_P(KillAtEveryStep, ContinueAfterAKillHasEverythingDoneBeforeIt) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (isAction(lines[i]) && actions++ % kShards == GetParam()) {
                 KillPoint p{static_cast<int>(i + 1), lines[i], (dir_ / ("killed-" + std::to_string(i + 1) + ".db")).string(),
-                            Progress::now(h.ads().values().array)};
+                            Progress::now(h)};
                 copyIfThere(config.storePath, p.store);
                 copyIfThere(config.storePath + "-wal", p.store + "-wal");
                 points.push_back(std::move(p));
@@ -172,7 +172,7 @@ TEST_P(KillAtEveryStep, ContinueAfterAKillHasEverythingDoneBeforeIt) {
         ASSERT_TRUE(h.click("loadbtn", 1, error)) << error;
         h.wait(200);
         ASSERT_TRUE(h.idle(error)) << error;
-        const Progress continued = Progress::now(h.ads().values().array);
+        const Progress continued = Progress::now(h);
         EXPECT_EQ(continued.lostFrom(p.progress), "");
         for (const int id : continued.bar) {
             const std::string icon = "pannals.content.md" + std::to_string(id);
