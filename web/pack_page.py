@@ -24,7 +24,7 @@ import sys
 import tempfile
 
 # What the page's data leaves out of the art folder.
-SKIPPED_SUFFIXES = ('.md',)
+SKIPPED_SUFFIXES = ('.md', '.ogg')
 SKIPPED_FOLDERS = ('sounds',)
 # The page's big files, fetched packed.
 PACKED = ('house-escape.wasm', 'house-escape.data')

@@ -14,6 +14,7 @@
 #include "platform/art.h"
 #include "platform/clip.h"
 #include "platform/log.h"
+#include "platform/sound.h"
 #include "platform/timers.h"
 #include "platform/touch_targets.h"
 #include "platform/tweens.h"
@@ -37,6 +38,16 @@ public:
     DebugLog& log() { return log_; }
     Timers& timers() { return timers_; }
     Tweens& tweens() { return tweens_; }
+
+    // ---- sound: whoever makes a sound event heard tells the stage, which passes it on
+    // to the game's sound (none installed: nothing is heard).
+    void setSoundCues(SoundCues* cues) { soundCues_ = cues; }
+    void sound(Sound s) {
+        if (soundCues_) soundCues_->cue(s);
+    }
+    void holdSound(SoundHold why, bool on) {
+        if (soundCues_) soundCues_->hold(why, on);
+    }
 
     // Behaviour attached to every clip of the symbol when it is created.
     void registerBehaviour(const std::string& symbol, BehaviourFactory factory);
@@ -66,6 +77,10 @@ public:
     // for it: for work that must not nest inside the handler it comes from. With an owner,
     // nothing runs once the owner is gone. The runner's `idle` does not wait for these.
     void callOnNextFrame(std::function<void()> fn, ClipRef owner = {});
+    // Runs `fn` after each event has been handled whole (a press, a release, a timer, a
+    // frame tick), outside every handler: the game saves what the event changed there.
+    // One at a time; an empty function removes it.
+    void setAfterEachEvent(std::function<void()> fn) { afterEachEvent_ = std::move(fn); }
 
     // ---- pointer input, in stage coordinates
     void pointerMove(float x, float y);
@@ -108,6 +123,8 @@ public:
 
     // Keeps a removed clip alive until the current event is over.
     void discardLater(std::unique_ptr<Clip> clip);
+    // The end of an event: outside every handler, drops the clips it removed and runs the
+    // after-each-event function.
     void flushDiscarded();
 
 private:
@@ -134,6 +151,7 @@ private:
 
     const ArtLibrary& library_;
     DebugLog& log_;
+    SoundCues* soundCues_ = nullptr;  // not owned; the game's, which outlives the stage's clips
     std::map<std::string, BehaviourFactory, std::less<>> factories_;
     std::unique_ptr<Clip> root_;
     std::vector<std::unique_ptr<Clip>> graveyard_;
@@ -159,6 +177,8 @@ private:
     bool touchMode_ = false;
     unsigned revealHolders_ = 0;  // RevealHolder bits
     int eventDepth_ = 0;
+    std::function<void()> afterEachEvent_;
+    bool inAfterEachEvent_ = false;
 };
 
 }  // namespace escape::platform

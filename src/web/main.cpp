@@ -41,12 +41,10 @@ constexpr const char* kStoreName = "house-escape.tavrenkeep";
 // that comes back after a while does not replay seconds of timers at once.
 constexpr std::int64_t kMaxStepUs = 250'000;
 
-// What the game asks of the device; the screen is kept on by the page (below), and the
-// page has no sound of its own yet.
+// What the game asks of the device: the screen is kept on by the page (below).
 class PageDevice : public escape::shell::Device {
 public:
     void keepAwake(bool on) override { awakeAsked = on; }
-    void stopAllSound() override {}
     bool awakeAsked = false;
 };
 
