@@ -297,6 +297,19 @@
     ctx.globalAlpha = 1;
   }
 
+  // The command at `next` is an ellipse filled with the colour of the one at `at`, with no
+  // outline and no clip: it can join that one's path.
+  function sameFilledEllipse(row, at, next) {
+    if (row[next + F.kind] !== KIND.ellipse) return false;
+    const flags = row[next + F.flags];
+    if ((flags & CLIPPED) || ((flags & HAS_STROKE) && row[next + F.stroke + 3] > 0 && row[next + F.strokeWidth] > 0)) {
+      return false;
+    }
+    if (!(flags & HAS_FILL)) return false;
+    for (let k = 0; k < 4; k++) if (row[next + F.fill + k] !== row[at + F.fill + k]) return false;
+    return true;
+  }
+
   // Draws one frame of the game from its header in the wasm memory.
   function draw(headerAddress) {
     if (!headerAddress) return;
@@ -350,6 +363,16 @@
         case KIND.ellipse:
           ctx.beginPath();
           ctx.ellipse(x + w / 2, y + h / 2, Math.abs(w / 2), Math.abs(h / 2), 0, 0, 2 * Math.PI);
+          // The snow's flakes come in runs of one colour: a run is one path, filled once.
+          if (fill && !stroke && !clipped) {
+            while (c + 1 < count && sameFilledEllipse(row, at, (c + 1) * F.size)) {
+              c++;
+              const next = c * F.size;
+              const nx = row[next + F.x], ny = row[next + F.y], nw = row[next + F.w], nh = row[next + F.h];
+              ctx.moveTo(nx + nw / 2 + Math.abs(nw / 2), ny + nh / 2);
+              ctx.ellipse(nx + nw / 2, ny + nh / 2, Math.abs(nw / 2), Math.abs(nh / 2), 0, 0, 2 * Math.PI);
+            }
+          }
           if (fill) { setFill(fill); ctx.fill(); }
           if (stroke) { setStroke(stroke); ctx.stroke(); }
           break;

@@ -41,11 +41,13 @@ constexpr const char* kStoreName = "house-escape.tavrenkeep";
 // that comes back after a while does not replay seconds of timers at once.
 constexpr std::int64_t kMaxStepUs = 250'000;
 
-// What the game asks of the device: the screen is kept on by the page (below).
+// What the game asks of the device: the screen is kept on by the page (below). The game
+// asks for it on being activated, and is told only of changes: the page starts in front,
+// as if just activated.
 class PageDevice : public escape::shell::Device {
 public:
     void keepAwake(bool on) override { awakeAsked = on; }
-    bool awakeAsked = false;
+    bool awakeAsked = true;
 };
 
 // Outbound addresses open in a new tab. The walkthrough page ships beside the game's own

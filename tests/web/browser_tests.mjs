@@ -6,7 +6,6 @@
 //        --shots DIR_OF_DESKTOP_PNGS --out DIR_FOR_PICTURES [--bench]
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) => {
@@ -519,6 +518,33 @@ await test('a second tab says the game is open in another and takes it over afte
   }
 });
 
+// ---- the screen kept on
+await test('the screen is held on during a run and let go in the background', async () => {
+  const page = await newPage();
+  try {
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.grantPermissions', { origin: new URL(base).origin, permissions: ['wakeLockScreen'],
+      browserContextId: page.browserContext().id });
+    await page.goto(`${base}index.html?ads=none`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    const held = () => page.evaluate(() => window.houseEscapeShell.wake.lock !== null);
+    check(!(await held()), 'the title holds the screen on');
+    await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+    await clickUntil(page, 'next_btns', 'root.label', 'main');
+    const whenHeld = (want, why) => page.waitForFunction((w) => (window.houseEscapeShell.wake.lock !== null) === w,
+      { timeout: 5000 }, want).catch(() => { throw new Error(why); });
+    await whenHeld(true, 'a run does not hold the screen on');
+    const other = await page.browserContext().newPage();
+    await whenHeld(false, 'the screen stays held in the background');
+    await other.close();
+    await page.bringToFront();
+    await whenHeld(true, 'coming back does not hold the screen on again');
+  } finally {
+    await page.closeAll();
+  }
+});
+
 // ---- a phone held upright
 await test('upright, the page says to turn the phone and the game waits; on its side it plays', async () => {
   const page = await newPage();
@@ -874,36 +900,85 @@ await test('a browser without WebAssembly is told so', async () => {
 
 // ---- the figures for the README (a benchmark, not a test: nothing here can fail)
 if (args.bench) {
-  const page = await newPage();
+  // What a first visit loads before the game's first frame, as the wire carries it (no
+  // server here compresses anything): each load in a fresh context, with no service worker
+  // or cache of an earlier one.
   const loads = [];
+  let loadedBytes = 0;
   for (let i = 0; i < 5; i++) {
+    const page = await newPage();
     await page.goto(`${base}index.html?ads=none`);
     await untilDrawn(page);
-    loads.push(await page.evaluate(() => performance.getEntriesByName('house-escape:first-frame')[0].startTime));
+    const load = await page.evaluate(() => {
+      const first = performance.getEntriesByName('house-escape:first-frame')[0].startTime;
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+      const bytes = entries.filter((e) => e.responseEnd <= first).reduce((sum, e) => sum + e.encodedBodySize, 0);
+      return { first, bytes };
+    });
+    loads.push(load.first);
+    loadedBytes = load.bytes;
+    await page.closeAll();
   }
-  // The splash's snow falls through these seconds.
+  // The splash's snow falls through these seconds: every game frame draws.
+  const page = await newPage();
+  await page.goto(`${base}index.html?ads=none`);
+  await untilDrawn(page);
   await page.evaluate(() => { const s = window.houseEscape.stats; s.frames = 0; s.totalMs = 0; s.gameMs = 0; s.worstMs = 0; s.recent.length = 0; });
-  await new Promise((r) => setTimeout(r, 4000));
+  await pause(4000);
   const frames = await page.evaluate(() => {
     const s = window.houseEscape.stats;
     const sorted = [...s.recent].sort((a, b) => a - b);
     return { frames: s.frames, mean: s.totalMs / s.frames, game: s.gameMs / s.frames, median: sorted[sorted.length >> 1],
       p95: sorted[Math.floor(sorted.length * 0.95)], worst: s.worstMs };
   });
+
+  // The renderer's processor time on a still house view, against a page of 1,000 moving
+  // dots in the same browser, each measured alone over ten seconds.
+  const browserSession = await browser.target().createCDPSession();
+  const rendererCpu = async () => (await browserSession.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+  const cpuShare = async (seconds) => {
+    const before = await rendererCpu();
+    await pause(seconds * 1000);
+    return (await rendererCpu() - before) / seconds;
+  };
+  await until(page, 'root.label', 'playpage');
+  await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+  await clickUntil(page, 'next_btns', 'root.label', 'main');
+  await page.mouse.move(5, 5);
+  await page.waitForFunction(() => window.houseEscape.quiet(), { timeout: 10000 });
+  await pause(1000);
+  const still = await cpuShare(10);
   await page.closeAll();
+  const dots = await newPage();
+  await dots.setContent(`<canvas id="c" width="800" height="480" style="width:100vw;height:100vh;display:block"></canvas>
+    <script>
+      const c = document.getElementById('c'), g = c.getContext('2d');
+      const dots = Array.from({ length: 1000 }, () => [Math.random() * 800, Math.random() * 480, Math.random() - 0.5, Math.random() - 0.5]);
+      const step = () => {
+        g.fillStyle = '#000'; g.fillRect(0, 0, 800, 480); g.fillStyle = '#fff';
+        for (const d of dots) { d[0] = (d[0] + d[2] + 800) % 800; d[1] = (d[1] + d[3] + 480) % 480; g.fillRect(d[0], d[1], 2, 2); }
+        requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+    </script>`);
+  await pause(1000);
+  const moving = await cpuShare(10);
+  await dots.closeAll();
+
   const sizes = {};
-  for (const f of ['house-escape.wasm', 'house-escape.data', 'house-escape.js']) {
-    const bytes = fs.readFileSync(path.join(args.page, f));
-    sizes[f] = { bytes: bytes.length, gzipped: zlib.gzipSync(bytes, { level: 9 }).length };
+  for (const f of ['house-escape.wasm', 'house-escape.data', 'house-escape.js', 'house-escape.wasm.gz', 'house-escape.data.gz']) {
+    sizes[f] = fs.statSync(path.join(args.page, f)).size;
   }
   loads.sort((a, b) => a - b);
   console.log(`bench: navigation to the first drawn frame: median ${loads[2].toFixed(0)} ms, worst ${loads[4].toFixed(0)} ms`);
+  console.log(`bench: loaded before the first frame: ${(loadedBytes / 1024).toFixed(0)} KiB`);
   console.log(`bench: frame script time over ${frames.frames} frames: mean ${frames.mean.toFixed(2)} ms, ` +
     `median ${frames.median.toFixed(2)} ms, 95th percentile ${frames.p95.toFixed(2)} ms, worst ${frames.worst.toFixed(2)} ms; ` +
     `the game's own part (wasm) ${frames.game.toFixed(2)} ms mean`);
-  for (const [f, s] of Object.entries(sizes)) {
-    console.log(`bench: ${f}: ${(s.bytes / 1024).toFixed(0)} KiB, gzipped ${(s.gzipped / 1024).toFixed(0)} KiB`);
-  }
+  console.log(`bench: renderer processor time: a still house view ${(still * 100).toFixed(1)} % of a core, ` +
+    `a page of 1,000 moving dots ${(moving * 100).toFixed(1)} %`);
+  for (const [f, bytes] of Object.entries(sizes)) console.log(`bench: ${f}: ${(bytes / 1024).toFixed(0)} KiB`);
 }
 
 await browser.close();
