@@ -20,6 +20,7 @@
 #include "inventory/catalogue.h"
 #include "new_game_fixture.h"
 #include "scenes/lock_table.h"
+#include "state/house_views.h"
 #include "state/my_var.h"
 
 namespace {
@@ -33,11 +34,9 @@ using escape::state::MyVar;
 namespace F = escape::state::F;
 
 WorldBits worldWith(std::initializer_list<escape::state::FieldRef> names) {
-    MyVar::reset_fun();
-    for (escape::state::FieldRef n : names) MyVar::mark(n);
-    WorldBits w = escape::guide::currentWorld();
-    MyVar::reset_fun();
-    return w;
+    MyVar record;
+    for (escape::state::FieldRef n : names) record.mark(n);
+    return escape::guide::worldBitsOf(record);
 }
 
 TEST(StepTable, EachFieldHasOneMaker) {
@@ -203,6 +202,34 @@ TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     EXPECT_EQ(hint.tiers[2], "Drop the red, yellow and blue balls on the marble run");
 }
 
+TEST(Hints, AskedFromAnotherRoomTheHintNamesTheRoomOfItsStep) {
+    // Along the whole plan, a hint asked in a room where nothing is left to do sends the
+    // player to the room of the step it gives, not to the room the player stands in.
+    WorldBits world = worldWith({});
+    int elsewhere = 0;
+    for (int guard = 0; guard < 400; ++guard) {
+        auto plan = planner().plan(world, "main");
+        ASSERT_TRUE(plan.ok()) << plan.impossible;
+        if (plan.steps.empty()) break;
+        for (const escape::state::HouseView& v : escape::state::kHouseViews) {
+            auto hint = escape::guide::hintFor(world);
+            ASSERT_NE(hint.step, nullptr) << v.label;
+            const Step& s = *hint.step;
+            if (s.view == v.label || !s.examine.empty()) continue;  // in this room, or in the bag
+            ++elsewhere;
+            const std::string stepRoom(escape::guide::roomName(s.view));
+            const std::string here(escape::guide::roomName(v.label));
+            // The first tier says where to look; a clue may well stand in the player's room.
+            EXPECT_NE(hint.tiers[0].find(stepRoom), std::string::npos)
+                << "asked in the " << here << ", the hint for " << s.id << ": " << hint.tiers[0];
+            EXPECT_EQ(hint.tiers[0].find(here), std::string::npos)
+                << "asked in the " << here << ", the hint for " << s.id << ": " << hint.tiers[0];
+        }
+        for (auto n : plan.steps.front()->sets) world.set(n.index());
+    }
+    EXPECT_GT(elsewhere, 20) << "the walk met too few hints for another room to tell";
+}
+
 TEST(WalkthroughPage, TheShippedPageIsWhatTheTableMakes) {
     std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/docs/walkthrough.html", std::ios::binary);
     ASSERT_TRUE(in);
@@ -240,7 +267,7 @@ TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
 }
 
 TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls) {
-    for (auto f : {F::click2, F::hint5, F::hint6, F::hint7, F::symboldone}) MyVar::mark(f);
+    for (auto f : {F::click2, F::hint5, F::hint6, F::hint7, F::symboldone}) myVar().mark(f);
     goTo("f1");
     click("dor2.dor.m2");
     idle();
@@ -300,7 +327,7 @@ TEST_P(EarlySetLock, EveryTierNamesWhatItWaitsForOrSomethingThePlayerCanDo) {
     for (int d = 0; d < lock->dialCount(); ++d)
         click(zone + ".box.d" + std::to_string(d + 1), lock->targets[static_cast<std::size_t>(d)] - 1);
     idle();
-    ASSERT_FALSE(MyVar::isSet(lock->solvedFlag)) << "the lock opened before its precondition";
+    ASSERT_FALSE(myVar().isSet(lock->solvedFlag)) << "the lock opened before its precondition";
 
     std::array<std::string, escape::guide::kHintTiers> shown;
     for (auto& tier : shown) {
@@ -316,19 +343,19 @@ TEST_P(EarlySetLock, EveryTierNamesWhatItWaitsForOrSomethingThePlayerCanDo) {
 
     const Step* hinted = stepOfLastTier(shown[2]);
     ASSERT_NE(hinted, nullptr) << "the last tier is no step's: " << shown[2];
-    EXPECT_TRUE(escape::guide::isDoable(*hinted, escape::guide::currentWorld()))
+    EXPECT_TRUE(escape::guide::isDoable(*hinted, escape::guide::worldBitsOf(myVar())))
         << hinted->id << " is not doable yet";
     escape::harness::Autoplayer player(*h);
     for (int item : hinted->examine)
         EXPECT_TRUE(player.inBar(item) || hinted->examine.size() > 1) << hinted->id << " is done on item " << item;
     for (const escape::guide::Action& a : hinted->actions) {
-        if (a.kind == escape::guide::ActionKind::Drop && !MyVar::isSet(a.skipIf)) {
+        if (a.kind == escape::guide::ActionKind::Drop && !myVar().isSet(a.skipIf)) {
             EXPECT_TRUE(player.inBar(a.item)) << hinted->id << " drops item " << a.item << ", not in the bar";
         }
     }
     std::string error;
     ASSERT_TRUE(player.playStep(*hinted, error)) << error;
-    EXPECT_TRUE(escape::guide::isDone(*hinted, escape::guide::currentWorld()))
+    EXPECT_TRUE(escape::guide::isDone(*hinted, escape::guide::worldBitsOf(myVar())))
         << "playing " << hinted->id << " as the hint says leaves it undone";
 }
 
@@ -422,7 +449,7 @@ TEST_F(HintButtonInPlay, HintsFollowedToTheDoorTellThePagesWayOutInItsOrder) {
         ++pressed;
         std::string error;
         ASSERT_TRUE(player.playStep(*hinted, error)) << error;
-        ASSERT_TRUE(escape::guide::isDone(*hinted, escape::guide::currentWorld()));
+        ASSERT_TRUE(escape::guide::isDone(*hinted, escape::guide::worldBitsOf(myVar())));
     }
     EXPECT_EQ(pressed, wayOut.size()) << "the hints reached the door before the page's way out";
     EXPECT_GT(pressed, 10u);
@@ -464,7 +491,7 @@ class AutoplayerRun : public escape_test::NewGameFixture {};
 
 TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
     escape::harness::Autoplayer player(*h);
-    auto plan = planner().plan(escape::guide::currentWorld(), "main");
+    auto plan = planner().plan(escape::guide::worldBitsOf(myVar()), "main");
     auto result = player.finish();
     EXPECT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(value("root.label"), "finalpages");
@@ -474,7 +501,7 @@ TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
 TEST_F(AutoplayerRun, AStateItCannotFinishIsNamedByTheStepThatBecameImpossible) {
     // The record says the laptop and the print were taken, but neither is in the bar.
     for (escape::state::FieldRef f : {F::hint9, F::symboldone1, F::laptop_taken, F::paper_hit, F::fingerpaper_taken})
-        MyVar::mark(f);
+        myVar().mark(f);
     escape::harness::Autoplayer player(*h);
     auto result = player.finish();
     EXPECT_FALSE(result.finished);
@@ -487,7 +514,7 @@ TEST_F(AutoplayerRun, ItPlaysEveryStepOfTheHouse) {
     EXPECT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(result.stepsPlayed, static_cast<int>(steps().size()));
     for (const Step& s : steps())
-        EXPECT_TRUE(escape::guide::isDone(s, escape::guide::currentWorld())) << s.id;
+        EXPECT_TRUE(escape::guide::isDone(s, escape::guide::worldBitsOf(myVar()))) << s.id;
 }
 
 }  // namespace
