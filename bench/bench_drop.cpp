@@ -38,6 +38,8 @@ struct House {
         void startCountedAnimation(int) override {}
         void allremovedfuns() override {}
         void saveFun() override {}
+        bool inBar(int) const override { return false; }
+        void answer(std::string_view) override {}
     } controller;
     inventory::Inventory inv{stage, values, controller};
 

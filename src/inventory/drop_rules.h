@@ -94,6 +94,20 @@ struct DragState {
     float valx = 0, valy = 0;      // stage point of that press: where an unused item flies back
 };
 
+// What became of a drop, decided once for every release that is tested.
+enum class DropOutcome {
+    Used,     // a rule took the item for good (kind C)
+    Placed,   // a rule took it for a moment or fitted one piece: it is handed back or its stack goes on (H, N)
+    Refused,  // no rule held: the item flies home
+};
+
+struct DropResult {
+    DropOutcome outcome;
+    int item;
+    const DropRule* rule;     // the rule that held; null when refused
+    std::string_view answer;  // what the player is told; empty when the picture tells it
+};
+
 class DragAndDrop {
 public:
     static constexpr int kGuardMs = 100;      // after a consumed drop or the fallback
@@ -103,6 +117,9 @@ public:
     // `onUnusedRelease` runs after a drag let go where no use rule holds.
     DragAndDrop(platform::Stage& stage, state::RunValues& values, InventoryBar& bar, state::Controller& controller,
                 std::function<void()> onUnusedRelease = {});
+
+    // Hears the outcome of every drop, after it took effect and its answer was shown.
+    void setDropListener(std::function<void(const DropResult&)> listener) { dropListener_ = std::move(listener); }
 
     DragState& state() { return drag_; }
     const DragState& state() const { return drag_; }
@@ -147,6 +164,11 @@ private:
     void endCarry();
 
     void apply(const DropRule& rule);
+    // The one place a drop's outcome is settled: the answer shown, the listener told.
+    void settle(const DropResult& result);
+    // What a refused drop answers where it was let go: a line over a place that reacts
+    // (an open close-up's part, the examine view, a piece of furniture), else nothing.
+    std::string_view refusalAnswer() const;
     void fallback();
     void runAction(const DropRule& rule, const Action& action);
     void armGuard(int ms);
@@ -159,6 +181,7 @@ private:
     InventoryBar& bar_;
     state::Controller& controller_;
     std::function<void()> onUnusedRelease_;
+    std::function<void(const DropResult&)> dropListener_;
     DragState drag_;
     Carry carry_ = Carry::None;
     bool iconShownInDrag_ = false;  // Held: the icon's visibility the drag gave it, to restore
