@@ -16,6 +16,7 @@
 #include "harness/autoplayer.h"
 #include "harness/dead_end_check.h"
 #include "harness/script_runner.h"
+#include "inventory/catalogue.h"
 #include "new_game_fixture.h"
 #include "scenes/lock_table.h"
 #include "state/my_var.h"
@@ -149,6 +150,22 @@ TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
         std::string room(escape::guide::roomName(s.view));
         EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos)
             << s.id << ": " << tiers[0];
+        // The first tier names the one thing to look at, as the screen names it.
+        std::string thing = !s.examine.empty()
+                                ? std::string(escape::guide::itemName(s.examine.front()))
+                            : s.zone > 0 ? std::string(escape::guide::zoneName(s.view, s.zone))
+                                         : "";
+        if (!thing.empty()) {
+            EXPECT_NE(tiers[0].find("the " + thing + " in"), std::string::npos)
+                << s.id << ": " << tiers[0];
+        } else {
+            bool namesALabel = false;
+            for (const auto& item : escape::inventory::catalogue())
+                namesALabel |= !item.label.empty() &&
+                               tiers[0].find("the " + std::string(item.label) + " in the") !=
+                                   std::string::npos;
+            EXPECT_TRUE(namesALabel) << s.id << " names no item: " << tiers[0];
+        }
         std::string object =
             !s.lock.empty() ? std::string(escape::guide::zoneName(s.view, s.zone)) : "";
         if (!object.empty()) {
@@ -203,7 +220,7 @@ class HintButtonInPlay : public escape_test::NewGameFixture {};
 TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
     click("hintBtn");
     EXPECT_EQ(value("hintText.visible"), "true");
-    EXPECT_EQ(value("hintText.text"), "Something in the Entrance hall deserves a closer look");
+    EXPECT_EQ(value("hintText.text"), "Look for the paper in the Entrance hall");
     click("hintBtn");
     EXPECT_EQ(value("hintText.text"), "A sheet of paper lies on the floor");
     click("hintBtn");
@@ -215,7 +232,7 @@ TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
     click("dor1.dor.paper");
     idle();
     click("hintBtn");
-    EXPECT_EQ(value("hintText.text").rfind("Something in the", 0), 0u) << value("hintText.text");
+    EXPECT_EQ(value("hintText.text").rfind("Look ", 0), 0u) << value("hintText.text");
     h->wait(escape::guide::HintButton::kShowMs + 100);
     EXPECT_EQ(value("hintText.visible"), "false");
 }
@@ -239,7 +256,7 @@ TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls
     // One dial off the code: the ordinary hint, from its first tier.
     click("dor2.dor.m2.box.d3");
     click("hintBtn");
-    EXPECT_EQ(value("hintText.text").rfind("Something in the", 0), 0u) << value("hintText.text");
+    EXPECT_EQ(value("hintText.text").rfind("Look ", 0), 0u) << value("hintText.text");
 }
 
 TEST_F(HintButtonInPlay, StandsClearOfTheControlsInEveryView) {

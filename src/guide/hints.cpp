@@ -1,5 +1,6 @@
 #include "guide/hints.h"
 
+#include "inventory/catalogue.h"
 #include "platform/stage.h"
 #include "scenes/lock_table.h"
 #include "scenes/view_tables.h"
@@ -18,9 +19,30 @@ std::string capitalised(std::string s) {
     return s;
 }
 
+// The loose item a step takes from the room, named as its bar label ("green bottle"):
+// the pickup's instance is called after the item's flag stem.
+std::string_view looseItemLabel(const Step& step) {
+    for (const Action& a : step.actions) {
+        if (a.kind != ActionKind::Click) continue;
+        for (const inventory::ItemInfo& item : inventory::catalogue()) {
+            if (!item.name.empty() && item.name == a.path) return item.label;
+        }
+    }
+    return {};
+}
+
+// The first tier: the one thing to look at and where it is, in the words of the screen
+// (the close-up's object, the item in the bar, the loose item in its room).
 std::string whereToLook(const Step& step) {
-    if (!step.examine.empty()) return "Something in your bag deserves a closer look";
-    return "Something in the " + std::string(roomName(step.view)) + " deserves a closer look";
+    std::string room(roomName(step.view));
+    if (!step.examine.empty())
+        return "Look closely at the " + std::string(itemName(step.examine.front())) + " in your bag";
+    if (step.zone > 0)
+        return "Look closely at the " + std::string(zoneName(step.view, step.zone)) + " in the " +
+               room;
+    std::string_view loose = looseItemLabel(step);
+    if (!loose.empty()) return "Look for the " + std::string(loose) + " in the " + room;
+    return "Look around the " + room;
 }
 
 }  // namespace
@@ -37,7 +59,8 @@ std::array<std::string, kHintTiers> tiersFor(const Step& step) {
     if (!step.lock.empty()) {
         std::string zone(zoneName(step.view, step.zone));
         t[1] = capitalised("the " + zone + "'s code: " + lowerFirst(step.clue));
-        t[2] = "Set the " + zone + " lock to " + codeText(step);
+        t[2] = "Set the " + zone + " lock in the " + std::string(roomName(step.view)) + " to " +
+               codeText(step);
     } else {
         t[1] = std::string(step.what);
         t[2] = std::string(step.exact);

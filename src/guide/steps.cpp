@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "inventory/catalogue.h"
 #include "scenes/lock_table.h"
 
 namespace escape::guide {
@@ -40,7 +41,7 @@ std::vector<Step> makeSteps() {
     return {
         // ---- Entrance hall
         {.id = "take_bottle", .view = "main", .sets = {"bottle_taken"}, .actions = {click("bottle")},
-         .what = "A bottle stands on the floor", .exact = "Take the bottle from the floor of the Entrance hall"},
+         .what = "A green bottle stands on the floor", .exact = "Take the green bottle from the floor of the Entrance hall"},
         {.id = "take_paper", .view = "main", .sets = {"paper_taken"}, .actions = {click("paper")},
          .what = "A sheet of paper lies on the floor", .exact = "Take the paper from the floor of the Entrance hall"},
         {.id = "look_painting", .view = "main", .zone = 1, .sets = {"hint1"}, .actions = {wait(100)},
@@ -55,7 +56,7 @@ std::vector<Step> makeSteps() {
         {.id = "take_opener", .view = "f1", .sets = {"opener_taken"}, .actions = {click("opener")},
          .what = "An opener lies in the room", .exact = "Take the opener in the Living room"},
         {.id = "take_cell", .view = "f1", .sets = {"cell_taken"}, .actions = {click("cell")},
-         .what = "A phone cell lies in the room", .exact = "Take the cell in the Living room"},
+         .what = "A dead phone lies in the room", .exact = "Take the dead phone in the Living room"},
         {.id = "pull_lever", .view = "f1", .zone = 3, .sets = {"click8"}, .actions = {click("lever.cc")},
          .what = "The wall safe has a lever beside it", .exact = "Pull the lever beside the wall safe"},
         {.id = "turn_crank", .view = "f1", .zone = 4, .sets = {"click2"}, .actions = {click("box.cc")},
@@ -81,29 +82,29 @@ std::vector<Step> makeSteps() {
          .what = "The oven holds a tablet", .exact = "Take the tablet from the oven"},
         {.id = "take_card", .view = "f2", .zone = 6, .needs = {"click3"}, .sets = {"clue4_taken"},
          .actions = {click("box.clue4")},
-         .what = "The oven holds a card", .exact = "Take the card from the oven"},
+         .what = "The oven holds a code card", .exact = "Take the code card from the oven"},
         {.id = "read_card", .view = "f2", .examine = {45}, .needs = {"clue4_taken"}, .sets = {"hint2"},
          .actions = {},
-         .what = "The card from the oven has a code on it", .exact = "Look at the card from the oven in your bag: 2 4 9 6"},
+         .what = "The code card from the oven has a code on it", .exact = "Look at the code card in your bag: 2 4 9 6"},
         {.id = "open_fridge", .view = "f2", .zone = 2, .needs = {"hint2"}, .sets = {"num2496"},
-         .actions = {dials()}, .lock = "RoundSymbolLock", .clue = "The card from the oven"},
+         .actions = {dials()}, .lock = "RoundSymbolLock", .clue = "The code card from the oven"},
         {.id = "take_blades_and_symbols", .view = "f2", .zone = 2, .needs = {"num2496"},
          .sets = {"round1", "round2", "round3", "symbol1", "symbol2", "symbol3"},
          .actions = {click("box.round_1", "round1"), click("box.round_2", "round2"),
                      click("box.symbol_2", "symbol2"), click("box.symbol_3", "symbol3"),
                      click("box.round_3", "round3"), click("box.symbol_1", "symbol1")},
-         .what = "The open fridge holds three blades and three silver symbols",
+         .what = "The open fridge holds three round blades and three silver stars",
          .exact = "Take the six pieces from the fridge"},
 
         // ---- Study
         {.id = "take_brush", .view = "f3", .sets = {"brush_taken"}, .actions = {click("brush")},
          .what = "A brush lies in the room", .exact = "Take the brush in the Study"},
         {.id = "take_clue", .view = "f3", .sets = {"clue3_taken"}, .actions = {click("clue3")},
-         .what = "A blank-looking paper lies in the room", .exact = "Take the blank paper in the Study"},
+         .what = "A cold burner lies in the room", .exact = "Take the burner in the Study"},
         {.id = "take_cloth", .view = "f3", .sets = {"cloth1_taken"}, .actions = {click("cloth1")},
-         .what = "A cloth lies in the room", .exact = "Take the cloth in the Study"},
+         .what = "A red cloth lies in the room", .exact = "Take the red cloth in the Study"},
         {.id = "take_knotted_cloth", .view = "f3", .sets = {"cloth2_taken"}, .actions = {click("cloth2")},
-         .what = "A knotted cloth lies in the room", .exact = "Take the knotted cloth in the Study"},
+         .what = "A knotted blue cloth lies in the room", .exact = "Take the blue cloth in the Study"},
         {.id = "read_bookshelf", .view = "f3", .zone = 4, .sets = {"hint8"}, .actions = {wait(100)},
          .what = "The bookshelf shows four pictures", .exact = "Look closely at the bookshelf"},
         {.id = "cut_wardrobe_wire", .view = "f3", .zone = 3, .needs = {"cutter_taken"}, .sets = {"cutter_hit"},
@@ -146,21 +147,21 @@ std::vector<Step> makeSteps() {
          .actions = {dials()}, .lock = "LiquidLock", .clue = "The jar shelf in the Workshop"},
         {.id = "take_liquid", .view = "f5", .zone = 4, .needs = {"movedone"}, .sets = {"liquid_taken"},
          .actions = {click("box.liquid")},
-         .what = "The open chest holds a liquid", .exact = "Take the liquid from the chest"},
+         .what = "The open chest holds a flask", .exact = "Take the flask from the chest"},
         {.id = "open_liquid", .view = "f5", .examine = {39}, .needs = {"liquid_taken"}, .sets = {"click7"},
          .actions = {click("box.cc")},
-         .what = "The liquid from the chest has a cap", .exact = "Look at the liquid in your bag and open its cap"},
+         .what = "The flask from the chest has a cap", .exact = "Look at the flask in your bag and open its cap"},
         {.id = "take_small_bottle", .view = "f5", .examine = {39}, .needs = {"click7"}, .sets = {"bottle1_taken"},
          .actions = {click("box.bottle1")},
-         .what = "The opened liquid holds a small bottle", .exact = "Take the small bottle out of the liquid"},
+         .what = "The opened flask holds a brown bottle", .exact = "Take the brown bottle out of the flask"},
 
         // ---- Study again
         {.id = "light_clue", .view = "f3", .examine = {44}, .needs = {"clue3_taken", "combus_taken"},
          .sets = {"combus_hit"}, .actions = {drop(34, "box.hit")},
-         .what = "The blank paper shows writing over a flame; the cabinet has a lighter",
-         .exact = "Look at the blank paper in your bag and drop the lighter on it: 1 3 5"},
+         .what = "The burner's dark glass shows a code when lit; the cabinet has a lighter",
+         .exact = "Look at the burner in your bag and drop the lighter on it: 1 3 5"},
         {.id = "open_desk_drawer", .view = "f3", .zone = 5, .needs = {"combus_hit"}, .sets = {"num135"},
-         .actions = {dials()}, .lock = "KnifeLock", .clue = "The blank paper, once the lighter warms it"},
+         .actions = {dials()}, .lock = "KnifeLock", .clue = "The burner, once the lighter lights it"},
         {.id = "take_knife", .view = "f3", .zone = 5, .needs = {"num135"}, .sets = {"knife_taken"},
          .actions = {click("box.knife")},
          .what = "The open desk drawer holds a knife", .exact = "Take the knife from the desk drawer"},
@@ -171,11 +172,11 @@ std::vector<Step> makeSteps() {
          .what = "The open case holds a laptop", .exact = "Take the laptop from its case"},
         {.id = "cut_knotted_cloth", .view = "f3", .examine = {29}, .needs = {"cloth2_taken", "knife_taken"},
          .sets = {"knife2_hit"}, .actions = {drop(31, "box.hit")},
-         .what = "The knotted cloth needs a blade; the desk drawer has a knife",
-         .exact = "Look at the knotted cloth in your bag and drop the knife on it"},
+         .what = "The knotted blue cloth needs a blade; the desk drawer has a knife",
+         .exact = "Look at the blue cloth in your bag and drop the knife on it"},
         {.id = "take_cloth_strip", .view = "f3", .examine = {29}, .needs = {"knife2_hit"}, .sets = {"cloth3_taken"},
          .actions = {click("box.cloth3")},
-         .what = "The cut cloth leaves a strip", .exact = "Take the cloth strip from the cut cloth"},
+         .what = "The cut blue cloth leaves a strip", .exact = "Take the cloth strip from the cut cloth"},
         {.id = "open_board_flap", .view = "f3", .examine = {55}, .needs = {"board_taken"}, .sets = {"click14"},
          .actions = {click("box.cc")},
          .what = "The board from the Workshop has a flap", .exact = "Look at the board in your bag and open its flap"},
@@ -201,14 +202,14 @@ std::vector<Step> makeSteps() {
          .exact = "Look at the box in your bag and drop the knife on it"},
         {.id = "take_sheet", .view = "main", .examine = {5}, .needs = {"knife1_hit"}, .sets = {"sheet_taken"},
          .actions = {click("box.sheet")},
-         .what = "The cut box holds a sheet", .exact = "Take the sheet from the cut box"},
+         .what = "The cut box holds a metal sheet", .exact = "Take the metal sheet from the cut box"},
         {.id = "cut_sheet", .view = "main", .examine = {40}, .needs = {"sheet_taken", "knife_taken"},
          .sets = {"knife3_hit"}, .actions = {drop(31, "box.hit")},
-         .what = "The sheet needs a blade; the desk drawer has a knife",
-         .exact = "Look at the sheet in your bag and drop the knife on it"},
+         .what = "The metal sheet needs a blade; the desk drawer has a knife",
+         .exact = "Look at the metal sheet in your bag and drop the knife on it"},
         {.id = "take_nails", .view = "main", .examine = {40}, .needs = {"knife3_hit"}, .sets = {"nail1", "nail2", "nail3"},
          .actions = {click("box.nail_1", "nail1"), click("box.nail_3", "nail3"), click("box.nail_2", "nail2")},
-         .what = "The cut sheet holds three nails", .exact = "Take the three nails from the cut sheet"},
+         .what = "The cut metal sheet holds three nails", .exact = "Take the three nails from the cut sheet"},
         {.id = "cut_tape", .view = "main", .examine = {3}, .needs = {"tape_taken", "sissor_taken"},
          .sets = {"sissor2_hit"}, .actions = {drop(6, "box.hit")},
          .what = "The tape needs cutting; the dresser has scissors",
@@ -225,14 +226,14 @@ std::vector<Step> makeSteps() {
          .what = "The cut tablet holds a tab", .exact = "Take the tab from the tablet"},
         {.id = "fill_bowl", .view = "main", .examine = {42}, .needs = {"bowl_taken", "bottle1_taken"},
          .sets = {"bottle1_hit"}, .actions = {drop(50, "box.hit")},
-         .what = "The bowl from the Attic wants the small bottle's liquid",
-         .exact = "Look at the bowl in your bag and drop the small bottle on it"},
+         .what = "The bowl from the Attic wants the brown bottle's liquid",
+         .exact = "Look at the bowl in your bag and drop the brown bottle on it"},
         {.id = "free_sticks", .view = "main", .examine = {42}, .needs = {"bottle1_hit", "nail1", "nail2", "nail3"},
          .sets = {"sheet1_hit", "stick1", "sheet2_hit", "stick2", "sheet3_hit", "stick3"},
          .actions = {drop(48, "box.hit", "sheet1_hit"), click("box.stick_1", "stick1"),
                      drop(48, "box.hit", "sheet2_hit"), click("box.stick_2", "stick2"),
                      drop(48, "box.hit", "sheet3_hit"), click("box.stick_3", "stick3")},
-         .what = "Each nail dropped in the filled bowl frees a wooden stick",
+         .what = "Each nail dropped in the filled bowl frees a stick",
          .exact = "Drop a nail in the bowl and take the stick, three times"},
         {.id = "build_tool", .view = "main", .examine = {21, 56},
          .needs = {"stick1", "stick2", "stick3", "round1", "round2", "round3", "symbol1", "symbol2", "symbol3",
@@ -243,33 +244,33 @@ std::vector<Step> makeSteps() {
                      drop(21, "box.hit", "wood2_hit"), drop(10, "box.hit", "silver2_hit"), drop(9, "box.hit", "blade2_hit"),
                      drop(21, "box.hit", "wood3_hit"), drop(10, "box.hit", "silver3_hit"), drop(9, "box.hit", "blade3_hit"),
                      drop(54, "box.hit", "tape_hit"), drop(4, "box.hit", "wire_hit")},
-         .what = "The sticks, silver symbols and blades build a tool, bound with tape strip and wire",
-         .exact = "Look at a stick and drop stick, symbol, blade three times, then the tape strip and the wire"},
+         .what = "The sticks, silver stars and round blades build a tool, bound with tape strip and wire",
+         .exact = "Look at a stick and drop stick, star, blade three times, then the tape strip and the wire"},
         {.id = "take_tool_battery", .view = "main", .examine = {21, 56}, .needs = {"wire_hit"},
          .sets = {"battery1_taken"}, .actions = {click("box.battery")},
-         .what = "The finished tool holds a battery", .exact = "Take the battery from the finished tool"},
+         .what = "The finished tool holds a battery pack", .exact = "Take the battery pack from the finished tool"},
         {.id = "power_cell", .view = "main", .examine = {11}, .needs = {"cell_taken", "charger_taken", "battery1_taken"},
          .sets = {"pin_hit", "battery_hit"}, .actions = {drop(46, "box.hit", "pin_hit"), drop(51, "box.hit", "battery_hit")},
-         .what = "The cell needs the charger and the tool's battery",
-         .exact = "Look at the cell in your bag and drop the charger and the battery on it"},
+         .what = "The dead phone needs the charger and the tool's battery pack",
+         .exact = "Look at the dead phone in your bag and drop the charger and the battery pack on it"},
         {.id = "take_phone", .view = "main", .examine = {11}, .needs = {"pin_hit", "battery_hit"}, .sets = {"mobile_taken"},
          .actions = {click("box.mobile")},
-         .what = "The powered cell gives a phone", .exact = "Take the phone from the cell"},
+         .what = "The charged dead phone gives a phone", .exact = "Take the phone out of the dead phone"},
 
         // ---- Living room again
         {.id = "open_wall_safe", .view = "f1", .zone = 3, .needs = {"click8", "mobile_taken"}, .sets = {"num9847"},
-         .actions = {dials()}, .lock = "ClovesLock", .clue = "The phone from the cell"},
+         .actions = {dials()}, .lock = "ClovesLock", .clue = "The phone from the dead phone"},
         {.id = "take_cloves", .view = "f1", .zone = 3, .needs = {"num9847"}, .sets = {"cloves1_taken", "cloves2_taken"},
          .actions = {click("box.cloves1", "cloves1_taken"), click("box.cloves2", "cloves2_taken")},
-         .what = "The open wall safe holds cloves", .exact = "Take both cloves from the wall safe"},
+         .what = "The open wall safe holds two gloves", .exact = "Take both gloves from the wall safe"},
 
         // ---- Entrance hall, the plant pot
         {.id = "water_plant", .view = "main", .zone = 2, .needs = {"cloves1_taken", "cloves2_taken", "bottle_taken"},
          .sets = {"cloves1_hit", "cloves2_hit", "cloves_hit", "handwash_hit"},
          .actions = {drop(13, "box.hit", "cloves1_hit"), drop(14, "box.hit", "cloves2_hit"),
                      drop(7, "box.hit", "handwash_hit")},
-         .what = "The plant pot wants both cloves, then the bottle",
-         .exact = "Drop both cloves on the plant pot, then the bottle"},
+         .what = "The plant pot wants both gloves, then the green bottle",
+         .exact = "Drop both gloves on the plant pot, then the green bottle"},
         {.id = "take_hand", .view = "main", .zone = 2, .needs = {"handwash_hit"}, .sets = {"hand_taken"},
          .actions = {click("box.hand")},
          .what = "The plant pot gives a hand", .exact = "Take the hand from the plant pot"},
@@ -282,33 +283,33 @@ std::vector<Step> makeSteps() {
          .actions = {dials()}, .lock = "RemoteLock", .clue = "The hand from the plant pot"},
         {.id = "take_remote", .view = "f2", .zone = 1, .needs = {"num7894"}, .sets = {"remote_taken"},
          .actions = {click("box.remote")},
-         .what = "The open cupboard holds a remote", .exact = "Take the remote from the keypad cupboard"},
+         .what = "The open cupboard holds an old remote", .exact = "Take the old remote from the wall cupboard"},
         {.id = "mend_remote", .view = "f2", .examine = {16}, .needs = {"remote_taken", "battery_taken", "tab_taken"},
          .sets = {"click9", "click10", "remote1_hit", "tab_hit", "click12", "click11"},
          .actions = {click("box.cc", "click9"), click("box.cc1", "click10"), drop(17, "box.hit", "remote1_hit"),
                      drop(53, "box.hit", "tab_hit"), click("box.cc3", "click12"), click("box.cc4", "click11")},
-         .what = "The remote needs a new battery and the tab",
-         .exact = "Open the remote's cover, take out the old battery, fit the battery and the tab, close it, switch it on"},
+         .what = "The old remote needs a new battery and the tab",
+         .exact = "Open the old remote's cover, take out its battery, fit the battery and the tab, close it, switch it on"},
         {.id = "take_working_remote", .view = "f2", .examine = {16}, .needs = {"click11"}, .sets = {"remote1_taken"},
          .actions = {click("box.tv")},
-         .what = "The mended remote is ready", .exact = "Take the working remote"},
+         .what = "The mended old remote is a working remote", .exact = "Take the remote out of the old remote"},
         {.id = "switch_on_tv", .view = "f2", .zone = 3, .needs = {"remote1_taken"}, .sets = {"remote_hit"},
          .actions = {drop(52, "box.hit")},
-         .what = "The TV wants the working remote", .exact = "Drop the working remote on the TV"},
+         .what = "The TV wants the working remote", .exact = "Drop the remote on the TV"},
         {.id = "take_torn_note", .view = "f2", .zone = 3, .needs = {"remote_hit"}, .sets = {"paper1_taken"},
          .actions = {click("box.paper1")},
-         .what = "The TV gives a torn note", .exact = "Take the torn note from the TV"},
+         .what = "The TV gives a note", .exact = "Take the note from the TV"},
         {.id = "read_torn_note", .view = "f2", .examine = {19}, .needs = {"paper1_taken"}, .sets = {"hint10"},
          .actions = {},
-         .what = "The torn note from the TV shows four pictures",
-         .exact = "Look at the torn note in your bag: moon, house, fish, bell"},
+         .what = "The note from the TV shows four pictures",
+         .exact = "Look at the note in your bag: moon, house, fish, bell"},
 
         // ---- Workshop again
         {.id = "open_toolbox", .view = "f4", .zone = 3, .needs = {"hint10"}, .sets = {"temp"},
-         .actions = {dials()}, .lock = "BubbleLock", .clue = "The torn note from the TV"},
+         .actions = {dials()}, .lock = "BubbleLock", .clue = "The note from the TV"},
         {.id = "take_bubble", .view = "f4", .zone = 3, .needs = {"temp"}, .sets = {"bubble_taken"},
          .actions = {click("box.bubble")},
-         .what = "The open toolbox holds bubble wrap", .exact = "Take the bubble wrap from the toolbox"},
+         .what = "The open toolbox holds a bubble", .exact = "Take the bubble from the toolbox"},
         {.id = "pop_bubbles", .view = "f4", .examine = {35}, .needs = {"bubble_taken", "opener_taken"},
          .sets = {"click4", "bobble1_hit", "bobble2_hit", "bobble3_hit"},
          .actions = {click("box.d1.cc", "click4"), drop(15, "box.d1.hit", "bobble1_hit"),
@@ -337,13 +338,13 @@ std::vector<Step> makeSteps() {
          .exact = "Look at the key piece in your bag and drop the small key on it"},
         {.id = "take_whole_key", .view = "f4", .examine = {26}, .needs = {"keypiece_hit"}, .sets = {"key3_taken"},
          .actions = {click("box.key3")},
-         .what = "The two pieces make a whole key", .exact = "Take the whole key"},
+         .what = "The two pieces make a silver key", .exact = "Take the silver key"},
 
         // ---- Study, the wardrobe compartment
         {.id = "unlock_wardrobe", .view = "f3", .zone = 3, .needs = {"cutter_hit", "key3_taken"}, .sets = {"key_hit"},
          .actions = {drop(49, "box.hit")},
-         .what = "The wardrobe has a locked compartment for the whole key",
-         .exact = "Drop the whole key on the wardrobe"},
+         .what = "The wardrobe has a locked compartment for the silver key",
+         .exact = "Drop the silver key on the wardrobe"},
         {.id = "take_handle", .view = "f3", .zone = 3, .needs = {"key_hit"}, .sets = {"handle_taken"},
          .actions = {click("box.handle")},
          .what = "The compartment holds a handle", .exact = "Take the handle from the wardrobe"},
@@ -352,8 +353,8 @@ std::vector<Step> makeSteps() {
         {.id = "open_plank_cupboard", .view = "f5", .zone = 2, .needs = {"handle_taken", "cloth1_taken"},
          .sets = {"handle_hit", "cloth1_hit"},
          .actions = {drop(27, "box.hit", "handle_hit"), drop(28, "box.hit", "cloth1_hit")},
-         .what = "The cupboard wants the handle, then the cloth",
-         .exact = "Drop the handle on the cupboard, then the cloth"},
+         .what = "The cupboard wants the handle, then the red cloth",
+         .exact = "Drop the handle on the cupboard, then the red cloth"},
         {.id = "take_food", .view = "f5", .zone = 2, .needs = {"cloth1_hit"}, .sets = {"food_taken"},
          .actions = {click("box.food")},
          .what = "The cupboard holds food", .exact = "Take the food from the cupboard"},
@@ -388,23 +389,23 @@ std::vector<Step> makeSteps() {
          .exact = "Drop the plate, then the brush, then the paper on the easel"},
         {.id = "take_print", .view = "f3", .zone = 2, .needs = {"paper_hit"}, .sets = {"fingerpaper_taken"},
          .actions = {click("box.fingerpaper")},
-         .what = "The easel gives a print", .exact = "Take the print from the easel"},
+         .what = "The easel gives a fingerprint", .exact = "Take the fingerprint from the easel"},
         {.id = "scan_print", .view = "f3", .examine = {32}, .needs = {"laptop_taken", "fingerpaper_taken"},
          .sets = {"fingerprint_hit"}, .actions = {clickOnFrame("box.cc", 1), drop(22, "box.hit")},
-         .what = "The laptop's scanner wants the print from the easel",
-         .exact = "Look at the laptop in your bag, open its lid, drop the print on it: 2 6 9 9 8"},
+         .what = "The laptop's scanner wants the fingerprint from the easel",
+         .exact = "Look at the laptop in your bag, open its lid, drop the fingerprint on it: 2 6 9 9 8"},
 
         // ---- Workshop, the safe
         {.id = "open_safe", .view = "f4", .zone = 5, .needs = {"fingerprint_hit"}, .sets = {"num29"},
-         .actions = {dials()}, .lock = "FinalKeyLock", .clue = "The laptop, once it has scanned the print"},
+         .actions = {dials()}, .lock = "FinalKeyLock", .clue = "The laptop, once it has scanned the fingerprint"},
         {.id = "take_final_key", .view = "f4", .zone = 5, .needs = {"num29"}, .sets = {"finalkey_taken"},
          .actions = {click("box.finalkey")},
-         .what = "The open safe holds the final key", .exact = "Take the final key from the safe"},
+         .what = "The open safe holds the door key", .exact = "Take the door key from the safe"},
 
         // ---- Living room, the front door
         {.id = "open_front_door", .view = "f1", .zone = 5, .needs = {"finalkey_taken"}, .sets = {"finalkey_hit"},
          .actions = {drop(36, "box.hit")},
-         .what = "The front door wants the final key", .exact = "Drop the final key on the front door"},
+         .what = "The front door wants the door key", .exact = "Drop the door key on the front door"},
     };
     // clang-format on
 }
@@ -424,24 +425,10 @@ constexpr Room kRooms[] = {
     {"f1",
      "Living room",
      {"aquarium cabinet", "sideboard", "wall safe", "marble run", "front door", ""}},
-    {"f2", "Kitchen", {"keypad cupboard", "fridge", "TV", "drawer", "notice board", "oven"}},
+    {"f2", "Kitchen", {"wall cupboard", "fridge", "TV", "drawer", "notice board", "oven"}},
     {"f3", "Study", {"toy chest", "easel", "wardrobe", "bookshelf", "desk drawer", "laptop case"}},
     {"f4", "Workshop", {"water barrel", "cabinet", "toolbox", "jar shelf", "safe", ""}},
     {"f5", "Attic", {"old computer", "cupboard", "stand", "chest", "trunk", ""}},
-};
-
-struct NamedItem {
-    int item;
-    std::string_view name;
-};
-
-// The items whose examine view holds a step.
-constexpr NamedItem kItemNames[] = {
-    {2, "hand"},       {3, "tape"},           {5, "box"},     {11, "cell"},
-    {16, "remote"},    {19, "torn note"},     {20, "tablet"}, {21, "wooden stick"},
-    {26, "key piece"}, {29, "knotted cloth"}, {32, "laptop"}, {35, "bubble wrap"},
-    {39, "liquid"},    {40, "sheet"},         {42, "bowl"},   {44, "blank paper"},
-    {45, "card"},      {55, "board"},         {56, "tool"},
 };
 
 constexpr std::string_view kPictures[] = {"star", "heart", "moon", "sun",   "tree", "fish",
@@ -481,10 +468,8 @@ std::string_view zoneName(std::string_view view, int zone) {
 }
 
 std::string_view itemName(int item) {
-    for (const NamedItem& n : kItemNames) {
-        if (n.item == item) return n.name;
-    }
-    return {};
+    const inventory::ItemInfo* info = inventory::item(item);
+    return info ? info->label : std::string_view{};
 }
 
 std::string_view pictureName(int picture) {

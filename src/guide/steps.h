@@ -54,7 +54,7 @@ const Step& finalStep();
 // Names a player reads.
 std::string_view roomName(std::string_view view);            // "Kitchen"
 std::string_view zoneName(std::string_view view, int zone);  // "fridge"
-std::string_view itemName(int item);                         // "torn note"
+std::string_view itemName(int item);                         // "code card", as the bar labels it
 std::string_view pictureName(int picture);                   // "house"
 
 // The code of a step's lock as a player sets it: "2 4 9 6" or "house, heart, tree".
