@@ -146,21 +146,21 @@ TEST_F(Answers, ALockAtItsCodeThatStillWaitsSaysSoAndAWrongCodeSaysNothing) {
 TEST_F(Answers, ALockThatTakesItemsFromTheBagNamesThem) {
     struct Case {
         const char* lock;
-        std::vector<const char*> flags;  // its preconditions
+        std::vector<escape::state::FlagRef> flags;  // its preconditions
         std::vector<int> bag;
         const char* line;
     };
     const Case cases[] = {
-        {"BoxLock", {"cut_hit"}, {55}, "Used up: the board."},
-        {"PlateLock", {"redball_hit", "yellowball_hit", "blueball_hit"}, {23, 24, 25},
+        {"BoxLock", {escape::F::cut_hit}, {55}, "Used up: the board."},
+        {"PlateLock", {escape::F::redball_hit, escape::F::yellowball_hit, escape::F::blueball_hit}, {23, 24, 25},
          "Used up: the red ball, the yellow ball and the blue ball."},
         // The clue card went earlier: nothing to name, nothing said.
-        {"RoundSymbolLock", {"hint2"}, {}, ""},
+        {"RoundSymbolLock", {escape::F::hint2}, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);
         h->ads().answerLine().hide();
-        for (const char* f : c.flags) MyVar::find(f)->set(1);
+        for (escape::state::FlagRef f : c.flags) MyVar::mark(f);
         for (int item : c.bag) give(item);
         setCode(*escape::scenes::lockBySymbol(c.lock));
         EXPECT_EQ(answer(), c.line);

@@ -100,7 +100,7 @@ bool DialLock::dialsShowCode() const {
 }
 
 bool DialLock::preconditionsMet() const {
-    for (std::string_view flag : row_.preconditions) {
+    for (state::FieldRef flag : row_.preconditions) {
         if (!MyVar::isSet(flag)) return false;
     }
     return true;
