@@ -22,6 +22,7 @@
 #include "app/offscreen.h"
 #include "guide/steps.h"
 #include "inventory/answers.h"
+#include "scenes/puzzles.h"
 #include "platform/art.h"
 #include "platform/draw_list.h"
 #include "platform/log.h"
@@ -429,11 +430,17 @@ TEST_F(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
     std::vector<std::string> rooms;
     for (const state::HouseView& v : state::kHouseViews) rooms.emplace_back(guide::roomName(v.label));
 
+    // The marble run's caption with every choice of balls in their holes.
+    std::vector<std::string> captions;
+    for (int placed = 0; placed < 8; ++placed)
+        captions.push_back(scenes::marbleRunCaption({(placed & 1) != 0, (placed & 2) != 0, (placed & 4) != 0}));
+
     struct Field {
         int frame;             // the root's frame that shows it
         std::string path;      // the text field, from the root
         std::string plate;     // what is drawn under it and shows with it; may be empty
         const std::vector<std::string>* texts;
+        std::vector<std::pair<std::string, int>> open = {};  // clips sent to a frame first, in order
     };
     const std::vector<std::string> counts = {"Locks opened: 0 of 16", "Locks opened: 16 of 16"};
     const Field fields[] = {
@@ -442,6 +449,7 @@ TEST_F(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
         {4, "Left_btn.label", "Left_btn.labelPlate", &rooms},
         {4, "Up_btn.label", "Up_btn.labelPlate", &rooms},
         {10, "locksOpened", "", &counts},
+        {5, "dor2.dor.m4.box.holes.caption", "", &captions, {{"dor2.dor.m4", 2}, {"dor2.dor.m4.box", 15}}},
     };
     std::vector<std::string> faults;
     DrawList list;
@@ -451,6 +459,12 @@ TEST_F(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
             root->gotoAndStop(f.frame);
             for (const auto& c : root->children())
                 if (c->symbolName() == "BlackTween") c->setVisible(false);
+            for (const auto& [path, frame] : f.open) {
+                Clip* c = root->find(path);
+                ASSERT_NE(c, nullptr) << path;
+                c->gotoAndStop(frame);
+                if (Clip* parent = c->parent()) parent->bringToFront(*c);
+            }
             Clip* field = root->find(f.path);
             ASSERT_NE(field, nullptr) << f.path;
             field->setText(text);
