@@ -203,6 +203,37 @@ TEST_F(Answers, EachArrowNamesTheRoomItLeadsToAndOneThatLeadsNowhereIsDimmed) {
     EXPECT_EQ(value("root.label"), "main");
 }
 
+TEST_F(Answers, AnItemArrivingOutOfTheBarsWindowLightsTheArrowThatLeadsToItUntilThePlayerScrollsThere) {
+    auto marked = [&](const char* arrow) { return h->stage().find(std::string("pannals.") + arrow + ".newsMark") != nullptr; };
+    // Seven items: the first lies on the second page, below the window.
+    for (int id : {48, 1, 2, 3, 4, 5, 6}) give(id);
+    EXPECT_FALSE(marked("Up_Arr")) << "each arrived in view, at the head of the column";
+    EXPECT_FALSE(marked("Down_Arr"));
+    // The nail stack grows while its icon is out of view below.
+    MyVar::NailCount = 1;
+    h->ads().startCountedAnimation(48);
+    idle();
+    EXPECT_TRUE(marked("Up_Arr"));
+    EXPECT_FALSE(marked("Down_Arr"));
+    click("pannals.Up_Arr");
+    idle();
+    EXPECT_FALSE(marked("Up_Arr")) << "the player scrolled to it";
+    // A take lands at the head of the column, now above the window; the bar stays put.
+    give(7);
+    EXPECT_EQ(value("pannals.content.y"), "-347");
+    EXPECT_TRUE(marked("Down_Arr"));
+    click("pannals.Down_Arr");
+    idle();
+    EXPECT_FALSE(marked("Down_Arr"));
+    // News that leaves the bar before it is seen puts the mark out too.
+    click("pannals.Up_Arr");
+    idle();
+    give(8);
+    ASSERT_TRUE(marked("Down_Arr"));
+    h->ads().inventory().bar().remove(8, 1500, 1500);
+    EXPECT_FALSE(marked("Down_Arr"));
+}
+
 TEST_F(Answers, TheEndScreenCountsTheLocksOpened) {
     MyVar::num3579 = true;
     MyVar::nmz = true;

@@ -115,7 +115,11 @@ void Inventory::stackText(int item) {
     if (const Stack* s = stackFor(item)) writeText(*s, bar_);
 }
 
-void Inventory::startCountedAnimation(int item) { inventory::startCountedAnimation(stage_, bar_, controller_, item); }
+void Inventory::startCountedAnimation(int item) {
+    inventory::startCountedAnimation(stage_, bar_, controller_, item);
+    // The stack grew: news, if its icon stands out of view.
+    bar_.noteNews(item);
+}
 
 void Inventory::restoreLayout() {
     if (!values_.array.empty()) bar_.placeAtAnchors();
