@@ -100,6 +100,19 @@ TEST_F(Answers, AnItemThatFindsNoUseOverAPlaceThatReactsSaysSoAndElsewhereFliesH
     }
 }
 
+TEST_F(Answers, ADragOfAnItemWithAViewThatEndsAwayFromItsIconOpensNothingAndAClickStillDoes) {
+    give(55);
+    drop(55, "dor1.dor.m5");
+    EXPECT_EQ(value("panel.frame"), "1") << "let go elsewhere, the board's view stays shut";
+    EXPECT_EQ(answer(), std::string(escape::inventory::kNoUseHere));
+    EXPECT_EQ(outcomes, std::vector<DropOutcome>{DropOutcome::Refused});
+    EXPECT_EQ(value("pannals.content.md55.visible"), "true");
+    click("pannals.content.md55");
+    EXPECT_EQ(value("panel.frame"), "22");
+    EXPECT_EQ(value("Ads.inputLocked"), "false");
+    EXPECT_EQ(outcomes.size(), 1u) << "a click is no drop";
+}
+
 TEST_F(Answers, DropsThatWorkAreNotAnsweredInWords) {
     // Rule 1 (a glove into the sink, kind C) and rule 4 (a ball handed to the marble run, H).
     give(13);

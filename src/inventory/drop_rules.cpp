@@ -140,12 +140,14 @@ std::string placePath(const DropRule& rule) {
 }
 
 DragAndDrop::DragAndDrop(platform::Stage& stage, state::RunValues& values, InventoryBar& bar,
-                         state::Controller& controller, std::function<void()> onUnusedRelease)
+                         state::Controller& controller, std::function<void()> onUnusedRelease,
+                         std::function<void(int frame)> openView)
     : stage_(stage),
       values_(values),
       bar_(bar),
       controller_(controller),
-      onUnusedRelease_(std::move(onUnusedRelease)) {}
+      onUnusedRelease_(std::move(onUnusedRelease)),
+      openView_(std::move(openView)) {}
 
 void DragAndDrop::log(const std::string& line) const { stage_.log().write(line); }
 
@@ -155,7 +157,8 @@ void DragAndDrop::unlock() const { controller_.EnabledFunc(); }
 
 // ---- the drag
 
-void DragAndDrop::startDrag() {
+void DragAndDrop::startDrag(int viewFrame) {
+    viewOnClick_ = viewFrame;
     Clip* icon = drag_.anothermov.get();
     if (const Stack* s = stackFor(drag_.item)) {
         if (*s->counter >= 1) {
@@ -163,7 +166,8 @@ void DragAndDrop::startDrag() {
             drag_.pieceInHand = s->item;
             if (icon) icon->setVisible(*s->counter > 0);
         }
-    } else if (icon) {
+    } else if (icon && viewFrame == 0) {
+        // An item with a view keeps its icon until it is clear the press was no click.
         icon->setVisible(false);
     }
     stage_.setPointerVisible(false);
@@ -218,8 +222,33 @@ const DropRule* DragAndDrop::matchingRule() const {
     return nullptr;
 }
 
+bool DragAndDrop::clickedForView() {
+    const int frame = viewOnClick_;
+    viewOnClick_ = 0;
+    const Clip* icon = drag_.anothermov.get();
+    const platform::Point at = stage_.pointer();
+    if (frame == 0 || !icon || !icon->globalBounds().contains(at.x, at.y)) return false;
+    // No drop happened: the item is back at once and nothing waits, so the view's own
+    // parts take the next press straight away.
+    drag_.pieceInHand = 0;
+    if (const Stack* s = stackFor(drag_.item); s && *s->counter >= 0) countUp(*s, bar_);
+    stage_.setPointerVisible(true);
+    stage_.stopDrag();
+    stopListening();
+    if (Clip* token = bar_.token()) {
+        token->setX(BarLayout::kParkX);
+        token->setAlpha(1);
+    }
+    bar_.showAllIcons();
+    drag_.coomonboo = false;
+    unlock();
+    if (openView_) openView_(frame);
+    return true;
+}
+
 void DragAndDrop::hitfunscheck() {
     if (drag_.abcdefgh) return;
+    if (clickedForView()) return;
     // Either the piece is fitted now or the fallback gives it back to its stack.
     drag_.pieceInHand = 0;
     const int item = drag_.item;

@@ -115,8 +115,10 @@ public:
     static constexpr int kReturnMs = 10;
 
     // `onUnusedRelease` runs after a drag let go where no use rule holds.
+    // `openView` opens the examine view of the frame given, for a click on an icon whose
+    // item has one.
     DragAndDrop(platform::Stage& stage, state::RunValues& values, InventoryBar& bar, state::Controller& controller,
-                std::function<void()> onUnusedRelease = {});
+                std::function<void()> onUnusedRelease = {}, std::function<void(int frame)> openView = {});
 
     // Hears the outcome of every drop, after it took effect and its answer was shown.
     void setDropListener(std::function<void(const DropResult&)> listener) { dropListener_ = std::move(listener); }
@@ -124,8 +126,10 @@ public:
     DragState& state() { return drag_; }
     const DragState& state() const { return drag_; }
 
-    // The press found no examine view: the token follows the pointer until a release.
-    void startDrag();
+    // The token follows the pointer until a release. `viewFrame` is the examine view the
+    // press would open: a release on the icon itself (a click) opens it and is no drop; a
+    // release anywhere else is a drop like any other. 0: the item has no view to open.
+    void startDrag(int viewFrame = 0);
     // hitfunscheck: a release anywhere while a drag is on.
     void hitfunscheck();
     // The first rule that holds for the current drag, or null.
@@ -163,6 +167,8 @@ private:
     void markHeld(bool on);
     void endCarry();
 
+    // The press was a click on an icon whose item has a view: it goes back at once, unused.
+    bool clickedForView();
     void apply(const DropRule& rule);
     // The one place a drop's outcome is settled: the answer shown, the listener told.
     void settle(const DropResult& result);
@@ -182,6 +188,8 @@ private:
     state::Controller& controller_;
     std::function<void()> onUnusedRelease_;
     std::function<void(const DropResult&)> dropListener_;
+    std::function<void(int frame)> openView_;
+    int viewOnClick_ = 0;  // the examine view a click on the pressed icon opens; 0: none
     DragState drag_;
     Carry carry_ = Carry::None;
     bool iconShownInDrag_ = false;  // Held: the icon's visibility the drag gave it, to restore
