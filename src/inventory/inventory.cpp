@@ -189,6 +189,7 @@ void Inventory::openView(int frame) {
     panel->setPosition(kPanelOpen.x, kPanelOpen.y);
     if (Clip* token = bar_.token()) token->setPosition(kTokenAside.x, kTokenAside.y);
     panel->gotoAndStop(frame);
+    stage_.sound(platform::Sound::ExamineOpen);
     d.coomonboo = false;
 }
 
@@ -206,6 +207,7 @@ void Inventory::btncloserfuns() {
     if (panel && panel->currentFrame() == kAssemblyFrame) combinedItemCheck();
     drag().DragClip = false;
     if (!panel) return;
+    stage_.sound(platform::Sound::ExamineClose);
     panel->setPosition(kPanelClosed.x, kPanelClosed.y);
     panel->gotoAndStop(1);
 }

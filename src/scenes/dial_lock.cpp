@@ -88,6 +88,7 @@ void DialLock::FunCall(int index) {
     // reachable by clicking on.
     int next = d->currentFrame() + 1;
     d->gotoAndStop(next > d->totalFrames() ? 1 : next);
+    clip().stage().sound(platform::Sound::Dial);
     NumberFunDone();
 }
 
@@ -120,6 +121,7 @@ void DialLock::NumberFunDone() {
     }
     // Input stays locked through the wait and the animation; its frame 3 locks again.
     ads->DisabledFunc();
+    clip().stage().sound(platform::Sound::LockOpen);
     std::vector<int> usedUp;
     for (const OpeningStep& step : row_.opening) {
         if (step.setsSolved()) {

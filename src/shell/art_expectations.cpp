@@ -23,6 +23,7 @@
 #include "shell/answer_line.h"
 #include "shell/arrow_signs.h"
 #include "shell/save_notice.h"
+#include "shell/sound_director.h"
 #include "state/house_views.h"
 
 namespace escape::shell {
@@ -181,8 +182,8 @@ std::vector<SymbolExpectation> gameArtExpectations() {
         shellArtExpectations,         ruleArtExpectations,           inventory::inventoryArtExpectations,
         scenes::sceneArtExpectations, scenes::lockArtExpectations,   inventory::panelArtExpectations,
         effects::effectArtExpectations, services::connectivityArtExpectations, services::servicesArtExpectations,
-        saveNoticeArtExpectations,  guide::guideArtExpectations, answerLineArtExpectations,
-        arrowSignArtExpectations,
+        saveNoticeArtExpectations,  guide::guideArtExpectations,    soundArtExpectations,
+        answerLineArtExpectations,  arrowSignArtExpectations,
     };
     std::vector<SymbolExpectation> out;
     for (auto part : kParts) {
