@@ -137,6 +137,14 @@ TEST_F(Answers, APressOnTheHintPutsAnAnswerAwaySoTheHintIsRead) {
     EXPECT_EQ(value("hintText.visible"), "true");
 }
 
+TEST_F(Answers, AnAnswerStaysInTheViewItWasGivenIn) {
+    give(6);
+    drop(6, "dor1.dor.m5");
+    ASSERT_TRUE(answerShows());
+    click("Right_btn");
+    EXPECT_FALSE(answerShows());
+}
+
 TEST_F(Answers, ALockAtItsCodeThatStillWaitsSaysSoAndAWrongCodeSaysNothing) {
     // The kitchen drawer waits for the painting's clue (hint1).
     const LockRow& drawer = *escape::scenes::lockBySymbol("CutterLock");
@@ -167,8 +175,9 @@ TEST_F(Answers, ALockThatTakesItemsFromTheBagNamesThem) {
         {"BoxLock", {escape::F::cut_hit}, {55}, "Used up: the board."},
         {"PlateLock", {escape::F::redball_hit, escape::F::yellowball_hit, escape::F::blueball_hit}, {23, 24, 25},
          "Used up: the red ball, the yellow ball and the blue ball."},
-        // The clue card went earlier: nothing to name, nothing said.
-        {"RoundSymbolLock", {escape::F::hint2}, {}, ""},
+        {"RoundSymbolLock", {escape::F::hint2}, {45}, "Used up: the code card."},
+        // Its clue went earlier: nothing to name, nothing said.
+        {"KnifeLock", {escape::F::combus_hit}, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);
@@ -181,6 +190,16 @@ TEST_F(Answers, ALockThatTakesItemsFromTheBagNamesThem) {
         idle();
         leave(escape::scenes::zonePath(escape::scenes::lockBySymbol(c.lock)->view, escape::scenes::lockBySymbol(c.lock)->zone));
     }
+}
+
+TEST_F(Answers, AnItemHandedOverForTheLastTimeIsNamedAsItLeavesTheBag) {
+    give(31);
+    give(40);
+    MyVar::knife1_hit = MyVar::knife2_hit = true;
+    click("pannals.content.md40");
+    drop(31, "panel.box.hit");
+    EXPECT_EQ(copiesInBar(31), 0);
+    EXPECT_EQ(answer(), "Used up: the knife.");
 }
 
 TEST_F(Answers, EachArrowNamesTheRoomItLeadsToAndOneThatLeadsNowhereIsDimmed) {

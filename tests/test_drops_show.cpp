@@ -114,7 +114,8 @@ TEST_F(DropsShow, EveryDropRuleChangesThePictureOfThePlaceItWorksOn) {
         if (changed < kMinChangedShare * static_cast<double>(after.size()))
             faults[rule] = "\"" + d.line + "\": " + std::to_string(changed) + " of " + std::to_string(after.size()) +
                            " pixels of " + d.place + " changed";
-        if (value("answerText.visible") == "true")
+        // The last use of an item may tell that it left the bag; nothing else is said.
+        if (value("answerText.visible") == "true" && value("answerText.text").rfind("Used up: ", 0) != 0)
             faults[rule] += " \"" + d.line + "\": a use that worked was answered \"" + value("answerText.text") + "\"";
     };
 

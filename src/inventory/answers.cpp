@@ -3,6 +3,8 @@
 #include <array>
 
 #include "inventory/catalogue.h"
+#include "inventory/inventory.h"
+#include "state/controller.h"
 
 namespace escape::inventory {
 
@@ -39,6 +41,13 @@ std::string_view refusalLine(int item, std::string_view place, int frame) {
         if (r.item == item && r.place == place && (r.frame == 0 || r.frame == frame)) return r.line;
     }
     return kNoUseHere;
+}
+
+int consumeTaking(state::Controller& ads, state::Consume op) {
+    const int item = consumeOps()[static_cast<std::size_t>(op)].item;
+    const bool held = ads.inBar(item);
+    ads.consume(op);
+    return held && !ads.inBar(item) ? item : 0;
 }
 
 std::string usedUpLine(std::span<const int> items) {

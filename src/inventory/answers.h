@@ -8,6 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "state/consume.h"
+
+namespace escape::state {
+class Controller;
+}
+
 namespace escape::inventory {
 
 // An item let go over a place that reacts, where no rule uses it.
@@ -34,5 +40,9 @@ std::string_view refusalLine(int item, std::string_view place, int frame);
 // "Used up: the burner." / "Used up: the red ball, the yellow ball and the blue ball."
 // Empty for no items.
 std::string usedUpLine(std::span<const int> items);
+
+// Runs the consume operation `op` through `ads`; the item it took out of the bag, or 0
+// when it took none (the item was not there, or it went back to the bar).
+int consumeTaking(state::Controller& ads, state::Consume op);
 
 }  // namespace escape::inventory

@@ -4,7 +4,6 @@
 
 #include "inventory/answers.h"
 #include "inventory/counted_pickups.h"
-#include "inventory/inventory.h"
 #include "platform/stage.h"
 #include "scenes/scripted_clip.h"
 #include "state/controller.h"
@@ -129,10 +128,7 @@ void DialLock::NumberFunDone() {
             continue;
         }
         if (consumeObserver()) consumeObserver()(*step.consume);
-        const int item = inventory::consumeOps()[static_cast<std::size_t>(*step.consume)].item;
-        const bool held = ads->inBar(item);
-        ads->consume(*step.consume);
-        if (held && !ads->inBar(item)) usedUp.push_back(item);
+        if (const int item = inventory::consumeTaking(*ads, *step.consume)) usedUp.push_back(item);
     }
     // The items leave the bag by themselves: the player is told which and that it is right.
     ads->answer(inventory::usedUpLine(usedUp));

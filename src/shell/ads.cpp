@@ -128,6 +128,8 @@ void Ads::viewFrame(int frame) {
     clip().stop();
     // Once a run is in the house its music plays on from view to view.
     ctx_.stage.sound(platform::Sound::MusicHouse);
+    // An answer belongs to the view it was given in.
+    answerLine_.hide();
     setArrowsFor(clip().currentLabel());
     MyVar::lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
