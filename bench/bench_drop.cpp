@@ -40,6 +40,8 @@ struct House {
         void saveFun() override {}
         bool inBar(int) const override { return false; }
         void answer(std::string_view) override {}
+        state::MyVar& record() override { return world; }
+        state::MyVar world;
     } controller;
     inventory::Inventory inv{stage, values, controller};
 

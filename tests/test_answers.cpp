@@ -18,7 +18,6 @@ namespace {
 using escape::inventory::DropOutcome;
 using escape::inventory::DropResult;
 using escape::scenes::LockRow;
-using escape::state::MyVar;
 
 class Answers : public escape_test::NewGameFixture {
 protected:
@@ -120,7 +119,7 @@ TEST_F(Answers, DropsThatWorkAreNotAnsweredInWords) {
     drop(13, "dor1.dor.m2.box.hit");
     EXPECT_FALSE(answerShows());
     leave("dor1.dor.m2");
-    MyVar::click2 = true;
+    myVar().click2 = true;
     give(24);
     open("f1", "dor2.dor.m4");
     drop(24, "dor2.dor.m4.box.hit");
@@ -150,17 +149,17 @@ TEST_F(Answers, ALockAtItsCodeThatStillWaitsSaysSoAndAWrongCodeSaysNothing) {
     const LockRow& drawer = *escape::scenes::lockBySymbol("CutterLock");
     setCode(drawer);
     EXPECT_EQ(answer(), std::string(escape::inventory::kLockStillHeld));
-    EXPECT_FALSE(MyVar::num6453);
+    EXPECT_FALSE(myVar().num6453);
     h->wait(escape::shell::AnswerLine::kShowMs + 100);
     const std::string box = escape::scenes::zonePath(drawer.view, drawer.zone) + ".box";
     click(box + ".d1");  // off the code
     EXPECT_FALSE(answerShows()) << "a wrong code stays silent";
     // Round again to the code once the clue was seen: it opens without a word, as it
     // takes nothing from the bag.
-    MyVar::hint1 = true;
+    myVar().hint1 = true;
     click(box + ".d1", h->stage().find(box + ".d1")->totalFrames() - 1);
     idle();
-    EXPECT_TRUE(MyVar::num6453);
+    EXPECT_TRUE(myVar().num6453);
     EXPECT_FALSE(answerShows());
 }
 
@@ -182,7 +181,7 @@ TEST_F(Answers, ALockThatTakesItemsFromTheBagNamesThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);
         h->ads().answerLine().hide();
-        for (escape::state::FlagRef f : c.flags) MyVar::mark(f);
+        for (escape::state::FlagRef f : c.flags) myVar().mark(f);
         for (int item : c.bag) give(item);
         setCode(*escape::scenes::lockBySymbol(c.lock));
         EXPECT_EQ(answer(), c.line);
@@ -195,7 +194,7 @@ TEST_F(Answers, ALockThatTakesItemsFromTheBagNamesThem) {
 TEST_F(Answers, AnItemHandedOverForTheLastTimeIsNamedAsItLeavesTheBag) {
     give(31);
     give(40);
-    MyVar::knife1_hit = MyVar::knife2_hit = true;
+    myVar().knife1_hit = myVar().knife2_hit = true;
     click("pannals.content.md40");
     drop(31, "panel.box.hit");
     EXPECT_EQ(copiesInBar(31), 0);
@@ -242,7 +241,7 @@ TEST_F(Answers, AnItemArrivingOutOfTheBarsWindowLightsTheArrowThatLeadsToItUntil
     EXPECT_FALSE(marked("Up_Arr")) << "each arrived in view, at the head of the column";
     EXPECT_FALSE(marked("Down_Arr"));
     // The nail stack grows while its icon is out of view below.
-    MyVar::NailCount = 1;
+    myVar().NailCount = 1;
     h->ads().startCountedAnimation(48);
     idle();
     EXPECT_TRUE(marked("Up_Arr"));
@@ -267,9 +266,9 @@ TEST_F(Answers, AnItemArrivingOutOfTheBarsWindowLightsTheArrowThatLeadsToItUntil
 }
 
 TEST_F(Answers, TheEndScreenCountsTheLocksOpened) {
-    MyVar::num3579 = true;
-    MyVar::nmz = true;
-    MyVar::num2496 = true;
+    myVar().num3579 = true;
+    myVar().nmz = true;
+    myVar().num2496 = true;
     h->stage().root()->gotoAndStop("finalpages");
     EXPECT_EQ(value("locksOpened.text"), "Locks opened: 3 of 16");
 }

@@ -19,6 +19,7 @@ class Stage;
 }
 namespace escape::state {
 class Controller;
+class MyVar;
 struct RunValues;
 }  // namespace escape::state
 
@@ -109,6 +110,11 @@ private:
     void scrollBy(float amount);
     void log(std::string_view line) const;
 
+public:
+    // The world record of the game the bar belongs to.
+    state::MyVar& record() const;
+
+private:
     platform::Stage& stage_;
     state::RunValues& values_;
     state::Controller& controller_;

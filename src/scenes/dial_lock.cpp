@@ -33,7 +33,7 @@ std::string rewardHandlerName(std::string_view child) { return std::string(child
 
 Clip* DialLock::dial(int index) const { return clip().child("d" + std::to_string(index)); }
 
-bool DialLock::solved() const { return MyVar::isSet(row_.solvedFlag); }
+bool DialLock::solved() const { return state::isSet(clip(), row_.solvedFlag); }
 
 void DialLock::onFrame(int frame) {
     if (frame == 1) {
@@ -101,7 +101,7 @@ bool DialLock::dialsShowCode() const {
 
 bool DialLock::preconditionsMet() const {
     for (state::FieldRef flag : row_.preconditions) {
-        if (!MyVar::isSet(flag)) return false;
+        if (!state::isSet(clip(), flag)) return false;
     }
     return true;
 }
@@ -124,7 +124,7 @@ void DialLock::NumberFunDone() {
     std::vector<int> usedUp;
     for (const OpeningStep& step : row_.opening) {
         if (step.setsSolved()) {
-            MyVar::mark(row_.solvedFlag);
+            state::mark(clip(), row_.solvedFlag);
             continue;
         }
         if (consumeObserver()) consumeObserver()(*step.consume);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::scenes {
@@ -170,7 +171,7 @@ void BallZone::onFrame(int frame) {
 
 void BallZone::mirror() {
     // The view picture and the close-up each carry their own `mm` (one per span).
-    if (Clip* mm = clip().child("mm")) mm->setVisible(MyVar::click2);
+    if (Clip* mm = clip().child("mm")) mm->setVisible(state::isSet(clip(), F::click2));
 }
 
 namespace {
@@ -206,7 +207,7 @@ void PlacedBalls::onFrame(int frame) {
     if (frame != 1) return;
     std::array<bool, 3> placed{};
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        placed[i] = MyVar::isSet(kPlacedBalls[i].placed);
+        placed[i] = state::isSet(clip(), kPlacedBalls[i].placed);
         if (Clip* ball = clip().child(kPlacedBalls[i].child)) ball->setVisible(placed[i]);
     }
     if (Clip* caption = clip().child("caption")) caption->setText(marbleRunCaption(placed));
@@ -218,9 +219,9 @@ void DresserPicture::onFrame(int frame) {
 
 void DresserPicture::mirror() {
     Clip* mm = clip().child("mm");
-    if (!mm || !MyVar::click1) return;
+    if (!mm || !state::isSet(clip(), F::click1)) return;
     mm->gotoAndStop(2);
-    if (Clip* sissor = mm->child("sissor"); sissor && MyVar::sissor_taken) sissor->setVisible(false);
+    if (Clip* sissor = mm->child("sissor"); sissor && state::isSet(clip(), F::sissor_taken)) sissor->setVisible(false);
 }
 
 }  // namespace escape::scenes

@@ -23,20 +23,19 @@ namespace escape::shell {
 
 using platform::Clip;
 using platform::PointerEvent;
-using state::MyVar;
 
 Ads::Ads(GameContext& context)
     : ctx_(context),
       inventory_(std::make_unique<inventory::Inventory>(context.stage, v_, *this)),
       connectivity_(std::make_unique<services::Connectivity>(
-          context.stage, context.log, context.network,
+          context.stage, context.record, context.log, context.network,
           services::ConnectivityHooks{
               [this] { return v_.once; }, [this] { return v_.gametimeStart; },
               [this] { adSchedule_->banner_new(); },
               [this] {
                   if (ctx_.endApplication) ctx_.endApplication();
               }})),
-      services_{context.stage,    v_,           context.adServices, context.settings,
+      services_{context.stage,    v_, context.record, context.adServices, context.settings,
                 context.log,      context.opener},
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
@@ -131,7 +130,7 @@ void Ads::viewFrame(int frame) {
     // An answer belongs to the view it was given in.
     answerLine_.hide();
     setArrowsFor(clip().currentLabel());
-    MyVar::lastFrame = frame;
+    ctx_.record.lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
     // Every view runs this; on the first view the call above has set `once` already.
     coomonfunscalls();
@@ -143,10 +142,10 @@ namespace {
 
 // Tells the player at the end how much of the house they opened, so that shut locks read
 // as more to find rather than as missing content.
-std::string locksOpenedLine() {
+std::string locksOpenedLine(const state::MyVar& world) {
     const auto locks = scenes::lockTable();
     const auto opened = std::count_if(locks.begin(), locks.end(),
-                                      [](const scenes::LockRow& row) { return MyVar::isSet(row.solvedFlag); });
+                                      [&](const scenes::LockRow& row) { return world.isSet(row.solvedFlag); });
     return "Locks opened: " + std::to_string(opened) + " of " + std::to_string(locks.size());
 }
 
@@ -161,7 +160,7 @@ void Ads::endScreen() {
     ctx_.stage.setPointerVisible(true);
     adSchedule_->destroyAd();
     if (Clip* total = control("total_txt")) total->setText(std::to_string(v_.score));
-    if (Clip* locks = control("locksOpened")) locks->setText(locksOpenedLine());
+    if (Clip* locks = control("locksOpened")) locks->setText(locksOpenedLine(ctx_.record));
     wire(control("again_btn"), PointerEvent::Press, "playNow", [this] { playNow(); });
 }
 
@@ -176,7 +175,7 @@ void Ads::playNow1() {
 void Ads::nxtpage() {
     ctx_.stage.sound(platform::Sound::Press);
     v_.gametimeStart = true;
-    MyVar::monopen = true;
+    ctx_.record.monopen = true;
     adSchedule_->initAds();
     adSchedule_->showSmartBanner();
     clip().gotoAndStop("main");
@@ -224,7 +223,7 @@ void Ads::playNow() {
     adSchedule_->stopCountdown();
     adSchedule_->destroyAd();
     storeWriter_.clear();
-    MyVar::reset_fun();
+    ctx_.record.reset_fun();
     resetvaribl();
     clip().gotoAndStop("playpage");
 }
@@ -392,8 +391,8 @@ void Ads::gametimer() {
     c.gametimeStart = v_.gametimeStart;
     c.timedeactive = v_.timedeactive;
     c.gametimePause = v_.gametimePause;
-    c.monVal = MyVar::monVal;
-    c.hintClicked = MyVar::Hint_clicked;
+    c.monVal = ctx_.record.monVal;
+    c.hintClicked = ctx_.record.Hint_clicked;
     c.adBreakShowing = adSchedule_->adBreakShowing();
     if (!countSecond(v_, c)) return;
     if (Clip* t = control("timer_txt")) t->setText(v_.min + ":" + v_.sec);
@@ -403,12 +402,12 @@ void Ads::gametimer() {
 
 void Ads::saveFun() {
     if (!v_.once) return;
-    SavedGame::writeAll(ctx_.store, v_, inventory_->counterInHand());
+    SavedGame::writeAll(ctx_.store, ctx_.record, v_, inventory_->counterInHand());
     storeWriter_.flush();
 }
 
 void Ads::loadFun() {
-    SavedGame::readAll(ctx_.store, v_, [this](std::string_view line) { ctx_.log.write(line); });
+    SavedGame::readAll(ctx_.store, ctx_.record, v_, [this](std::string_view line) { ctx_.log.write(line); });
     // `once` is never saved: a loaded run always runs its set-up again when its view shows,
     // even if a damaged store claims otherwise.
     v_.once = false;
