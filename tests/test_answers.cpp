@@ -265,6 +265,45 @@ TEST_F(Answers, AnItemArrivingOutOfTheBarsWindowLightsTheArrowThatLeadsToItUntil
     EXPECT_FALSE(marked("Down_Arr"));
 }
 
+TEST_F(Answers, TheAnswerStandsClearOfTheBarTheClockTheArrowsAndWhatItAnswers) {
+    give(6);
+    drop(6, "dor1.dor.m5");
+    ASSERT_TRUE(answerShows());
+    auto bounds = [&](const std::string& path) {
+        escape::platform::Clip* c = h->stage().find(path);
+        EXPECT_NE(c, nullptr) << path;
+        return c ? c->globalBounds() : escape::platform::Rect{};
+    };
+    const escape::platform::Rect plate = bounds("answerPlate");
+    auto expectClear = [&](const std::string& path) {
+        const escape::platform::Rect both = plate.intersected(bounds(path));
+        EXPECT_TRUE(both.w < 1 || both.h < 1) << "the answer covers " << path;
+    };
+    for (const char* path : {"pannals", "timer_txt", "Right_btn", "Left_btn", "Up_btn", "hintBtn", "walk_btn"})
+        expectClear(path);
+    // A close-up and an item's view with their captions.
+    open("main", "dor1.dor.m5");
+    expectClear("dor1.dor.m5.box");
+    expectClear("dor1.Down_btn");
+    give(55);
+    click("pannals.content.md55");
+    expectClear("panel.box");
+}
+
+TEST_F(Answers, TheBallsPlacedOnTheMarbleRunAreDrawnFromTheirFlags) {
+    myVar().click2 = true;
+    myVar().redball_hit = true;
+    myVar().yellowball_hit = true;
+    goTo("f1");
+    const std::pair<const char*, const char*> balls[] = {{"red", "true"}, {"blue", "false"}, {"yellow", "true"}};
+    for (const auto& [ball, shown] : balls) EXPECT_EQ(value(std::string("dor2.dor.m4.balls.") + ball + ".visible"), shown) << ball;
+    open("f1", "dor2.dor.m4");
+    idle();
+    for (const auto& [ball, shown] : balls)
+        EXPECT_EQ(value(std::string("dor2.dor.m4.box.holes.balls.") + ball + ".visible"), shown) << ball;
+    EXPECT_EQ(value("dor2.dor.m4.box.holes.caption.text"), "In place: red, yellow. Empty: blue.");
+}
+
 TEST_F(Answers, TheEndScreenCountsTheLocksOpened) {
     myVar().num3579 = true;
     myVar().nmz = true;
