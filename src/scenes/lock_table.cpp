@@ -105,6 +105,7 @@ std::vector<DisplayRow> makeDisplays() {
         {"HandlePickupDisplay", "", "key_hit", "f3", "m3", {{"handle", "handle_taken"}}},
         {"TvStateDisplay", "", "remote_hit", "f2", "m3", {}},
         {"LeverStateDisplay", "", "click8", "f1", "m3", {}, "lever_m3"},
+        {"WardrobeStateDisplay", "", "cutter_hit", "f3", "m3", {{"piece", "piece_taken"}}, "wardrobe_m3"},
     };
     // clang-format on
 }
