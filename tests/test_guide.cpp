@@ -29,16 +29,17 @@ using escape::guide::steps;
 using escape::guide::WorldBits;
 using escape::platform::Clip;
 using escape::state::MyVar;
+namespace F = escape::state::F;
 
-WorldBits worldWith(std::initializer_list<std::string_view> names) {
+WorldBits worldWith(std::initializer_list<escape::state::FieldRef> names) {
     MyVar::reset_fun();
-    for (std::string_view n : names) MyVar::mark(n);
+    for (escape::state::FieldRef n : names) MyVar::mark(n);
     WorldBits w = escape::guide::currentWorld();
     MyVar::reset_fun();
     return w;
 }
 
-TEST(StepTable, NamesOnlyFieldsOfTheRecordAndEachFieldHasOneMaker) {
+TEST(StepTable, EachFieldHasOneMaker) {
     std::set<std::string_view> made;
     std::set<std::string_view> ids;
     for (const Step& s : steps()) {
@@ -46,11 +47,10 @@ TEST(StepTable, NamesOnlyFieldsOfTheRecordAndEachFieldHasOneMaker) {
         EXPECT_FALSE(escape::guide::roomName(s.view).empty())
             << s.id << " is in no room: " << s.view;
         EXPECT_FALSE(s.sets.empty()) << s.id << " sets nothing, so it could never be done";
-        for (auto n : s.needs)
-            EXPECT_NE(MyVar::find(n), nullptr) << s.id << " needs unknown field " << n;
+        for (auto n : s.needs) EXPECT_TRUE(n.valid()) << s.id << " needs no field";
         for (auto n : s.sets) {
-            EXPECT_NE(MyVar::find(n), nullptr) << s.id << " sets unknown field " << n;
-            EXPECT_TRUE(made.insert(n).second) << n << " is set by two steps, the second " << s.id;
+            ASSERT_TRUE(n.valid()) << s.id << " sets no field";
+            EXPECT_TRUE(made.insert(n.name()).second) << n.name() << " is set by two steps, the second " << s.id;
         }
         if (s.zone > 0) {
             EXPECT_FALSE(escape::guide::zoneName(s.view, s.zone).empty()) << s.id;
@@ -68,11 +68,11 @@ TEST(StepTable, OpensEveryLockOnceWithItsPreconditionsAndClue) {
             ++opened;
             EXPECT_EQ(s.view, lock.view) << s.id;
             EXPECT_EQ("m" + std::to_string(s.zone), lock.zone) << s.id;
-            EXPECT_EQ(s.sets, std::vector<std::string_view>{lock.solvedFlag}) << s.id;
+            EXPECT_EQ(s.sets, std::vector<escape::state::FieldRef>{lock.solvedFlag}) << s.id;
             EXPECT_FALSE(s.clue.empty()) << s.id << " tells no clue";
             for (auto pre : lock.preconditions) {
                 EXPECT_NE(std::find(s.needs.begin(), s.needs.end(), pre), s.needs.end())
-                    << s.id << " does not need the lock's precondition " << pre;
+                    << s.id << " does not need the lock's precondition " << pre.name();
             }
             EXPECT_FALSE(escape::guide::codeText(s).empty()) << s.id;
         }
@@ -85,7 +85,8 @@ TEST(StepTable, CoversTheWholeHouseOfTheHumanWalkthrough) {
     std::ifstream in(std::string(ESCAPE_TEST_DIR) + "/scripts/walkthrough.txt");
     ASSERT_TRUE(in) << "tests/scripts/walkthrough.txt";
     std::set<std::string_view> made;
-    for (const Step& s : steps()) made.insert(s.sets.begin(), s.sets.end());
+    for (const Step& s : steps())
+        for (auto n : s.sets) made.insert(n.name());
     std::string lineText;
     int checked = 0;
     while (std::getline(in, lineText)) {
@@ -115,7 +116,7 @@ TEST(Planner, PlansFromANewGameToTheDoorAndShrinksStepByStep) {
         const Step* first = plan.steps.front();
         EXPECT_TRUE(escape::guide::isDoable(*first, world)) << first->id;
         for (auto n : first->sets)
-            world.set(static_cast<std::size_t>(MyVar::find(n) - MyVar::fields().data()));
+            world.set(n.index());
         plan = planner().plan(world, first->view);
         ASSERT_TRUE(plan.ok()) << plan.impossible;
         EXPECT_EQ(plan.steps.size(), --length) << "after " << first->id;
@@ -133,7 +134,7 @@ TEST(Planner, TheWholeHouseIsEveryStepOnceWithTheDoorLast) {
 }
 
 TEST(Planner, DoableStepsAreThoseWhoseNeedsHold) {
-    auto doable = planner().doable(worldWith({"click3"}));
+    auto doable = planner().doable(worldWith({F::click3}));
     auto has = [&](std::string_view id) {
         return std::any_of(doable.begin(), doable.end(),
                            [&](const Step* s) { return s->id == id; });
@@ -190,8 +191,8 @@ TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
 
 TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     // The sideboard shows house, heart, tree, but the marble run has not had its balls.
-    WorldBits world = worldWith({"click2", "hint5", "hint6", "hint7", "symboldone", "red_taken",
-                                 "blue_taken", "yellow_taken"});
+    WorldBits world = worldWith({F::click2, F::hint5, F::hint6, F::hint7, F::symboldone, F::red_taken,
+                                 F::blue_taken, F::yellow_taken});
     auto hint = escape::guide::hintFor(world, "f1", escape::guide::stepById("open_sideboard"));
     ASSERT_NE(hint.step, nullptr);
     EXPECT_EQ(hint.step->id, "roll_balls");
@@ -238,7 +239,7 @@ TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
 }
 
 TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls) {
-    for (auto f : {"click2", "hint5", "hint6", "hint7", "symboldone"}) MyVar::mark(f);
+    for (auto f : {F::click2, F::hint5, F::hint6, F::hint7, F::symboldone}) MyVar::mark(f);
     goTo("f1");
     click("dor2.dor.m2");
     idle();
@@ -323,7 +324,7 @@ TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
 
 TEST_F(AutoplayerRun, AStateItCannotFinishIsNamedByTheStepThatBecameImpossible) {
     // The record says the laptop and the print were taken, but neither is in the bar.
-    for (auto f : {"hint9", "symboldone1", "laptop_taken", "paper_hit", "fingerpaper_taken"})
+    for (escape::state::FieldRef f : {F::hint9, F::symboldone1, F::laptop_taken, F::paper_hit, F::fingerpaper_taken})
         MyVar::mark(f);
     escape::harness::Autoplayer player(*h);
     auto result = player.finish();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/local_store.h"
@@ -10,6 +14,7 @@ namespace {
 
 using escape::state::MyVar;
 using FieldType = MyVar::FieldType;
+namespace F = escape::state::F;
 
 // Leaves the record as at program start for whoever runs next.
 class MyVarTest : public ::testing::Test {
@@ -109,6 +114,74 @@ TEST_F(MyVarTest, ResetRestoresEveryFieldButLastFrameAndTheStore) {
     EXPECT_FALSE(MyVar::monVal);
     EXPECT_FALSE(MyVar::screenDismiss);
     EXPECT_EQ(MyVar::so, &store);
+}
+
+TEST_F(MyVarTest, EveryHandleIsTheFieldOfItsName) {
+    // The handle a script's name is looked up to and the one the code spells agree, for
+    // every field, and each reaches the member it stands for.
+    for (const auto& f : MyVar::fields()) {
+        escape::state::FieldRef ref = MyVar::handle(f.name);
+        ASSERT_TRUE(ref.valid()) << f.name;
+        EXPECT_EQ(ref.name(), f.name);
+        EXPECT_EQ(&MyVar::field(ref), &f) << f.name;
+    }
+    EXPECT_FALSE(MyVar::handle("Sissor_taken").valid());
+    EXPECT_EQ(F::sissor_taken, MyVar::handle("sissor_taken"));
+    EXPECT_EQ(&MyVar::at(F::sissor_taken), &MyVar::sissor_taken);
+    EXPECT_EQ(&MyVar::at(F::RoundCount), &MyVar::RoundCount);
+    EXPECT_EQ(F::click14.name(), "click14");
+
+    MyVar::mark(F::click13);
+    MyVar::mark(F::nail2);
+    EXPECT_TRUE(MyVar::click13);
+    EXPECT_EQ(MyVar::nail2, 1);
+    EXPECT_TRUE(MyVar::isSet(F::click13));
+    EXPECT_FALSE(MyVar::isSet(F::click12));
+    // No field: never set, and marking it changes nothing.
+    escape::state::FieldRef none;
+    EXPECT_FALSE(MyVar::isSet(none));
+    MyVar::mark(none);
+    for (const auto& f : MyVar::fields()) {
+        if (f.name != "click13" && f.name != "nail2") {
+            EXPECT_EQ(f.get(), f.initial) << f.name;
+        }
+    }
+}
+
+// The scenes, the inventory and the guide name the record's fields through their
+// handles, so that a misspelt flag fails to compile: no string literal in those folders
+// may be a field's name. The art's own instance names that happen to equal a field's
+// name are listed with the file that uses them.
+TEST(FieldNamesInCode, NoStringInTheGameTablesNamesAField) {
+    const std::set<std::pair<std::string, std::string>> artNames = {
+        {"src/scenes/scene_registry.cpp", "click5"},  // the notice board's tabs, named by the art
+        {"src/scenes/scene_registry.cpp", "click6"},  // after the marks they set
+    };
+    const std::filesystem::path root = ESCAPE_SOURCE_DIR;
+    const std::regex literal(R"lit("((?:[^"\\\n]|\\.)*)")lit");
+    int files = 0;
+    for (const char* folder : {"src/guide", "src/scenes", "src/inventory"}) {
+        ASSERT_TRUE(std::filesystem::is_directory(root / folder)) << folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string rel = std::filesystem::relative(entry.path(), root).generic_string();
+            std::ifstream in(entry.path());
+            std::string line;
+            int number = 0;
+            ++files;
+            while (std::getline(in, line)) {
+                ++number;
+                if (line.find("#include") != std::string::npos) continue;
+                for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
+                    const std::string text = (*it)[1];
+                    if (MyVar::find(text) == nullptr || artNames.count({rel, text})) continue;
+                    ADD_FAILURE() << rel << ":" << number << " names the field \"" << text
+                                  << "\" by a string; use F::" << text;
+                }
+            }
+        }
+    }
+    EXPECT_GT(files, 20);
 }
 
 }  // namespace

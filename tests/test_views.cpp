@@ -13,6 +13,7 @@
 namespace {
 
 using escape::state::MyVar;
+namespace F = escape::state::F;
 
 // Begins the moment "main" is shown, without waiting for the clips still playing on it.
 class Views : public escape_test::NewGameFixture {
@@ -25,15 +26,10 @@ protected:
     }
 };
 
-TEST(ViewTables, EveryConditionNamesAFieldOfTheRecord) {
+TEST(ViewTables, EveryZoneRetiresOnSomethingAndEveryLooseItemHasItsFlag) {
     for (const auto& view : escape::scenes::viewTable()) {
-        for (const auto& zone : view.zones) {
-            for (auto name : zone.retiredWhen) {
-                if (name.empty()) continue;
-                EXPECT_NE(MyVar::find(name), nullptr) << view.view.label << ": " << name;
-            }
-        }
-        for (const auto& item : view.loose) EXPECT_NE(MyVar::find(item.flag), nullptr) << item.flag;
+        for (const auto& zone : view.zones) EXPECT_TRUE(zone.retiredWhen[0].valid()) << view.view.label;
+        for (const auto& item : view.loose) EXPECT_TRUE(item.flag.valid()) << item.name;
     }
 }
 

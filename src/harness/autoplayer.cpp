@@ -235,7 +235,7 @@ bool Autoplayer::playStep(const guide::Step& step, std::string& error, int upToA
     for (const guide::Action& a : step.actions) {
         if (upToAction >= 0 && done >= upToAction) break;
         ++done;
-        if (!a.skipIf.empty() && state::MyVar::isSet(a.skipIf)) continue;
+        if (state::MyVar::isSet(a.skipIf)) continue;
         bool ok = true;
         switch (a.kind) {
             case guide::ActionKind::Click:

@@ -92,7 +92,7 @@ bool DialLock::codeHolds() const {
         Clip* d = dial(i);
         if (!d || d->currentFrame() != row_.targets[static_cast<std::size_t>(i - 1)]) return false;
     }
-    for (std::string_view flag : row_.preconditions) {
+    for (state::FieldRef flag : row_.preconditions) {
         if (!MyVar::isSet(flag)) return false;
     }
     return true;

@@ -23,10 +23,10 @@ const FrameScript* scriptFor(const ScriptedRow& row, int frame) {
 
 namespace {
 
-bool allSet(const std::array<std::string_view, 2>& flags) {
+bool allSet(const std::array<state::FieldRef, 2>& flags) {
     bool any = false;
-    for (std::string_view f : flags) {
-        if (f.empty()) continue;
+    for (state::FieldRef f : flags) {
+        if (!f) continue;
         if (!MyVar::isSet(f)) return false;
         any = true;
     }
@@ -37,7 +37,7 @@ std::string handlerOf(const Handout& h) { return std::string(h.clip) + "Fun"; }
 
 }  // namespace
 
-void armLyingItem(Clip& holder, std::string_view child, std::string_view taken, const std::string& handler,
+void armLyingItem(Clip& holder, std::string_view child, state::FieldRef taken, const std::string& handler,
                   platform::Listener take) {
     Clip* c = holder.child(child);
     if (!c) return;
@@ -51,7 +51,7 @@ void armLyingItem(Clip& holder, std::string_view child, std::string_view taken, 
     c->addListener(PointerEvent::Click, handler, std::move(take));
 }
 
-void pickUpLyingItem(Clip& holder, std::string_view child, std::string_view taken, std::string_view handler) {
+void pickUpLyingItem(Clip& holder, std::string_view child, state::FieldRef taken, std::string_view handler) {
     MyVar::mark(taken);
     if (Clip* c = holder.child(child)) {
         c->setButtonMode(false);

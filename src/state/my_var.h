@@ -1,8 +1,18 @@
-// The world record: every flag and counter of one game, reachable by name from the
-// controller and from every clip. One field list below declares each field once; the
-// table built from it drives reset, lookup by name and the saved game.
+// The world record: every flag and counter of one game. One field list below declares
+// each field once; the table built from it drives reset, lookup by name, the saved game
+// and one typed handle per field.
+//
+// Naming a field: code and tables use the handle `F::<name>`, spelt exactly as the field
+// (`F::bottle_taken`, `F::hint1`, `F::RoundCount`), so a misspelt flag fails to compile.
+// A table row holds a `state::FieldRef` (default: no field); `MyVar::isSet(F::x)`,
+// `MyVar::mark(F::x)` and `MyVar::at(F::x)` (bool& or int&) reach the value. Only a name
+// that comes from outside the code (a script, the saved game, the art) is looked up, once,
+// with `MyVar::find(name)` or `MyVar::handle(name)`.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string_view>
 
@@ -123,6 +133,52 @@ namespace escape::state {
 #define ESCAPE_MYVAR_CTYPE_Flag bool
 #define ESCAPE_MYVAR_CTYPE_Number int
 
+// Every field's place in the table, in declaration order.
+enum class FieldId : std::uint8_t {
+#define ESCAPE_MYVAR_ID(type, name, initial, role) name,
+    ESCAPE_MYVAR_FIELDS(ESCAPE_MYVAR_ID)
+#undef ESCAPE_MYVAR_ID
+};
+
+// A handle on one field of the record, for the tables of the game (locks, pickups, steps,
+// views): the field's place in the record's table, or none. Tables name fields through
+// `F::<name>` below, never by a string, so that a misspelt flag fails to compile.
+struct FieldRef {
+    static constexpr std::uint8_t kNone = 0xFF;
+    std::uint8_t slot = kNone;
+
+    constexpr FieldRef() = default;
+    constexpr FieldRef(FieldId id) : slot(static_cast<std::uint8_t>(id)) {}
+
+    constexpr bool valid() const { return slot != kNone; }
+    constexpr explicit operator bool() const { return valid(); }
+    constexpr std::size_t index() const { return slot; }
+    constexpr FieldId id() const { return static_cast<FieldId>(slot); }
+    // The field's name as scripts, the saved game and the art spell it; empty for none.
+    std::string_view name() const;
+    friend constexpr bool operator==(FieldRef, FieldRef) = default;
+};
+
+// Writes the field's name, for logs and test messages.
+std::ostream& operator<<(std::ostream& out, FieldRef ref);
+
+// The typed handles: F::bottle_taken is a FlagRef, F::RoundCount a NumberRef.
+template <class T>
+struct TypedFieldRef : FieldRef {
+    using value_type = T;
+    constexpr TypedFieldRef() = default;
+    constexpr explicit TypedFieldRef(FieldId id) : FieldRef(id) {}
+};
+using FlagRef = TypedFieldRef<bool>;
+using NumberRef = TypedFieldRef<int>;
+
+// One handle per field, spelt as the field: `F::bottle_taken`, `F::hint1`, `F::TopCount`.
+namespace F {
+#define ESCAPE_MYVAR_HANDLE(type, name, initial, role) inline constexpr type##Ref name{FieldId::name};
+ESCAPE_MYVAR_FIELDS(ESCAPE_MYVAR_HANDLE)
+#undef ESCAPE_MYVAR_HANDLE
+}  // namespace F
+
 class MyVar {
 public:
     enum class FieldType { Flag, Number };
@@ -165,13 +221,29 @@ public:
 
     // Every field in declaration order.
     static std::span<const Field> fields();
-    // The field called `name` (exact spelling), or null.
+    // The field called `name` (exact spelling), or null. Only names from outside the
+    // code (a script, the saved game, the art) are looked up; the code uses `F::<name>`.
     static const Field* find(std::string_view name);
-    // The field called `name` holds a nonzero value (a set flag, a counted piece picked
-    // up); false for an empty or unknown name.
-    static bool isSet(std::string_view name);
-    // Sets the field called `name` to 1; an empty or unknown name changes nothing.
-    static void mark(std::string_view name);
+    // The handle of the field called `name`, or none.
+    static FieldRef handle(std::string_view name);
+    // The row of a handle's field; `ref` must be valid.
+    static const Field& field(FieldRef ref) { return fields()[ref.index()]; }
+
+    // The field holds a nonzero value; false for no field.
+    static bool isSet(FieldRef ref) { return ref && field(ref).get() != 0; }
+    // Sets the field to 1; no field changes nothing.
+    static void mark(FieldRef ref) {
+        if (ref) field(ref).set(1);
+    }
+    // Typed access: a flag's bool, a number's int.
+    static bool& at(FlagRef ref) { return *field(ref).flag; }
+    static int& at(NumberRef ref) { return *field(ref).number; }
+
 };
 
 }  // namespace escape::state
+
+namespace escape {
+// Every subsystem names a field as `F::<name>`.
+namespace F = state::F;
+}  // namespace escape
