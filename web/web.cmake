@@ -59,6 +59,7 @@ elseif(BUILD_TESTING)
     "test_window.cpp: the SDL window"
     "test_install_layout.cpp: where the installed desktop game finds its art"
     "test_command_line.cpp: the desktop command line"
+    "test_data_files.cpp: where the desktop program keeps its log, and the program as a child"
     "test_headless_runner.cpp: starts the desktop program as a child process"
     "test_local_store.cpp: the SQLite store file"
     "test_store_side_table.cpp: the SQLite store file"

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/asset_paths.h"
+#include "app/data_files.h"
 #include "app/offscreen.h"
 #include "harness/game_harness.h"
 #include "harness/script_runner.h"
@@ -19,7 +20,7 @@ int runHeadless(const Options& options) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;
     }
-    config.storePath = options.store.empty() ? platform::userDataFolder() + "/tavrenkeep.db" : options.store;
+    config.storePath = storePathFor(options.store);
     config.adsEnabled = options.ads != "none";
     config.networkUp = options.networkUp;
     config.touch = options.touch;

@@ -7,6 +7,7 @@
 
 #include "app/asset_paths.h"
 #include "app/command_line.h"
+#include "app/data_files.h"
 #include "app/dead_end_command.h"
 #include "app/headless.h"
 #include "app/monkey_command.h"
@@ -47,20 +48,20 @@ private:
 };
 
 int runWindowed(const escape::app::Options& options) {
+    escape::shell::GameConfig config;
+    config.storePath = escape::app::storePathFor(options.store);
     escape::platform::DebugLog log;
-    std::string data = escape::platform::userDataFolder();
-    if (!log.openFile(data + "/house-escape.log")) {
-        std::fprintf(stderr, "house-escape: cannot write the log in %s; going on without it\n", data.c_str());
+    const std::string logPath = escape::app::logPathFor(config.storePath);
+    if (!log.openFile(logPath)) {
+        std::fprintf(stderr, "house-escape: cannot write the log %s; going on without it\n", logPath.c_str());
     }
     std::string error;
-    escape::shell::GameConfig config;
     config.assets = escape::app::chooseAssetFolder(options.assets, error);
     if (config.assets.empty()) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;
     }
     log.write("art library: " + config.assets);
-    config.storePath = options.store.empty() ? data + "/tavrenkeep.db" : options.store;
     config.adsEnabled = options.ads != "none";
     config.touch = options.touch;
     // A recording that cannot be written is refused before the game takes the store.
