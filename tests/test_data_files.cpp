@@ -59,8 +59,10 @@ protected:
         fs::remove_all(root, ignored);
     }
 
-    // Starts the game (on the default store when `store` is empty), waits until `log` names the art library (the log's first line),
-    // then ends it; the game's exit status, or -1 when it never wrote that line.
+    // Starts the game (on the default store when `store` is empty), waits until `log`
+    // names the art library and the renderer (the window is up, so SDL turns SIGTERM
+    // into a quit), then ends it; the game's exit status, or -1 when it ended or went
+    // on without writing those lines.
     int runUntilLogged(const std::string& store, const fs::path& log) {
         const std::string dataHome = (root / "data").string();
         const pid_t pid = ::fork();
@@ -75,14 +77,18 @@ protected:
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
-        bool logged = false;
-        for (int i = 0; i < 200 && !logged; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            logged = readFile(log).find("art library: ") != std::string::npos;
-        }
-        ::kill(pid, SIGTERM);
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        bool logged = false, ended = false;
+        for (int i = 0; i < 400 && !logged && !ended; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::string text = readFile(log);
+            logged = text.find("art library: ") != std::string::npos && text.find("\nrenderer ") != std::string::npos;
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        }
+        if (!ended) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, &status, 0);
+        }
         if (!logged) return -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }

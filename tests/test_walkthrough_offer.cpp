@@ -44,9 +44,9 @@ TEST_F(WalkthroughOffer, WithoutAVideoAtHandYesOpensThePageAtOnce) {
         SCOPED_TRACE(c.what);
         boot(c.services);
         if (c.event) service(c.event);
-        int sounds = h->device().soundStops;
+        int sounds = h->game().sound().stops();
         openOffer();
-        EXPECT_EQ(h->device().soundStops, sounds + 1) << "opening the offer stops all sound";
+        EXPECT_EQ(h->game().sound().stops(), sounds + 1) << "opening the offer stops all sound";
         yes();
         EXPECT_TRUE(offerClosed());
         ASSERT_EQ(opened().size(), 1u);

@@ -11,6 +11,7 @@
 #include "app/dead_end_command.h"
 #include "app/headless.h"
 #include "app/monkey_command.h"
+#include "app/sdl_sound.h"
 #include "app/window.h"
 #include "harness/dev_overlay.h"
 #include "harness/play_recorder.h"
@@ -20,8 +21,7 @@
 
 namespace {
 
-// The device as a desktop window sees it. The game has no sound of its own yet, so
-// there is nothing to stop.
+// The device as a desktop window sees it.
 class DesktopDevice : public escape::shell::Device {
 public:
     void keepAwake(bool on) override {
@@ -31,7 +31,6 @@ public:
             SDL_EnableScreenSaver();
         }
     }
-    void stopAllSound() override {}
 };
 
 // Addresses go to the desktop's own handler for them (browser, marketplace app); SDL
@@ -76,6 +75,9 @@ int runWindowed(const escape::app::Options& options) {
     DesktopAddressOpener opener(log);
     config.opener = &opener;
     DesktopDevice device;
+    // Made before the game and gone after it: the game's sound plays through it.
+    escape::app::SdlSound sound(config.assets, [&log](std::string_view line) { log.write(line); });
+    config.sound = &sound;
     // The machine's own interfaces, looked at again every two seconds of play.
     escape::platform::LinuxNetworkInfo network;
     auto game = escape::shell::Game::create(config, log, device, &network, error);

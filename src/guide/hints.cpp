@@ -154,6 +154,7 @@ void HintButton::press() {
     platform::Stage& stage = clip().stage();
     Clip* root = stage.root();
     if (!root) return;
+    stage.sound(platform::Sound::Hint);
     WorldBits world = currentWorld();
     Hint hint = hintFor(world, root->currentLabel(), lockShowingItsCode());
     bool sameState = tier_ > 0 && world == lastWorld_ && hint.step == lastStep_;

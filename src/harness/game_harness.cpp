@@ -287,6 +287,34 @@ bool GameHarness::service(const std::string& event, std::string& error) {
     return ok;
 }
 
+bool GameHarness::expectSound(const std::vector<std::string>& names, std::string& error) {
+    const std::uint32_t heard = game_->sound().takeHeard();
+    std::string missing;
+    for (const std::string& name : names) {
+        const platform::SoundRow* row = platform::soundByName(name);
+        if (!row) {
+            error = "expect-sound: \"" + name + "\" is no sound event (" + soundNames(~0u) + ")";
+            return false;
+        }
+        if ((heard & (1u << static_cast<unsigned>(row->id))) == 0) missing += (missing.empty() ? "" : ", ") + name;
+    }
+    if (missing.empty()) return true;
+    const std::string found = soundNames(heard);
+    error = "expected the sound " + missing + " since the previous expect-sound, heard " +
+            (found.empty() ? std::string("nothing") : found);
+    return false;
+}
+
+std::string soundNames(std::uint32_t heard) {
+    std::string out;
+    for (const platform::SoundRow& r : platform::soundTable()) {
+        if ((heard & (1u << static_cast<unsigned>(r.id))) == 0) continue;
+        if (!out.empty()) out += ", ";
+        out += r.name;
+    }
+    return out;
+}
+
 bool GameHarness::screenshot(const std::string& path, std::string& error) {
     if (!screenshot_) {
         error = "screenshot: this runner cannot render";

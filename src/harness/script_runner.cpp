@@ -91,6 +91,13 @@ bool runLine(GameHarness& h, const std::vector<std::string>& w, const std::strin
         error = "expected a log line containing \"" + text + "\", found none";
         return false;
     }
+    if (cmd == "expect-sound") {
+        if (w.size() < 2) {
+            error = "expect-sound takes NAME [NAME ...]";
+            return false;
+        }
+        return h.expectSound({w.begin() + 1, w.end()}, error);
+    }
     if (cmd == "background") return need(0, "nothing") && (h.background(), true);
     if (cmd == "foreground") return need(0, "nothing") && (h.foreground(), true);
     if (cmd == "offline") return need(0, "nothing") && h.offline(error);
@@ -118,7 +125,8 @@ bool runLine(GameHarness& h, const std::vector<std::string>& w, const std::strin
 
 }  // namespace
 
-ScriptResult runScript(GameHarness& harness, const std::string& text, const std::string& fileName) {
+ScriptResult runScript(GameHarness& harness, const std::string& text, const std::string& fileName,
+                       const LineHeld& afterLine) {
     ScriptResult result;
     std::istringstream in(text);
     std::string raw;
@@ -137,6 +145,7 @@ ScriptResult runScript(GameHarness& harness, const std::string& text, const std:
             result.message = fileName + ":" + std::to_string(lineNo) + ": " + error;
             return result;
         }
+        if (afterLine) afterLine(lineNo, line);
     }
     return result;
 }

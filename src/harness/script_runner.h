@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -21,8 +22,12 @@ struct ScriptResult {
     int linesRun = 0;
 };
 
+// Told after each command line that held: its number in the file and its text.
+using LineHeld = std::function<void(int lineNo, const std::string& line)>;
+
 // Runs the script text against a booted harness; stops at the first line that fails.
-ScriptResult runScript(GameHarness& harness, const std::string& text, const std::string& fileName);
+ScriptResult runScript(GameHarness& harness, const std::string& text, const std::string& fileName,
+                       const LineHeld& afterLine = {});
 ScriptResult runScriptFile(GameHarness& harness, const std::string& path);
 // Reads the script at `path` into `text`; false with the reason ("... is a directory") when
 // it is not a readable regular file of at most kMostScriptBytes.

@@ -38,6 +38,7 @@ int* pieceFlag(int item, int k) {
 
 void startCountedAnimation(platform::Stage& stage, InventoryBar& bar, state::Controller& controller, int item) {
     const Stack* stack = stackFor(item);
+    stage.sound(platform::Sound::CountedPickup);
     controller.DisabledFunc();
     Clip* token = bar.token();
     // The last step: the token leaves, the icon shows the count, input comes back.

@@ -256,6 +256,8 @@ void DragAndDrop::runAction(const DropRule& rule, const Action& action) {
 }
 
 void DragAndDrop::apply(const DropRule& rule) {
+    // A hand-over leaves the item with the place for now; the others use it up.
+    stage_.sound(rule.kind == DropKind::HandOver ? platform::Sound::DropPlaced : platform::Sound::DropUsed);
     switch (rule.kind) {
         case DropKind::Consume:
             *rule.flag = true;
@@ -296,6 +298,10 @@ void DragAndDrop::apply(const DropRule& rule) {
 }
 
 void DragAndDrop::fallback() {
+    // Let go back over the bar, the drag was only called off; anywhere else it was refused.
+    const platform::Point at = stage_.pointer();
+    const Clip* column = bar_.bar();
+    if (!column || !column->globalBounds().contains(at.x, at.y)) stage_.sound(platform::Sound::DropRefused);
     if (const Stack* s = stackFor(drag_.item); s && *s->counter >= 0) countUp(*s, bar_);
     allhidefun();
     unlock();

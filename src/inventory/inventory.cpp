@@ -177,6 +177,7 @@ void Inventory::pannalscontentclicks(Clip& icon) {
         panel->setPosition(kPanelOpen.x, kPanelOpen.y);
         if (token) token->setPosition(kTokenAside.x, kTokenAside.y);
         panel->gotoAndStop(frame);
+        stage_.sound(platform::Sound::ExamineOpen);
         d.coomonboo = false;
         return;
     }
@@ -197,6 +198,7 @@ void Inventory::btncloserfuns() {
     if (panel && panel->currentFrame() == kAssemblyFrame) combinedItemCheck();
     drag().DragClip = false;
     if (!panel) return;
+    stage_.sound(platform::Sound::ExamineClose);
     panel->setPosition(kPanelClosed.x, kPanelClosed.y);
     panel->gotoAndStop(1);
 }

@@ -14,6 +14,7 @@
 #include "platform/art.h"
 #include "platform/clip.h"
 #include "platform/log.h"
+#include "platform/sound.h"
 #include "platform/timers.h"
 #include "platform/touch_targets.h"
 #include "platform/tweens.h"
@@ -37,6 +38,16 @@ public:
     DebugLog& log() { return log_; }
     Timers& timers() { return timers_; }
     Tweens& tweens() { return tweens_; }
+
+    // ---- sound: whoever makes a sound event heard tells the stage, which passes it on
+    // to the game's sound (none installed: nothing is heard).
+    void setSoundCues(SoundCues* cues) { soundCues_ = cues; }
+    void sound(Sound s) {
+        if (soundCues_) soundCues_->cue(s);
+    }
+    void holdSound(SoundHold why, bool on) {
+        if (soundCues_) soundCues_->hold(why, on);
+    }
 
     // Behaviour attached to every clip of the symbol when it is created.
     void registerBehaviour(const std::string& symbol, BehaviourFactory factory);
@@ -134,6 +145,7 @@ private:
 
     const ArtLibrary& library_;
     DebugLog& log_;
+    SoundCues* soundCues_ = nullptr;  // not owned; the game's, which outlives the stage's clips
     std::map<std::string, BehaviourFactory, std::less<>> factories_;
     std::unique_ptr<Clip> root_;
     std::vector<std::unique_ptr<Clip>> graveyard_;

@@ -84,6 +84,7 @@ void DialLock::FunCall(int index) {
     // reachable by clicking on.
     int next = d->currentFrame() + 1;
     d->gotoAndStop(next > d->totalFrames() ? 1 : next);
+    clip().stage().sound(platform::Sound::Dial);
     NumberFunDone();
 }
 
@@ -104,6 +105,7 @@ void DialLock::NumberFunDone() {
     if (!ads) return;
     // Input stays locked through the wait and the animation; its frame 3 locks again.
     ads->DisabledFunc();
+    clip().stage().sound(platform::Sound::LockOpen);
     for (const OpeningStep& step : row_.opening) {
         if (step.setsSolved()) {
             MyVar::mark(row_.solvedFlag);

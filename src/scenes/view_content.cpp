@@ -42,6 +42,7 @@ void ViewWrapper::dfun() {
     state::Controller* ads = state::controllerOf(clip());
     if (!ads) return;
     ads->DisabledFunc();
+    clip().stage().sound(platform::Sound::ZoneClose);
     platform::ClipRef self = clip().ref();
     clip().stage().timers().setTimeout(
         row_.view.downDelayMs,
@@ -133,6 +134,7 @@ void ViewContent::zoneClicked(int k) {
             setDownVisible(true);
             setFun();
             setFun1();
+            clip().stage().sound(platform::Sound::ZoneOpen);
         },
         clip().ref());
 }

@@ -167,6 +167,7 @@ void AdSchedule::timerFun() {
     if (ctx_.values.timeCnt > 0) return;
     ctx_.values.timeCnt = kBreakEverySeconds;
     if (Clip* holder = breakHolder()) holder->gotoAndStop("adv");
+    ctx_.stage.sound(platform::Sound::AdBreak);
     startCountdown();
 }
 
@@ -206,7 +207,13 @@ void AdSchedule::requestVideoAd() { ctx_.services.video().request(ctx_.settings.
 
 void AdSchedule::showVideoAd() {
     if (MyVar::monVal || !ctx_.services.video().supported() || !interstitialVideoAd_) return;
-    ctx_.services.video().show(*interstitialVideoAd_);
+    playVideoAd(*interstitialVideoAd_);
+}
+
+void AdSchedule::playVideoAd(const platform::VideoAd& ad) {
+    // The game keeps quiet under the video until it closes.
+    ctx_.stage.holdSound(platform::SoundHold::Video, true);
+    ctx_.services.video().show(ad);
 }
 
 void AdSchedule::handleInterstitialEvent(const platform::VideoAdEvent& e) {
@@ -220,6 +227,7 @@ void AdSchedule::handleInterstitialEvent(const platform::VideoAdEvent& e) {
         case VideoEventType::Clicked: log("Ad Clicked: " + zoneStr_); break;
         case VideoEventType::Closed:
             log("Ad Closing: " + zoneStr_);
+            ctx_.stage.holdSound(platform::SoundHold::Video, false);
             requestFilled_ = false;
             requestVideoAd();
             if (MyVar::Hint_clicked && !MyVar::screenDismiss && videoClosed_) videoClosed_();

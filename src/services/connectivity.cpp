@@ -95,9 +95,10 @@ void Connectivity::isConnectionOn() {
 
 void Connectivity::noticeDue() {
     if (!MyVar::monVal) return;
-    if (hooks_.stopAllSound) hooks_.stopAllSound();
+    stage_.holdSound(platform::SoundHold::Offline, true);
     Clip* popUp = notice();
     if (!popUp) return;
+    stage_.sound(platform::Sound::Offline);
     // Above whatever was made since the art placed it: the drag token, the ad break.
     popUp->setVisible(true);
     if (Clip* root = popUp->parent()) keepOfflineNoticeOnTop(*root);
@@ -109,6 +110,8 @@ void Connectivity::noticeDue() {
 
 void Connectivity::hideNotice() {
     if (Clip* popUp = notice()) popUp->setVisible(false);
+    // The music the notice stopped comes back with the connection.
+    stage_.holdSound(platform::SoundHold::Offline, false);
 }
 
 void Connectivity::okBtnFun() {

@@ -26,7 +26,6 @@ namespace escape::services {
 struct ConnectivityHooks {
     std::function<bool()> runUnderway;   // `once`: the first view's set-up of a run has run
     std::function<bool()> playStarted;   // `gametimeStart`
-    std::function<void()> stopAllSound;
     std::function<void()> bannerNew;     // asks for the banner again; may be empty
     std::function<void()> endApplication;  // the application's own exit path (saves the run)
 };

@@ -30,7 +30,6 @@ struct ServiceContext {
     const Settings& settings;
     platform::DebugLog& log;
     platform::AddressOpener& opener;
-    std::function<void()> stopAllSound;
 };
 
 // The one way the advertising and rating glue writes to the debug log: every line with

@@ -32,22 +32,28 @@ void WalkthroughOffer::attach() {
 void WalkthroughOffer::walk_fun() {
     if (Clip* o = offer()) o->setVisible(true);
     MyVar::Hint_clicked = true;
-    if (ctx_.stopAllSound) ctx_.stopAllSound();
+    ctx_.stage.holdSound(platform::SoundHold::Offer, true);
+    ctx_.stage.sound(platform::Sound::Offer);
 }
 
 void WalkthroughOffer::yes() {
     MyVar::yes_Clicked = true;
     playVideo();
+    // Once the offer has let go of the sound, if it has: under a video it stays quiet.
+    ctx_.stage.sound(platform::Sound::Press);
 }
 
 void WalkthroughOffer::no() {
     MyVar::no_Clicked = true;
     playVideo();
+    // Once the offer has let go of the sound, if it has: under a video it stays quiet.
+    ctx_.stage.sound(platform::Sound::Press);
 }
 
 void WalkthroughOffer::closeOffer() {
     if (Clip* o = offer()) o->setVisible(false);
     MyVar::Hint_clicked = false;
+    ctx_.stage.holdSound(platform::SoundHold::Offer, false);
 }
 
 void WalkthroughOffer::openWalkthrough() { ctx_.opener.openAddress(ctx_.settings.my_VIDEO_ID, "_blank"); }
@@ -58,7 +64,7 @@ void WalkthroughOffer::playVideo() {
         bool videoAtHand = ctx_.services.video().supported() && !MyVar::screenDismiss && ads_.RequestFilled();
         if (videoAtHand) {
             // The offer stays open; the video's close opens the page. Offline, nothing.
-            if (!MyVar::monVal && ads_.interstitialVideoAd()) ctx_.services.video().show(*ads_.interstitialVideoAd());
+            if (!MyVar::monVal && ads_.interstitialVideoAd()) ads_.playVideoAd(*ads_.interstitialVideoAd());
         } else if (!MyVar::screenDismiss && MyVar::Hint_clicked && !ads_.RequestFilled()) {
             MyVar::yes_Clicked = false;
             MyVar::no_Clicked = false;

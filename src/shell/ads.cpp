@@ -29,13 +29,12 @@ Ads::Ads(GameContext& context)
           context.stage, context.log, context.network,
           services::ConnectivityHooks{
               [this] { return v_.once; }, [this] { return v_.gametimeStart; },
-              [this] { ctx_.device.stopAllSound(); },
               [this] { adSchedule_->banner_new(); },
               [this] {
                   if (ctx_.endApplication) ctx_.endApplication();
               }})),
       services_{context.stage,    v_,           context.adServices, context.settings,
-                context.log,      context.opener, [this] { ctx_.device.stopAllSound(); }},
+                context.log,      context.opener},
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
       rating_(std::make_unique<services::Rating>(services_)),
@@ -96,6 +95,7 @@ void Ads::startUp() {
 
 void Ads::titleScreen() {
     clip().stop();
+    ctx_.stage.sound(platform::Sound::MusicTitle);
     rating_->wireRateButton();
     wire(control("play_btn"), PointerEvent::Press, "playNow1", [this] { playNow1(); });
     Clip* load = control("loadbtn");
@@ -122,6 +122,8 @@ void Ads::viewFrame(int frame) {
         coomonfunscalls();
     }
     clip().stop();
+    // Once a run is in the house its music plays on from view to view.
+    ctx_.stage.sound(platform::Sound::MusicHouse);
     setArrowsFor(clip().currentLabel());
     MyVar::lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
@@ -131,6 +133,7 @@ void Ads::viewFrame(int frame) {
 
 void Ads::endScreen() {
     clip().stop();
+    ctx_.stage.sound(platform::Sound::End);
     rating_->wireRateButton();
     v_.gametimeStart = false;
     v_.gameStatus = true;
@@ -143,11 +146,13 @@ void Ads::endScreen() {
 // ---- screen flow
 
 void Ads::playNow1() {
+    ctx_.stage.sound(platform::Sound::Press);
     storeWriter_.clear();
     clip().gotoAndStop("instrcutionpage");
 }
 
 void Ads::nxtpage() {
+    ctx_.stage.sound(platform::Sound::Press);
     v_.gametimeStart = true;
     MyVar::monopen = true;
     adSchedule_->initAds();
@@ -156,6 +161,7 @@ void Ads::nxtpage() {
 }
 
 void Ads::loadbtn_fun() {
+    ctx_.stage.sound(platform::Sound::Press);
     v_.gametimeStart = true;
     // timeCnt is not reset here: the load restores it.
     adSchedule_->startCountdown();
@@ -171,6 +177,8 @@ void Ads::loadbtn_fun() {
 }
 
 void Ads::allremovedfuns() {
+    // The last door is what calls this: its opening is heard.
+    ctx_.stage.sound(platform::Sound::Door);
     ctx_.stage.timers().clear(gid_);
     gid_ = 0;
     v_.gid = 0;
@@ -188,6 +196,7 @@ void Ads::detachControls() {
 }
 
 void Ads::playNow() {
+    ctx_.stage.sound(platform::Sound::Press);
     v_.gametimeStart = false;
     v_.gameStatus = false;
     adSchedule_->stopCountdown();
@@ -215,7 +224,7 @@ void Ads::resetvaribl() {
 void Ads::handleActivate() { ctx_.device.keepAwake(true); }
 
 void Ads::handleDeactivate() {
-    ctx_.device.stopAllSound();
+    ctx_.stage.holdSound(platform::SoundHold::Background, true);
     adSchedule_->freezeBreak();
     if (v_.gametimeStart) v_.timedeactive = true;
     if (v_.once) saveFun();
@@ -224,6 +233,8 @@ void Ads::handleDeactivate() {
 void Ads::onResume() {
     adSchedule_->resumeBreak();
     v_.timedeactive = false;
+    // The music comes back; an effect cut off by the background is not played again.
+    ctx_.stage.holdSound(platform::SoundHold::Background, false);
 }
 
 void Ads::handleKeys(const std::string& key) {
@@ -263,7 +274,9 @@ void Ads::setArrowsFor(std::string_view label) {
 
 void Ads::moveByArrow(Arrow arrow) {
     std::string_view target = arrowTarget(clip().currentLabel(), arrow);
-    if (!target.empty()) clip().gotoAndStop(target);
+    if (target.empty()) return;
+    ctx_.stage.sound(platform::Sound::Arrow);
+    clip().gotoAndStop(target);
 }
 
 void Ads::DisabledFunc() {
@@ -289,6 +302,7 @@ void Ads::raiseAbove(Clip& top, Clip& below) {
 }
 
 void Ads::pauseGame() {
+    ctx_.stage.sound(platform::Sound::Pause);
     Clip* overlay = control("pauseBg");
     Clip* button = control("pause_btn");
     if (!v_.gametimePause) {

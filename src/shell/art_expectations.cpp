@@ -21,6 +21,7 @@
 #include "services/service_behaviours.h"
 #include "shell/ads.h"
 #include "shell/save_notice.h"
+#include "shell/sound_director.h"
 #include "state/house_views.h"
 
 namespace escape::shell {
@@ -179,7 +180,7 @@ std::vector<SymbolExpectation> gameArtExpectations() {
         shellArtExpectations,         ruleArtExpectations,           inventory::inventoryArtExpectations,
         scenes::sceneArtExpectations, scenes::lockArtExpectations,   inventory::panelArtExpectations,
         effects::effectArtExpectations, services::connectivityArtExpectations, services::servicesArtExpectations,
-        saveNoticeArtExpectations,  guide::guideArtExpectations,
+        saveNoticeArtExpectations,  guide::guideArtExpectations,    soundArtExpectations,
     };
     std::vector<SymbolExpectation> out;
     for (auto part : kParts) {

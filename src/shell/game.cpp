@@ -29,6 +29,8 @@ constexpr RegisterFn kBehaviours[] = {
 
 // Held down, it outlines what still reacts in the view.
 constexpr std::string_view kRevealKey = "h";
+// Mutes all sound, and a second press brings back what was on.
+bool isMuteKey(std::string_view name) { return name == "m" || name == "M"; }
 
 }  // namespace
 
@@ -38,7 +40,8 @@ Game::Game(const GameConfig& config, platform::DebugLog& log)
       store_([&log](std::string_view line) { log.write(line); }),
       settings_(services::Settings::defaults(config.assets)),
       opener_(log, config.opener),
-      keptValues_(store_, [&log](std::string_view line) { log.write(line); }) {}
+      keptValues_(store_, [&log](std::string_view line) { log.write(line); }),
+      sound_(config.sound ? *config.sound : silence_, keptValues_, log) {}
 
 Game::~Game() {
     if (state::MyVar::so == &store_) state::MyVar::so = nullptr;
@@ -66,6 +69,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         game->library_ = std::move(library);
     }
     game->stage_ = std::make_unique<platform::Stage>(*game->library_, log);
+    game->stage_->setSoundCues(&game->sound_);
     Game* self = game.get();
     services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
                              : config.adsEnabled ? services::AdsMode::House
@@ -90,6 +94,7 @@ void Game::registerBehaviours() {
                                   [&row](platform::Clip&) { return std::make_unique<scenes::ViewContent>(row); });
     }
     for (auto part : kBehaviours) part(*stage_);
+    registerSoundControls(*stage_, sound_);
 }
 
 void Game::start() {
@@ -98,6 +103,7 @@ void Game::start() {
     state::MyVar::lastFrame = 0;
     if (!store_.open(config_.storePath)) log_.write("saved game: no storage at " + config_.storePath);
     state::MyVar::so = &store_;
+    sound_.loadSettings();
     stage_->setTouchMode(config_.touch);
     stage_->start("Root");
 }
@@ -122,6 +128,10 @@ void Game::lifecycle(platform::Lifecycle event) {
 
 void Game::key(const std::string& name) {
     if (name == kRevealKey && stage_->touchMode()) stage_->holdReveal(platform::Stage::RevealHolder::Key, true);
+    if (isMuteKey(name)) {
+        sound_.toggleMute();
+        showSoundSettings(*stage_, sound_);
+    }
     if (Ads* ads = controller(); ads && ads->lifecycleAttached()) ads->handleKeys(name);
 }
 

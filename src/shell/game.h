@@ -12,6 +12,7 @@
 #include "platform/local_store.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/store_lock.h"
 #include "shell/ads.h"
@@ -19,6 +20,7 @@
 #include "services/kept_values.h"
 #include "services/settings.h"
 #include "shell/device.h"
+#include "shell/sound_director.h"
 
 namespace escape::shell {
 
@@ -32,6 +34,9 @@ struct GameConfig {
     // The front end's way of opening a browser or marketplace address; null in a
     // headless run, where addresses are only logged.
     platform::AddressOpener* opener = nullptr;
+    // What plays the game's sound (SDL_mixer in the window, Web Audio in the page); null:
+    // nothing is played, and the game's sound director still notes what it started.
+    platform::SoundOutput* sound = nullptr;
     // An art library already loaded and checked by an earlier game of this process; null:
     // load it from `assets`. The dead-end check restarts the game often and shares one.
     std::shared_ptr<const platform::ArtLibrary> art;
@@ -74,6 +79,7 @@ public:
     std::shared_ptr<const platform::ArtLibrary> art() const { return library_; }
     services::AdServiceSet& adServices() { return *adServices_; }
     const services::Settings& settings() const { return settings_; }
+    SoundDirector& sound() { return sound_; }
     // Every address the game opened, in order.
     const std::vector<std::string>& openedAddresses() const { return opener_.opened(); }
 
@@ -90,6 +96,8 @@ private:
     services::LoggedAddressOpener opener_;
     // What the outside services keep across starts, beside the saved game in its file.
     services::StoreKeptValues keptValues_;
+    platform::SilentSoundOutput silence_;  // the output when the front end gives none
+    SoundDirector sound_;  // before the stage: its clips tell it what to play
     // Outlives the stage: the controller on the root detaches its handlers when it goes.
     std::unique_ptr<services::AdServiceSet> adServices_;
     std::unique_ptr<platform::Stage> stage_;

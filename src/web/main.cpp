@@ -41,7 +41,6 @@ constexpr std::int64_t kMaxStepUs = 250'000;
 class PageDevice : public escape::shell::Device {
 public:
     void keepAwake(bool) override {}
-    void stopAllSound() override {}
 };
 
 // Outbound addresses open in a new tab. The walkthrough page ships beside the game's own

@@ -48,7 +48,7 @@ echo "== what the package declares"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
 declared="$(tr ',' '\n' <<<"$depends" | sed -e 's/^ *//' -e 's/[ (].*//')"
-for runtime in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsqlite3-0 fonts-dejavu-core; do
+for runtime in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 fonts-dejavu-core; do
   grep -qxF "$runtime" <<<"$declared" || fail "Depends does not name $runtime"
 done
 
