@@ -32,11 +32,9 @@ using escape::state::MyVar;
 namespace F = escape::state::F;
 
 WorldBits worldWith(std::initializer_list<escape::state::FieldRef> names) {
-    MyVar::reset_fun();
-    for (escape::state::FieldRef n : names) MyVar::mark(n);
-    WorldBits w = escape::guide::currentWorld();
-    MyVar::reset_fun();
-    return w;
+    MyVar record;
+    for (escape::state::FieldRef n : names) record.mark(n);
+    return escape::guide::worldBitsOf(record);
 }
 
 TEST(StepTable, EachFieldHasOneMaker) {
@@ -239,7 +237,7 @@ TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
 }
 
 TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls) {
-    for (auto f : {F::click2, F::hint5, F::hint6, F::hint7, F::symboldone}) MyVar::mark(f);
+    for (auto f : {F::click2, F::hint5, F::hint6, F::hint7, F::symboldone}) myVar().mark(f);
     goTo("f1");
     click("dor2.dor.m2");
     idle();
@@ -289,7 +287,7 @@ TEST_F(HintButtonInPlay, ThePlanWalkedStepByStepHasItsThreeTiersOnScreenAndTheBa
     escape::harness::Autoplayer player(*h);
     int walked = 0;
     for (;;) {
-        auto plan = planner().plan(escape::guide::currentWorld(), value("root.label"));
+        auto plan = planner().plan(escape::guide::worldBitsOf(myVar()), value("root.label"));
         ASSERT_TRUE(plan.ok()) << plan.impossible;
         if (plan.steps.empty()) break;
         const Step& step = *plan.steps.front();
@@ -304,7 +302,7 @@ TEST_F(HintButtonInPlay, ThePlanWalkedStepByStepHasItsThreeTiersOnScreenAndTheBa
         EXPECT_EQ(value("pannals.content.y"), barY) << "a hint scrolls nothing";
         std::string error;
         ASSERT_TRUE(player.playStep(step, error)) << error;
-        ASSERT_TRUE(escape::guide::isDone(step, escape::guide::currentWorld()));
+        ASSERT_TRUE(escape::guide::isDone(step, escape::guide::worldBitsOf(myVar())));
         ++walked;
     }
     EXPECT_GT(walked, 10);
@@ -315,7 +313,7 @@ class AutoplayerRun : public escape_test::NewGameFixture {};
 
 TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
     escape::harness::Autoplayer player(*h);
-    auto plan = planner().plan(escape::guide::currentWorld(), "main");
+    auto plan = planner().plan(escape::guide::worldBitsOf(myVar()), "main");
     auto result = player.finish();
     EXPECT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(value("root.label"), "finalpages");
@@ -325,7 +323,7 @@ TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
 TEST_F(AutoplayerRun, AStateItCannotFinishIsNamedByTheStepThatBecameImpossible) {
     // The record says the laptop and the print were taken, but neither is in the bar.
     for (escape::state::FieldRef f : {F::hint9, F::symboldone1, F::laptop_taken, F::paper_hit, F::fingerpaper_taken})
-        MyVar::mark(f);
+        myVar().mark(f);
     escape::harness::Autoplayer player(*h);
     auto result = player.finish();
     EXPECT_FALSE(result.finished);
@@ -338,7 +336,7 @@ TEST_F(AutoplayerRun, ItPlaysEveryStepOfTheHouse) {
     EXPECT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(result.stepsPlayed, static_cast<int>(steps().size()));
     for (const Step& s : steps())
-        EXPECT_TRUE(escape::guide::isDone(s, escape::guide::currentWorld())) << s.id;
+        EXPECT_TRUE(escape::guide::isDone(s, escape::guide::worldBitsOf(myVar()))) << s.id;
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ using escape::platform::StoreKind;
 using escape::platform::StoredClip;
 using escape::platform::StoreValue;
 
+// The world record these tests save and load, as the game's own would be.
+escape::state::MyVar& myVar() {
+    static escape::state::MyVar record;
+    return record;
+}
+
 class LocalStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,8 +42,8 @@ protected:
         path_ = (dir_ / "tavrenkeep.db").string();
     }
     void TearDown() override {
-        escape::state::MyVar::reset_fun();
-        escape::state::MyVar::lastFrame = 0;
+        myVar().reset_fun();
+        myVar().lastFrame = 0;
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -164,8 +170,8 @@ TEST_F(LocalStoreTest, UnreadableFileIsMovedAsideAndSavingGoesOn) {
         auto store = openStore();
         escape::state::RunValues run;
         run.array = {3, 4, 5};
-        escape::state::MyVar::lastFrame = 6;
-        escape::shell::SavedGame::writeAll(*store, run);
+        myVar().lastFrame = 6;
+        escape::shell::SavedGame::writeAll(*store, myVar(), run);
         store->set("padding", std::string(40000, 'x'));
         ASSERT_TRUE(store->flush());
     }
@@ -323,11 +329,11 @@ TEST_F(LocalStoreTest, ADamagedFileWhoseRowsAllReadIsRebuilt) {
     escape::state::RunValues run;
     run.array = {3, 4, 5};
     run.timerunss = 321;
-    escape::state::MyVar::lastFrame = 6;
-    escape::state::MyVar::box_taken = true;
+    myVar().lastFrame = 6;
+    myVar().box_taken = true;
     {
         auto store = openStore();
-        escape::shell::SavedGame::writeAll(*store, run);
+        escape::shell::SavedGame::writeAll(*store, myVar(), run);
         ASSERT_TRUE(store->flush());
     }
     const std::string whole = readFile(path_);

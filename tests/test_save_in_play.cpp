@@ -20,6 +20,7 @@
 namespace {
 
 using escape::state::MyVar;
+namespace F = escape::state::F;
 
 std::size_t logLinesWith(escape::harness::GameHarness& h, const std::string& text) {
     const auto& lines = h.log().lines();
@@ -49,15 +50,15 @@ protected:
 TEST_F(SaveInPlay, APieceInTheHandIsSavedWithItsStack) {
     struct Case {
         int item;
-        int* counter;
+        escape::state::NumberRef counter;
         const char* counterName;
         int openFirst;  // an item whose examine view must be open for the press to drag (0: none)
     };
     const Case cases[] = {
-        {9, &MyVar::RoundCount, "RoundCount", 0},
-        {10, &MyVar::SymbolCount, "SymbolCount", 0},
-        {21, &MyVar::StickCount, "StickCount", 42},  // from a closed panel the sticks open the tool
-        {48, &MyVar::NailCount, "NailCount", 0},
+        {9, F::RoundCount, "RoundCount", 0},
+        {10, F::SymbolCount, "SymbolCount", 0},
+        {21, F::StickCount, "StickCount", 42},  // from a closed panel the sticks open the tool
+        {48, F::NailCount, "NailCount", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.counterName);
@@ -68,7 +69,7 @@ TEST_F(SaveInPlay, APieceInTheHandIsSavedWithItsStack) {
             startNewGame();
             idle();
         }
-        *c.counter = 3;
+        myVar().at(c.counter) = 3;
         give(c.item);
         if (c.openFirst) {
             give(c.openFirst);
@@ -77,7 +78,7 @@ TEST_F(SaveInPlay, APieceInTheHandIsSavedWithItsStack) {
         }
         const std::string icon = "pannals.content.md" + std::to_string(c.item);
         press(icon);
-        ASSERT_EQ(*c.counter, 2) << "the press takes a piece into the hand";
+        ASSERT_EQ(myVar().at(c.counter), 2) << "the press takes a piece into the hand";
         leaveAndContinue();
         EXPECT_EQ(value(std::string("MyVar.") + c.counterName), "3");
         EXPECT_EQ(value(icon + ".gtxt.text"), "3");
@@ -85,14 +86,14 @@ TEST_F(SaveInPlay, APieceInTheHandIsSavedWithItsStack) {
 }
 
 TEST_F(SaveInPlay, APieceLetGoAfterASaveIsNotCountedTwice) {
-    MyVar::RoundCount = 3;
+    myVar().RoundCount = 3;
     give(9);
     press("pannals.content.md9");
     h->background();
     h->foreground();
     letGo();
     idle();
-    EXPECT_EQ(MyVar::RoundCount, 3) << "the piece went back to its stack";
+    EXPECT_EQ(myVar().RoundCount, 3) << "the piece went back to its stack";
     h->background();
     EXPECT_EQ(value("store.RoundCount"), "3");
 }

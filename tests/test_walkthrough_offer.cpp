@@ -106,7 +106,7 @@ TEST_F(WalkthroughOffer, YesWhileOfflineWithAVideoDoesNothing) {
     boot();
     videoAtHand();
     openOffer();
-    MyVar::monVal = true;
+    myVar().monVal = true;
     int clock = number("Ads.timerunss");
     yes();
     wait(3000);
@@ -114,7 +114,7 @@ TEST_F(WalkthroughOffer, YesWhileOfflineWithAVideoDoesNothing) {
     EXPECT_TRUE(opened().empty());
     EXPECT_EQ(value("watch_vid.visible"), "true");
     EXPECT_EQ(number("Ads.timerunss"), clock);
-    MyVar::monVal = false;
+    myVar().monVal = false;
 }
 
 TEST_F(WalkthroughOffer, OpenOfferStandsClockAndCountdownStillUntilNo) {

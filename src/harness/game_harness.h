@@ -30,6 +30,8 @@ public:
     // Program start. False with the reason when the game cannot start.
     bool boot(std::string& error);
     shell::Game& game() { return *game_; }
+    // The world record of the game running now (made anew by every boot).
+    state::MyVar& record() { return game_->record(); }
     shell::Ads& ads() { return *game_->controller(); }
     platform::Stage& stage() { return game_->stage(); }
     platform::DebugLog& log() { return log_; }

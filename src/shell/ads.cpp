@@ -20,20 +20,19 @@ namespace escape::shell {
 
 using platform::Clip;
 using platform::PointerEvent;
-using state::MyVar;
 
 Ads::Ads(GameContext& context)
     : ctx_(context),
       inventory_(std::make_unique<inventory::Inventory>(context.stage, v_, *this)),
       connectivity_(std::make_unique<services::Connectivity>(
-          context.stage, context.log, context.network,
+          context.stage, context.record, context.log, context.network,
           services::ConnectivityHooks{
               [this] { return v_.once; }, [this] { return v_.gametimeStart; },
               [this] { adSchedule_->banner_new(); },
               [this] {
                   if (ctx_.endApplication) ctx_.endApplication();
               }})),
-      services_{context.stage,    v_,           context.adServices, context.settings,
+      services_{context.stage,    v_, context.record, context.adServices, context.settings,
                 context.log,      context.opener},
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
@@ -125,7 +124,7 @@ void Ads::viewFrame(int frame) {
     // Once a run is in the house its music plays on from view to view.
     ctx_.stage.sound(platform::Sound::MusicHouse);
     setArrowsFor(clip().currentLabel());
-    MyVar::lastFrame = frame;
+    ctx_.record.lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
     // Every view runs this; on the first view the call above has set `once` already.
     coomonfunscalls();
@@ -154,7 +153,7 @@ void Ads::playNow1() {
 void Ads::nxtpage() {
     ctx_.stage.sound(platform::Sound::Press);
     v_.gametimeStart = true;
-    MyVar::monopen = true;
+    ctx_.record.monopen = true;
     adSchedule_->initAds();
     adSchedule_->showSmartBanner();
     clip().gotoAndStop("main");
@@ -202,7 +201,7 @@ void Ads::playNow() {
     adSchedule_->stopCountdown();
     adSchedule_->destroyAd();
     storeWriter_.clear();
-    MyVar::reset_fun();
+    ctx_.record.reset_fun();
     resetvaribl();
     clip().gotoAndStop("playpage");
 }
@@ -369,8 +368,8 @@ void Ads::gametimer() {
     c.gametimeStart = v_.gametimeStart;
     c.timedeactive = v_.timedeactive;
     c.gametimePause = v_.gametimePause;
-    c.monVal = MyVar::monVal;
-    c.hintClicked = MyVar::Hint_clicked;
+    c.monVal = ctx_.record.monVal;
+    c.hintClicked = ctx_.record.Hint_clicked;
     c.adBreakShowing = adSchedule_->adBreakShowing();
     if (!countSecond(v_, c)) return;
     if (Clip* t = control("timer_txt")) t->setText(v_.min + ":" + v_.sec);
@@ -380,12 +379,12 @@ void Ads::gametimer() {
 
 void Ads::saveFun() {
     if (!v_.once) return;
-    SavedGame::writeAll(ctx_.store, v_, inventory_->counterInHand());
+    SavedGame::writeAll(ctx_.store, ctx_.record, v_, inventory_->counterInHand());
     storeWriter_.flush();
 }
 
 void Ads::loadFun() {
-    SavedGame::readAll(ctx_.store, v_, [this](std::string_view line) { ctx_.log.write(line); });
+    SavedGame::readAll(ctx_.store, ctx_.record, v_, [this](std::string_view line) { ctx_.log.write(line); });
     // `once` is never saved: a loaded run always runs its set-up again when its view shows,
     // even if a damaged store claims otherwise.
     v_.once = false;

@@ -23,6 +23,7 @@
 #include "shell/navigation.h"
 #include "shell/store_writer.h"
 #include "state/controller.h"
+#include "state/my_var.h"
 #include "state/run_values.h"
 
 namespace escape::platform {
@@ -46,6 +47,7 @@ class Device;
 // What the controller works with, owned by the game.
 struct GameContext {
     platform::Stage& stage;
+    state::MyVar& record;  // the world record, owned by the game
     platform::LocalStore& store;
     platform::DebugLog& log;
     Device& device;
@@ -124,6 +126,7 @@ public:
     // ---- clock and saved game
     void gametimer();
     void saveFun() override;
+    state::MyVar& record() override { return ctx_.record; }
     void loadFun();
 
     RunValues& values() { return v_; }

@@ -43,9 +43,7 @@ Game::Game(const GameConfig& config, platform::DebugLog& log)
       keptValues_(store_, [&log](std::string_view line) { log.write(line); }),
       sound_(config.sound ? *config.sound : silence_, keptValues_, log) {}
 
-Game::~Game() {
-    if (state::MyVar::so == &store_) state::MyVar::so = nullptr;
-}
+Game::~Game() = default;
 
 std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog& log, Device& device,
                                    platform::NetworkInfo* network, std::string& error) {
@@ -76,7 +74,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
                                                  : services::AdsMode::None;
     game->adServices_ = services::makeAdServices(mode, *game->stage_, game->opener_, game->settings_,
                                                   game->keptValues_);
-    game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->store_, log, device, network,
+    game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->record_, game->store_, log, device, network,
                                                                [self] { self->quit(); }, *game->adServices_,
                                                                game->settings_, game->opener_});
     game->registerBehaviours();
@@ -98,11 +96,9 @@ void Game::registerBehaviours() {
 }
 
 void Game::start() {
-    // A new program: the world record starts from its initial values.
-    state::MyVar::reset_fun();
-    state::MyVar::lastFrame = 0;
+    // The world record is this game's own, at its initial values since construction.
     if (!store_.open(config_.storePath)) log_.write("saved game: no storage at " + config_.storePath);
-    state::MyVar::so = &store_;
+    record_.so = &store_;
     sound_.loadSettings();
     stage_->setTouchMode(config_.touch);
     stage_->start("Root");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/local_store.h"
+#include "state/my_var.h"
 #include "state/run_values.h"
 
 namespace escape::shell {
@@ -26,17 +27,18 @@ public:
     // record's). `arr` is listed once though it is written twice.
     static std::span<const std::string_view> savedKeyOrder();
 
-    // Writes every key from `run` and MyVar into the working set; the caller flushes.
-    // `counterInHand` is the stack counter (&MyVar::RoundCount ...) whose piece the player
-    // is dragging, if any: that piece is saved as held.
-    static void writeAll(platform::LocalStore& store, const RunValues& run, const int* counterInHand = nullptr);
+    // Writes every key from `run` and the world record into the working set; the caller
+    // flushes. `counterInHand` is the stack counter (F::RoundCount ...) whose piece the
+    // player is dragging, if any: that piece is saved as held.
+    static void writeAll(platform::LocalStore& store, const state::MyVar& world, const RunValues& run,
+                         state::FieldRef counterInHand = {});
 
-    // Reads every key back into MyVar and `run`, and `once` as well. A key that is
+    // Reads every key back into the world record and `run`, and `once` as well. A key that is
     // missing, of the wrong kind or out of range leaves its field at the field's initial
     // value; the last two are logged. The order list keeps its good ids and drops only
     // the bad ones; an item in it counts as taken. Values the game never uses again (timer
     // handles' placeholders, the drag token) are not restored beyond what `run` keeps.
-    static void readAll(const platform::LocalStore& store, RunValues& run,
+    static void readAll(const platform::LocalStore& store, state::MyVar& world, RunValues& run,
                         const platform::LogSink& log);
 
     // The view frame (4..9) kept in the store's `lastFrame`, or 0 if missing or invalid;
