@@ -1,5 +1,6 @@
 #include "shell/ads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -23,6 +24,7 @@ using platform::PointerEvent;
 
 Ads::Ads(GameContext& context)
     : ctx_(context),
+      stage_(context.stage),
       inventory_(std::make_unique<inventory::Inventory>(context.stage, v_, *this)),
       connectivity_(std::make_unique<services::Connectivity>(
           context.stage, context.record, context.log, context.network,
@@ -42,9 +44,10 @@ Ads::Ads(GameContext& context)
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
     adSchedule_->setupVideoAds();
+    context.stage.setAfterEachEvent([this] { saveIfProgressed(); });
 }
 
-Ads::~Ads() = default;
+Ads::~Ads() { stage_.setAfterEachEvent({}); }
 
 Clip* Ads::control(std::string_view name) const { return clip().child(name); }
 
@@ -95,6 +98,16 @@ void Ads::startUp() {
 void Ads::titleScreen() {
     clip().stop();
     ctx_.stage.sound(platform::Sound::MusicTitle);
+    // Told once a program run, where the player decides between Continue and Play.
+    if (!repairTold_) {
+        repairTold_ = true;
+        if (const std::string repaired = SavedGame::repairMessage(ctx_.store); !repaired.empty()) {
+            std::string oneLine = repaired;
+            std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+            ctx_.log.write("saved game: " + oneLine);
+            storeWriter_.tell(repaired);
+        }
+    }
     rating_->wireRateButton();
     wire(control("play_btn"), PointerEvent::Press, "playNow1", [this] { playNow1(); });
     Clip* load = control("loadbtn");
@@ -380,11 +393,25 @@ void Ads::gametimer() {
 void Ads::saveFun() {
     if (!v_.once) return;
     SavedGame::writeAll(ctx_.store, ctx_.record, v_, inventory_->counterInHand());
+    SavedGame::readProgress(ctx_.record, v_, inventory_->counterInHand(), savedProgress_);
     storeWriter_.flush();
+}
+
+void Ads::saveIfProgressed() {
+    SavedGame::readProgress(ctx_.record, v_, inventory_->counterInHand(), progressNow_);
+    if (progressNow_ == savedProgress_) return;
+    // Outside a run (the title, the end screen) there is nothing to save; what changed
+    // there is where the next run starts from.
+    if (!v_.once) {
+        savedProgress_.swap(progressNow_);
+        return;
+    }
+    saveFun();
 }
 
 void Ads::loadFun() {
     SavedGame::readAll(ctx_.store, ctx_.record, v_, [this](std::string_view line) { ctx_.log.write(line); });
+    SavedGame::readProgress(ctx_.record, v_, {}, savedProgress_);
     // `once` is never saved: a loaded run always runs its set-up again when its view shows,
     // even if a damaged store claims otherwise.
     v_.once = false;

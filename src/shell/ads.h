@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <memory>
 
@@ -128,6 +129,10 @@ public:
     void saveFun() override;
     state::MyVar& record() override { return ctx_.record; }
     void loadFun();
+    // Saves the whole run when the player has done something since the last save (taken,
+    // used, opened, solved, found a clue or a piece): run after every event, so that an
+    // end without warning (a kill, a crash, a lost display) loses nothing done.
+    void saveIfProgressed();
 
     RunValues& values() { return v_; }
     const RunValues& values() const { return v_; }
@@ -167,6 +172,8 @@ private:
     void startClock();
 
     GameContext& ctx_;
+    // The stage outlives the controller on its root, the context may not.
+    platform::Stage& stage_;
     RunValues v_;
     std::unique_ptr<inventory::Inventory> inventory_;
     std::unique_ptr<services::Connectivity> connectivity_;
@@ -178,6 +185,10 @@ private:
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;
+    bool repairTold_ = false;  // the player has heard what the store's open repaired
+    // The progress the last save or load holds, and the reading it is compared with.
+    std::vector<int> savedProgress_;
+    std::vector<int> progressNow_;
 };
 
 }  // namespace escape::shell

@@ -60,6 +60,9 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         auto library = std::make_shared<platform::ArtLibrary>();
         platform::LoadResult loaded = platform::loadArtLibrary(config.assets, *library);
         if (loaded.ok) loaded = platform::checkExpectations(*library, gameArtExpectations());
+        if (loaded.ok) {
+            if (std::string fonts = checkFonts(config.assets); !fonts.empty()) loaded = {false, std::move(fonts)};
+        }
         if (!loaded.ok) {
             error = "the art library in " + config.assets + " is broken: " + loaded.error;
             return nullptr;
@@ -98,10 +101,21 @@ void Game::registerBehaviours() {
 void Game::start() {
     // The world record is this game's own, at its initial values since construction.
     if (!store_.open(config_.storePath)) log_.write("saved game: no storage at " + config_.storePath);
+    holdStoreFile();
+    store_.onFileReplaced([this] { holdStoreFile(); });
     record_.so = &store_;
     sound_.loadSettings();
     stage_->setTouchMode(config_.touch);
     stage_->start("Root");
+}
+
+void Game::holdStoreFile() {
+    // The lock taken at creation holds the file that stood there then; the store may have
+    // made its file since, or put a rebuilt one in its place.
+    std::string message;
+    if (storeLock_.held() && storeLock_.holdFile(config_.storePath, message) == platform::StoreLock::Result::InUse) {
+        log_.write("saved game: " + message);
+    }
 }
 
 Ads* Game::controller() const {

@@ -90,6 +90,7 @@ public:
 private:
     Game(const GameConfig& config, platform::DebugLog& log);
     void registerBehaviours();
+    void holdStoreFile();
 
     GameConfig config_;
     platform::DebugLog& log_;

@@ -380,6 +380,23 @@ void SavedGame::writeAll(LocalStore& store, const MyVar& world, const RunValues&
     }
 }
 
+void SavedGame::readProgress(const MyVar& world, const RunValues& run, state::FieldRef counterInHand,
+                             std::vector<int>& out) {
+    // Where the player stands is no progress: turning and looking closer save nothing.
+    constexpr state::FieldRef kWhereThePlayerStands[] = {F::TopCount, F::HitClip, F::cframe};
+    out.clear();
+    for (const MyVar::Field* field : recordKeys()) {
+        const bool standing = std::any_of(std::begin(kWhereThePlayerStands), std::end(kWhereThePlayerStands),
+                                          [&](state::FieldRef ref) { return &MyVar::field(ref) == field; });
+        if (standing) continue;
+        const int held = counterInHand && &MyVar::field(counterInHand) == field ? 1 : 0;
+        out.push_back(field->get(world) + held);
+    }
+    // The list's length first, so that two lists never read as one longer record.
+    out.push_back(static_cast<int>(run.array.size()));
+    out.insert(out.end(), run.array.begin(), run.array.end());
+}
+
 void SavedGame::readAll(const LocalStore& store, MyVar& world, RunValues& run, const LogSink& log) {
     const Reader in(store, &log);
     const RunValues initial{};
@@ -423,6 +440,36 @@ int SavedGame::savedLastFrame(const LocalStore& store) {
 
 bool SavedGame::continueOffered(const LocalStore& store) {
     return store.size() > 0 && savedLastFrame(store) != 0;
+}
+
+std::string SavedGame::repairMessage(const LocalStore& store) {
+    using Outcome = platform::StoreRepair::Outcome;
+    const platform::StoreRepair repair = store.repair();
+    switch (repair.outcome) {
+        case Outcome::None: return {};
+        case Outcome::StartedAfresh:
+            return "Your saved game was damaged and nothing in it could be read;\nit is kept aside, and a new game begins.";
+        case Outcome::Rebuilt:
+        case Outcome::RebuiltInPart: break;
+    }
+    constexpr std::size_t kMostNamed = 3;
+    std::vector<std::string_view> lost;
+    for (std::string_view key : savedKeyOrder()) {
+        if (!store.has(key)) lost.push_back(key);
+    }
+    const std::size_t all = savedKeyOrder().size();
+    // Two lines on screen (the notice's width), one line in the log.
+    if (lost.empty()) return "Your saved game was damaged and has been repaired;\nnothing was lost.";
+    // A store holding only a take's few keys was never a full save: what it lacks it never had.
+    if (lost.size() + store.size() < all || store.size() <= 2) {
+        return "Your saved game was damaged and has been repaired from the\n" + std::to_string(store.size()) +
+               " values that could still be read.";
+    }
+    std::string names;
+    for (std::size_t i = 0; i < lost.size() && i < kMostNamed; ++i) names += (i ? ", " : "") + std::string(lost[i]);
+    if (lost.size() > kMostNamed) names += " and " + std::to_string(lost.size() - kMostNamed) + " more";
+    return "Your saved game was damaged and has been repaired;\n" + std::to_string(lost.size()) + " of its " +
+           std::to_string(all) + " values could not be read (" + names + ").";
 }
 
 void SavedGame::writeLastFrame(LocalStore& store, int lastFrame) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,17 @@ public:
     static int savedLastFrame(const platform::LocalStore& store);
     // Continue is offered: the store holds something and a `lastFrame` that can be shown.
     static bool continueOffered(const platform::LocalStore& store);
+
+    // What the player has done so far, as a full save would write it: the record's saved
+    // values but the open view and close-up, and the bar's order list. Two equal
+    // readings mean no progress between them. `out` is reused, so a steady reading
+    // allocates nothing.
+    static void readProgress(const state::MyVar& world, const RunValues& run, state::FieldRef counterInHand,
+                             std::vector<int>& out);
+
+    // The one line that tells the player what the store's open repaired, naming what
+    // could not be read; empty when nothing was damaged.
+    static std::string repairMessage(const platform::LocalStore& store);
 
     // The single-key write between full saves (no flush).
     static void writeLastFrame(platform::LocalStore& store, int lastFrame);
