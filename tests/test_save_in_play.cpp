@@ -124,7 +124,7 @@ TEST_F(SaveInPlay, ADamagedTakenFlagDoesNotPutTheItemBackInTheHouse) {
                   SQLITE_OK);
         sqlite3_close(db);
     }
-    reboot();
+    ASSERT_NO_FATAL_FAILURE(reboot());
     h->wait(5000);
     idle();
     click("loadbtn");
@@ -145,7 +145,7 @@ TEST_F(UnwritableStore, ThePlayerIsToldOnceAndPlayGoesOn) {
     h.reset();
     std::filesystem::remove(storePath());
     std::filesystem::create_directories(storePath());
-    reboot();
+    ASSERT_NO_FATAL_FAILURE(reboot());
     startNewGame();
     idle();
     click("dor1.dor.bottle");
