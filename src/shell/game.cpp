@@ -75,6 +75,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->store_, log, device, network,
                                                                [self] { self->quit(); }, *game->adServices_,
                                                                game->settings_, game->opener_});
+    game->languages_ = std::make_unique<Languages>(config.assets, game->keptValues_, *game->stage_, log);
     game->registerBehaviours();
     return game;
 }
@@ -90,6 +91,9 @@ void Game::registerBehaviours() {
                                   [&row](platform::Clip&) { return std::make_unique<scenes::ViewContent>(row); });
     }
     for (auto part : kBehaviours) part(*stage_);
+    Languages& languages = *languages_;
+    stage_->registerBehaviour("LanguageButton",
+                              [&languages](platform::Clip&) { return std::make_unique<LanguageButton>(languages); });
 }
 
 void Game::start() {
@@ -98,6 +102,7 @@ void Game::start() {
     state::MyVar::lastFrame = 0;
     if (!store_.open(config_.storePath)) log_.write("saved game: no storage at " + config_.storePath);
     state::MyVar::so = &store_;
+    languages_->start(config_.language, config_.systemLanguages);
     stage_->setTouchMode(config_.touch);
     stage_->start("Root");
 }

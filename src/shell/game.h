@@ -19,6 +19,7 @@
 #include "services/kept_values.h"
 #include "services/settings.h"
 #include "shell/device.h"
+#include "shell/language.h"
 
 namespace escape::shell {
 
@@ -32,6 +33,12 @@ struct GameConfig {
     // The front end's way of opening a browser or marketplace address; null in a
     // headless run, where addresses are only logged.
     platform::AddressOpener* opener = nullptr;
+    // --lang CODE (or &lang= in the page): the language asked for; empty: the one the
+    // player chose on the title last time, else the system's.
+    std::string language;
+    // The system's languages in order of preference (LANG and the like, the browser's
+    // list); empty: English unless chosen.
+    std::vector<std::string> systemLanguages;
     // An art library already loaded and checked by an earlier game of this process; null:
     // load it from `assets`. The dead-end check restarts the game often and shares one.
     std::shared_ptr<const platform::ArtLibrary> art;
@@ -74,6 +81,7 @@ public:
     std::shared_ptr<const platform::ArtLibrary> art() const { return library_; }
     services::AdServiceSet& adServices() { return *adServices_; }
     const services::Settings& settings() const { return settings_; }
+    Languages& languages() { return *languages_; }
     // Every address the game opened, in order.
     const std::vector<std::string>& openedAddresses() const { return opener_.opened(); }
 
@@ -94,6 +102,7 @@ private:
     std::unique_ptr<services::AdServiceSet> adServices_;
     std::unique_ptr<platform::Stage> stage_;
     std::unique_ptr<GameContext> context_;
+    std::unique_ptr<Languages> languages_;
     bool finished_ = false;
     mutable std::vector<const platform::Clip*> revealed_;  // reused by every frame the reveal is held
 };
