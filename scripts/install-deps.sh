@@ -2,7 +2,8 @@
 # Installs, with apt-get, whatever the game needs to build, run, test and package on Debian 12
 # (dpkg-dev and file let the package read its dependencies from the binary; strace lets
 # the package test watch which files the installed game opens; xdotool lets the window
-# benchmark click its way to a house view); given package names, installs those of them
+# benchmark click its way to a house view; gettext extracts and merges the catalogues of
+# texts, and a test runs its xgettext); given package names, installs those of them
 # that are missing instead.
 set -euo pipefail
 
@@ -12,7 +13,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool
-  dpkg-dev file strace
+  dpkg-dev file strace gettext
 )
 if [ $# -gt 0 ]; then
   packages=("$@")

@@ -1,5 +1,5 @@
 // Every text of the shipped art, on every frame that shows it, read as a player sees
-// it: set with the shipped font it fits its box, nothing drawn later covers it, and its
+// it, in each language the game speaks: set with the shipped font it fits its box, nothing drawn later covers it, and its
 // colour stands out from what is drawn behind it by a contrast ratio of at least 4.5:1
 // (relative luminance as accessibility guidelines define it).
 //
@@ -24,6 +24,7 @@
 #include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/stage.h"
+#include "platform/text_catalogue.h"
 
 namespace escape::app {
 namespace {
@@ -99,11 +100,17 @@ struct Placing {
     std::size_t index;
 };
 
-class TextLegibility : public ::testing::Test {
+class TextLegibility : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
         platform::LoadResult loaded = platform::loadArtLibrary(ESCAPE_ASSET_DIR, library);
         ASSERT_TRUE(loaded.ok) << loaded.error;
+        if (GetParam() != "en") {
+            std::string error;
+            auto catalogue = platform::readCatalogue(ESCAPE_ASSET_DIR, GetParam(), error);
+            ASSERT_TRUE(catalogue) << error;
+            stage.setTexts(platform::Texts(GetParam(), catalogue));
+        }
         ASSERT_TRUE(canvas.ok()) << canvas.error();
         for (const auto& [name, symbol] : library.symbols()) {
             for (std::size_t i = 0; i < symbol.children.size(); ++i) {
@@ -235,7 +242,7 @@ class TextLegibility : public ::testing::Test {
         Rect ink = canvas.renderer()->textBounds(cmd);
         if (ink.empty()) return "cannot be set with the shipped font";
         if (cmd.fill.a == 0) return "";
-        int lines = 1 + static_cast<int>(std::count(cmd.text->begin(), cmd.text->end(), '\n'));
+        int lines = canvas.renderer()->textLines(cmd);
         if (ink.w > cmd.box.w + 1 || lines * cmd.fontSize > cmd.box.h + 1) {
             return "does not fit its box: set " + std::to_string(int(std::ceil(ink.w))) + " x " +
                    std::to_string(int(lines * cmd.fontSize)) + " in " + std::to_string(int(cmd.box.w)) +
@@ -301,11 +308,11 @@ class TextLegibility : public ::testing::Test {
         platform::Transform t = clip.globalTransform();
         for (const auto& s : clip.symbol()->shapes) {
             if (s.kind == ShapeKind::Text && !s.hitOnly && s.span.holds(clip.currentFrame()))
-                out.push_back({&s.text, s.text, t.apply(s.box)});
+                out.push_back({&clip.stage().shownText(s), s.text, t.apply(s.box)});
         }
         for (const auto& c : clip.children()) {
             if (c->isTextField())
-                out.push_back({&c->text(), c->name(), c->globalTransform().apply({0, 0, c->textStyle()->width, c->textStyle()->height})});
+                out.push_back({&c->shownText(), c->name(), c->globalTransform().apply({0, 0, c->textStyle()->width, c->textStyle()->height})});
         }
         return out;
     }
@@ -340,7 +347,7 @@ class TextLegibility : public ::testing::Test {
     DrawList scratch;
 };
 
-TEST_F(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround) {
+TEST_P(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround) {
     std::vector<std::string> faults;
     std::size_t judged = 0;
     DrawList list;
@@ -396,7 +403,7 @@ TEST_F(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround
                         std::string fault = judge(list, i);
                         if (!fault.empty() && !excused(name, label) && std::getenv("ESCAPE_TEXT_SHOTS")) {
                             canvas.render(list);
-                            canvas.savePng(std::string(std::getenv("ESCAPE_TEXT_SHOTS")) + "/" + name + "_" +
+                            canvas.savePng(std::string(std::getenv("ESCAPE_TEXT_SHOTS")) + "/" + GetParam() + "_" + name + "_" +
                                            std::to_string(frame) + ".png");
                         }
                         if (!fault.empty() && !excused(name, label))
@@ -410,8 +417,12 @@ TEST_F(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround
     EXPECT_GT(judged, 400u) << "the walk over the library found too few texts";
     std::string all;
     for (const auto& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " texts a player cannot read:" << all;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts a player cannot read in " << GetParam() << ":" << all;
 }
+
+// English, and every language whose catalogue ships with the art.
+INSTANTIATE_TEST_SUITE_P(Languages, TextLegibility, ::testing::ValuesIn(platform::languagesIn(ESCAPE_ASSET_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
 
 }  // namespace
 }  // namespace escape::app

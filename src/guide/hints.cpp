@@ -1,5 +1,7 @@
 #include "guide/hints.h"
 
+#include <algorithm>
+
 #include "platform/stage.h"
 #include "scenes/lock_table.h"
 #include "scenes/view_tables.h"
@@ -11,17 +13,18 @@ namespace escape::guide {
 namespace {
 
 using platform::Clip;
+using platform::fillIn;
+using platform::N_;
 using platform::PointerEvent;
+using platform::Texts;
 
-std::string capitalised(std::string s) {
-    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
-    return s;
+std::string whereToLook(const Step& step, const Texts& t) {
+    if (!step.examine.empty()) return std::string(t.tr(N_("Something in your bag deserves a closer look")));
+    return fillIn(t.tr(N_("Something in the {1} deserves a closer look")), {t.tr(roomName(step.view))});
 }
 
-std::string whereToLook(const Step& step) {
-    if (!step.examine.empty()) return "Something in your bag deserves a closer look";
-    return "Something in the " + std::string(roomName(step.view)) + " deserves a closer look";
-}
+// A letter's first byte in UTF-8 (not a continuation byte).
+bool startsALetter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
 }  // namespace
 
@@ -31,47 +34,52 @@ std::string lowerFirst(std::string_view text) {
     return s;
 }
 
-std::array<std::string, kHintTiers> tiersFor(const Step& step) {
-    std::array<std::string, kHintTiers> t;
-    t[0] = whereToLook(step);
-    if (!step.lock.empty()) {
-        std::string zone(zoneName(step.view, step.zone));
-        t[1] = capitalised("the " + zone + "'s code: " + lowerFirst(step.clue));
-        t[2] = "Set the " + zone + " lock to " + codeText(step);
-    } else {
-        t[1] = std::string(step.what);
-        t[2] = std::string(step.exact);
-    }
-    return t;
+std::string capitalised(std::string_view text) {
+    std::string s(text);
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
 }
 
-Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCode) {
+std::array<std::string, kHintTiers> tiersFor(const Step& step, const Texts& t) {
+    std::array<std::string, kHintTiers> tiers;
+    tiers[0] = whereToLook(step, t);
+    if (!step.lock.empty()) {
+        std::string_view zone = t.tr(zoneName(step.view, step.zone));
+        tiers[1] = capitalised(fillIn(t.tr(N_("The {1}'s code: {2}")), {zone, lowerFirst(t.tr(step.clue))}));
+        tiers[2] = fillIn(t.tr(N_("Set the {1} lock to {2}")), {zone, codeText(step, t)});
+    } else {
+        tiers[1] = std::string(t.tr(step.what));
+        tiers[2] = std::string(t.tr(step.exact));
+    }
+    return tiers;
+}
+
+Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCode, const Texts& t) {
     Hint hint;
     const Planner& p = planner();
     if (lockAtCode && !isDone(*lockAtCode, world)) {
         if (const Step* waited = p.producer(p.firstMissingNeed(*lockAtCode, world))) {
             hint.step = waited;
-            hint.tiers = tiersFor(*waited);
+            hint.tiers = tiersFor(*waited, t);
             hint.tiers[0] = !waited->missing.empty()
-                                ? std::string(waited->missing)
-                                : capitalised("the " + std::string(zoneName(lockAtCode->view,
-                                                                            lockAtCode->zone))) +
-                                      "'s code is right, but something is still missing";
+                                ? std::string(t.tr(waited->missing))
+                                : capitalised(fillIn(t.tr(N_("The {1}'s code is right, but something is still missing")),
+                                                     {t.tr(zoneName(lockAtCode->view, lockAtCode->zone))}));
             return hint;
         }
     }
     Plan plan = p.plan(world, room);
     if (!plan.ok()) {
-        hint.tiers.fill(
-            "Something went wrong in this house: the walkthrough page tells the whole way");
+        hint.tiers.fill(std::string(
+            t.tr(N_("Something went wrong in this house: the walkthrough page tells the whole way"))));
         return hint;
     }
     if (plan.steps.empty()) {
-        hint.tiers.fill("Nothing is left to find: the front door is open");
+        hint.tiers.fill(std::string(t.tr(N_("Nothing is left to find: the front door is open"))));
         return hint;
     }
     hint.step = plan.steps.front();
-    hint.tiers = tiersFor(*hint.step);
+    hint.tiers = tiersFor(*hint.step, t);
     return hint;
 }
 
@@ -83,8 +91,10 @@ std::string foldLines(std::string_view text, std::size_t width) {
         std::size_t end = text.find(' ', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view word = text.substr(pos, end - pos);
-        std::size_t lineLen = out.size() - lineStart;
-        if (lineLen > 0 && lineLen + 1 + word.size() > width) {
+        std::size_t lineLen = static_cast<std::size_t>(
+            std::count_if(out.begin() + static_cast<std::ptrdiff_t>(lineStart), out.end(), startsALetter));
+        std::size_t wordLen = static_cast<std::size_t>(std::count_if(word.begin(), word.end(), startsALetter));
+        if (lineLen > 0 && lineLen + 1 + wordLen > width) {
             out += '\n';
             lineStart = out.size();
         } else if (lineLen > 0) {
@@ -132,7 +142,9 @@ void HintButton::press() {
     Clip* root = stage.root();
     if (!root) return;
     WorldBits world = currentWorld();
-    Hint hint = hintFor(world, root->currentLabel(), lockShowingItsCode());
+    const Step* atCode = lockShowingItsCode();
+    Hint hint = hintFor(world, root->currentLabel(), atCode);
+    Hint shown = stage.texts().isEnglish() ? hint : hintFor(world, root->currentLabel(), atCode, stage.texts());
     bool sameState = tier_ > 0 && world == lastWorld_ && hint.step == lastStep_;
     tier_ = sameState ? std::min(tier_ + 1, kHintTiers) : 1;
     lastWorld_ = world;
@@ -141,7 +153,8 @@ void HintButton::press() {
     Clip* text = root->child("hintText");
     Clip* plate = root->child("hintPlate");
     if (text) {
-        text->setText(foldLines(hint.tiers[static_cast<std::size_t>(tier_ - 1)]));
+        const auto tier = static_cast<std::size_t>(tier_ - 1);
+        text->setText(foldLines(hint.tiers[tier]), foldLines(shown.tiers[tier]));
         text->setVisible(true);
         text->setMouseEnabled(false);
     }

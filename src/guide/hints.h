@@ -11,6 +11,7 @@
 #include "guide/planner.h"
 #include "platform/art.h"
 #include "platform/clip.h"
+#include "platform/text_catalogue.h"
 #include "platform/timers.h"
 
 namespace escape::platform {
@@ -29,18 +30,22 @@ struct Hint {
     std::array<std::string, kHintTiers> tiers;
 };
 
-// The three tiers for `step` in the ordinary case.
-std::array<std::string, kHintTiers> tiersFor(const Step& step);
+// The three tiers for `step` in the ordinary case, in the language of `texts`.
+std::array<std::string, kHintTiers> tiersFor(const Step& step,
+                                             const platform::Texts& texts = platform::Texts::english());
 
 // The hint for a world record and the room the player stands in. `lockAtCode` is a lock
 // step whose dials already show its code in the open close-up (null when there is none):
 // when it still waits for something, the hint leads to the step it waits for.
-Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCode = nullptr);
+Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCode = nullptr,
+             const platform::Texts& texts = platform::Texts::english());
 
 // `text` with its first letter small, to stand inside a sentence.
 std::string lowerFirst(std::string_view text);
+// `text` with its first letter capital, to begin a sentence.
+std::string capitalised(std::string_view text);
 
-// `text` folded at spaces into lines of at most `width` characters.
+// `text` folded at spaces into lines of at most `width` characters (letters, not bytes).
 std::string foldLines(std::string_view text, std::size_t width = kHintLineChars);
 
 // The behaviour of the root's `hintBtn`.

@@ -61,12 +61,14 @@ std::string headerField(const std::string& header, std::string_view field) {
 
 bool TextCatalogue::parse(std::string_view poText, std::string& error) {
     entries_.clear();
+    ids_.clear();
     language_.clear();
     languageName_.clear();
     PoEntry entry;
     std::string* continued = nullptr;  // the string a following quoted line adds to
     bool any = false;
     auto finish = [&] {
+        if (!entry.id.empty()) ids_.push_back(entry.id);
         if (!entry.id.empty() && !entry.str.empty() && !entry.fuzzy && !entry.plural && entry.context.empty())
             entries_[entry.id] = entry.str;
         if (entry.id.empty() && !entry.str.empty()) {
@@ -170,6 +172,23 @@ std::shared_ptr<const TextCatalogue> readCatalogue(const std::string& artFolder,
         return nullptr;
     }
     return catalogue;
+}
+
+std::vector<ArtText> artTextsToTranslate(const ArtLibrary& library) {
+    std::vector<ArtText> out;
+    std::set<std::string, std::less<>> seen;
+    auto add = [&](const std::string& text, const std::string& source) {
+        if (hasLetters(text) && seen.insert(text).second) out.push_back({text, source});
+    };
+    for (const auto& [name, symbol] : library.symbols()) {
+        for (const Shape& s : symbol.shapes) {
+            if (s.kind == ShapeKind::Text) add(s.text, symbol.source);
+        }
+        for (const ChildPlacement& c : symbol.children) {
+            if (c.textField) add(c.textField->initial, c.source.empty() ? symbol.source : c.source);
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> languagesIn(const std::string& artFolder) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/art.h"
+
 namespace escape::platform {
 
 // One language's translations: English text (msgid) -> its translation (msgstr).
@@ -27,6 +29,8 @@ public:
     const std::string* find(std::string_view english) const;
     std::size_t size() const { return entries_.size(); }
     const std::map<std::string, std::string, std::less<>>& entries() const { return entries_; }
+    // Every msgid of the file but the header's, translated or not, in the file's order.
+    const std::vector<std::string>& messageIds() const { return ids_; }
 
     // The header's "Language:" field ("de"); empty when it has none.
     const std::string& language() const { return language_; }
@@ -38,12 +42,22 @@ private:
     std::map<std::string, std::string, std::less<>> entries_;
     std::string language_;
     std::string languageName_;
+    std::vector<std::string> ids_;
 };
 
 // Reads `lang/<code>.po` of an art folder; null (with the reason in `error`) when it
 // cannot be read or is no catalogue.
 std::shared_ptr<const TextCatalogue> readCatalogue(const std::string& artFolder, std::string_view code,
                                                    std::string& error);
+
+// A text of the art that a player reads, with the file of the symbol that shows it.
+struct ArtText {
+    std::string text;
+    std::string source;
+};
+// Every text of the art with a letter in it (text shapes and the first texts of text
+// fields), each once, in the order of the library's symbols.
+std::vector<ArtText> artTextsToTranslate(const ArtLibrary& library);
 
 // The languages an art folder offers: "en" first, then one per `lang/*.po`, by code.
 std::vector<std::string> languagesIn(const std::string& artFolder);

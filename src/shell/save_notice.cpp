@@ -1,6 +1,7 @@
 #include "shell/save_notice.h"
 
 #include "platform/stage.h"
+#include "platform/text_catalogue.h"
 
 namespace escape::shell {
 
@@ -27,8 +28,11 @@ void SaveNotice::show(const std::string& reason) {
     if (platform::Clip* text = notice->child("msg_txt")) {
         std::string shortReason = reason.substr(0, kMostReasonChars);
         if (shortReason.size() < reason.size()) shortReason += "...";
-        text->setText("Your progress cannot be saved: " + shortReason +
-                      ".\nPlay goes on; the game tries again at the next save.");
+        // The reason is the system's own, and stays as the system gives it.
+        constexpr std::string_view kNotice =
+            platform::N_("Your progress cannot be saved: {1}.\nPlay goes on; the game tries again at the next save.");
+        text->setText(platform::fillIn(kNotice, {shortReason}),
+                      platform::fillIn(stage_.texts().tr(kNotice), {shortReason}));
     }
     // A repeating timer that ends itself: nothing the game waits for (a runner's `idle`
     // waits out one-shot timers, and play does not wait for this notice).
