@@ -65,7 +65,7 @@ constexpr std::array<ItemInfo, kItemCount> kItems = {{
     {49, "key3", N_("silver key"), 0, false},
     {50, "bottle1", N_("brown bottle"), 0, false},
     {51, "battery1", N_("battery pack"), 0, false},
-    {52, "remote1", N_("remote"), 0, false},
+    {52, "remote1", N_("TV remote"), 0, false},
     {53, "tab", N_("tab"), 0, false},
     {54, "celos", N_("tape strip"), 0, false},
     {55, "board", N_("board"), 22, false},
