@@ -2,7 +2,9 @@
 #
 #   bin/house-escape
 #   share/house-escape/              the art library and its fonts (src/app/asset_paths.h)
-#   share/house-escape/docs/walkthrough.html   the page the walkthrough offer opens
+#   share/house-escape/docs/walkthrough.html   the page the walkthrough offer opens, and
+#   share/house-escape/docs/walkthrough.CODE.html   the same in each other language
+#   share/house-escape/lang/CODE.po   the texts in each language but English
 #   share/applications/house-escape.desktop
 #   share/icons/hicolor/NxN/apps/house-escape.png
 include(GNUInstallDirs)
@@ -11,7 +13,8 @@ set(ESCAPE_SHARE_DIR "${CMAKE_INSTALL_DATADIR}/house-escape")
 install(TARGETS house-escape RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 # The folder's layout is the one the loader reads; the format notes are for artists.
 install(DIRECTORY assets/ DESTINATION "${ESCAPE_SHARE_DIR}" PATTERN "FORMAT.md" EXCLUDE)
-install(FILES docs/walkthrough.html DESTINATION "${ESCAPE_SHARE_DIR}/docs")
+file(GLOB ESCAPE_WALKTHROUGH_PAGES CONFIGURE_DEPENDS docs/walkthrough*.html)
+install(FILES ${ESCAPE_WALKTHROUGH_PAGES} DESTINATION "${ESCAPE_SHARE_DIR}/docs")
 install(FILES packaging/house-escape.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 foreach(size ${ESCAPE_ICON_SIZES})
   install(FILES "${CMAKE_BINARY_DIR}/icons/${size}x${size}/house-escape.png"

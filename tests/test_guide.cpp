@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,17 +144,36 @@ TEST(Planner, DoableStepsAreThoseWhoseNeedsHold) {
     EXPECT_FALSE(has("open_fridge")) << "needs the card read";
 }
 
-TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
+// The language of a parameterised test: English, or a catalogue that ships with the art.
+escape::platform::Texts textsOf(const std::string& code) {
+    if (code == "en") return {};
+    std::string error;
+    auto catalogue = escape::platform::readCatalogue(ESCAPE_ASSET_DIR, code, error);
+    EXPECT_TRUE(catalogue) << error;
+    return escape::platform::Texts(code, catalogue);
+}
+
+std::size_t letters(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+class HintsIn : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HintsIn, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
+    const escape::platform::Texts texts = textsOf(GetParam());
     for (const Step& s : steps()) {
-        auto tiers = escape::guide::tiersFor(s);
-        std::string room(escape::guide::roomName(s.view));
-        EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos)
-            << s.id << ": " << tiers[0];
+        auto tiers = escape::guide::tiersFor(s, texts);
+        std::string room(texts.tr(escape::guide::roomName(s.view)));
+        if (s.examine.empty() || texts.isEnglish()) {
+            EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos) << s.id << ": " << tiers[0];
+        }
         std::string object =
-            !s.lock.empty() ? std::string(escape::guide::zoneName(s.view, s.zone)) : "";
+            !s.lock.empty() ? std::string(texts.tr(escape::guide::zoneName(s.view, s.zone))) : "";
         if (!object.empty()) {
-            EXPECT_NE(tiers[1].find(object), std::string::npos) << s.id << ": " << tiers[1];
-            EXPECT_NE(tiers[2].find(escape::guide::codeText(s)), std::string::npos)
+            EXPECT_TRUE(tiers[1].find(object) != std::string::npos ||
+                        tiers[1].find(escape::guide::capitalised(object)) != std::string::npos)
+                << s.id << ": " << tiers[1];
+            EXPECT_NE(tiers[2].find(escape::guide::codeText(s, texts)), std::string::npos)
                 << s.id << ": " << tiers[2];
         }
         for (const auto& t : tiers) {
@@ -164,12 +184,18 @@ TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
             int count = 0;
             while (std::getline(lines, l)) {
                 ++count;
-                EXPECT_LE(l.size(), escape::guide::kHintLineChars) << s.id << ": " << l;
+                EXPECT_LE(letters(l), escape::guide::kHintLineChars) << s.id << ": " << l;
             }
             EXPECT_LE(count, escape::guide::kHintLines) << s.id << ": " << folded;
         }
     }
+    std::string missing;
+    for (const std::string& m : texts.missing()) missing += "\n  " + m;
+    EXPECT_TRUE(texts.missing().empty()) << "hints without a translation in " << GetParam() << ":" << missing;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, HintsIn, ::testing::ValuesIn(escape::platform::languagesIn(ESCAPE_ASSET_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
 
 TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     // The sideboard shows house, heart, tree, but the marble run has not had its balls.
@@ -184,19 +210,31 @@ TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     EXPECT_EQ(hint.tiers[2], "Drop the red, yellow and blue balls on the marble run");
 }
 
-TEST(WalkthroughPage, TheShippedPageIsWhatTheTableMakes) {
-    std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/docs/walkthrough.html", std::ios::binary);
-    ASSERT_TRUE(in);
+class WalkthroughPageIn : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WalkthroughPageIn, TheShippedPageIsWhatTheTableMakes) {
+    const escape::platform::Texts texts = textsOf(GetParam());
+    const std::string file = escape::guide::walkthroughFileName(GetParam());
+    std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/docs/" + file, std::ios::binary);
+    ASSERT_TRUE(in) << "docs/" << file;
     std::stringstream shipped;
     shipped << in.rdbuf();
-    EXPECT_TRUE(shipped.str() == escape::guide::walkthroughPage())
-        << "docs/walkthrough.html is not what the step table makes: build and run make_walkthrough";
+    EXPECT_TRUE(shipped.str() == escape::guide::walkthroughPage(texts))
+        << "docs/" << file << " is not what the step table makes: build and run make_walkthrough";
+    EXPECT_NE(shipped.str().find("<html lang=\"" + GetParam() + "\">"), std::string::npos);
     for (const Step& s : steps()) {
         if (!s.lock.empty()) {
-            EXPECT_NE(shipped.str().find(escape::guide::codeText(s)), std::string::npos) << s.id;
+            EXPECT_NE(shipped.str().find(escape::guide::codeText(s, texts)), std::string::npos) << s.id;
         }
     }
+    std::string missing;
+    for (const std::string& m : texts.missing()) missing += "\n  " + m;
+    EXPECT_TRUE(texts.missing().empty()) << "page texts without a translation in " << GetParam() << ":" << missing;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, WalkthroughPageIn,
+                         ::testing::ValuesIn(escape::platform::languagesIn(ESCAPE_ASSET_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
 
 class HintButtonInPlay : public escape_test::NewGameFixture {};
 

@@ -8,6 +8,7 @@
 // Pixels come from the offscreen canvas; every draw is limited to the text's own box,
 // which keeps the whole library to a few seconds. With ESCAPE_TEXT_SHOTS=DIR set, the
 // screen of every fault is written to DIR as a PNG.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -423,6 +424,50 @@ TEST_P(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround
 // English, and every language whose catalogue ships with the art.
 INSTANTIATE_TEST_SUITE_P(Languages, TextLegibility, ::testing::ValuesIn(platform::languagesIn(ESCAPE_ASSET_DIR)),
                          [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
+
+// The shipped fonts have a glyph for every character of every catalogue, so no
+// translation shows as boxes.
+TEST(ShippedFonts, HaveEveryCharacterOfEveryLanguage) {
+    std::map<std::string, std::shared_ptr<const platform::TextCatalogue>> catalogues;
+    for (const std::string& code : platform::languagesIn(ESCAPE_ASSET_DIR)) {
+        if (code == "en") continue;
+        std::string error;
+        auto c = platform::readCatalogue(ESCAPE_ASSET_DIR, code, error);
+        ASSERT_TRUE(c) << error;
+        catalogues.emplace(code, c);
+    }
+    ASSERT_FALSE(catalogues.empty());
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    const FontFiles fonts = fontFilesIn(ESCAPE_ASSET_DIR);
+    for (const std::string& file : {fonts.regular, fonts.bold}) {
+        TTF_Font* font = TTF_OpenFont(file.c_str(), 16);
+        ASSERT_NE(font, nullptr) << file << ": " << TTF_GetError();
+        std::set<std::uint32_t> lacking;
+        for (const auto& [code, c] : catalogues) {
+            for (const auto& [english, shown] : c->entries()) {
+                for (std::size_t i = 0; i < shown.size();) {
+                    // One UTF-8 sequence; a broken one would show as a box and is a fault too.
+                    auto b = static_cast<unsigned char>(shown[i]);
+                    int n = b < 0x80 ? 1 : b >> 5 == 6 ? 2 : b >> 4 == 14 ? 3 : b >> 3 == 30 ? 4 : 0;
+                    ASSERT_GT(n, 0) << code << ": \"" << shown << "\" is not UTF-8";
+                    std::uint32_t cp = n == 1 ? b : b & (0x7F >> n);
+                    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(shown[i + k]) & 0x3F);
+                    i += static_cast<std::size_t>(n);
+                    if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) lacking.insert(cp);
+                }
+            }
+        }
+        TTF_CloseFont(font);
+        std::string names;
+        for (std::uint32_t cp : lacking) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, " U+%04X", cp);
+            names += buf;
+        }
+        EXPECT_TRUE(lacking.empty()) << file << " lacks" << names;
+    }
+    TTF_Quit();
+}
 
 }  // namespace
 }  // namespace escape::app

@@ -50,7 +50,9 @@ void WalkthroughOffer::closeOffer() {
     MyVar::Hint_clicked = false;
 }
 
-void WalkthroughOffer::openWalkthrough() { ctx_.opener.openAddress(ctx_.settings.my_VIDEO_ID, "_blank"); }
+void WalkthroughOffer::openWalkthrough() {
+    ctx_.opener.openAddress(walkthroughAddressIn(ctx_.settings.my_VIDEO_ID, ctx_.stage.texts().code()), "_blank");
+}
 
 void WalkthroughOffer::playVideo() {
     if (MyVar::yes_Clicked) {
