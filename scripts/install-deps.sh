@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever the game needs to build, run, test and package on Debian 12
 # (dpkg-dev and file let the package read its dependencies from the binary; strace lets
-# the package test watch which files the installed game opens; xdotool lets the window
+# the package test watch which files the installed game opens; lintian, appstream,
+# desktop-file-utils and man-db let it check the package, its AppStream listing, its
+# desktop entry and its manual page as a distribution would; xdotool lets the window
 # benchmark click its way to a house view; gettext extracts and merges the catalogues of
 # texts, and a test runs its xgettext); given package names, installs those of them
 # that are missing instead.
@@ -9,11 +11,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libvorbis-dev
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool
-  dpkg-dev file strace gettext
+  dpkg-dev file strace lintian appstream desktop-file-utils man-db gettext
 )
 if [ $# -gt 0 ]; then
   packages=("$@")

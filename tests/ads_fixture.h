@@ -109,6 +109,10 @@ public:
 
     std::unique_ptr<escape::harness::GameHarness> h;
 
+    // The world record of the game running now.
+
+    escape::state::MyVar& myVar() { return h->record(); }
+
 private:
     static std::string freshStorePath() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

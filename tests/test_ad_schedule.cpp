@@ -77,7 +77,7 @@ TEST_F(AdScheduling, EveryStillStandDelaysTheBreakByItsLength) {
         {"nothing", [](AdScheduling&) {}, [](AdScheduling&) {}},
         {"pause", [](AdScheduling& t) { t.click("pause_btn"); }, [](AdScheduling& t) { t.click("pauseBg.btn"); }},
         {"background", [](AdScheduling& t) { t.h->background(); }, [](AdScheduling& t) { t.h->foreground(); }},
-        {"offline", [](AdScheduling&) { MyVar::monVal = true; }, [](AdScheduling&) { MyVar::monVal = false; }},
+        {"offline", [](AdScheduling& t) { t.myVar().monVal = true; }, [](AdScheduling& t) { t.myVar().monVal = false; }},
         {"walkthrough offer",
          [](AdScheduling& t) { t.click("walk_btn"); },
          [](AdScheduling& t) { t.click("watch_vid.vidNo_Btn"); }},
@@ -197,7 +197,7 @@ TEST_F(AdScheduling, BannerComesBackAfterReconnectOnlyDuringPlayOutsideTheBreak)
     };
     const std::vector<Case> cases = {
         {"during play", [](AdScheduling&) {}, true},
-        {"offline", [](AdScheduling&) { MyVar::monVal = true; }, false},
+        {"offline", [](AdScheduling& t) { t.myVar().monVal = true; }, false},
         {"in the break", [](AdScheduling& t) { t.h->stage().find("nMc")->gotoAndStop("adv"); }, false},
         {"before play", [](AdScheduling& t) { t.h->ads().values().gametimeStart = false; }, false},
     };
@@ -208,7 +208,7 @@ TEST_F(AdScheduling, BannerComesBackAfterReconnectOnlyDuringPlayOutsideTheBreak)
         int shows = calls("banner.showSmartBanner");
         schedule().banner_new();
         EXPECT_EQ(calls("banner.showSmartBanner") - shows, c.shows ? 1 : 0);
-        MyVar::monVal = false;
+        myVar().monVal = false;
         h.reset();
     }
 }

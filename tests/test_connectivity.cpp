@@ -38,25 +38,35 @@ public:
     List list = std::vector<NetworkInterface>{};
 };
 
+// Counts the times all sound was stopped, in place of the game's sound.
+struct SoundStops final : escape::platform::SoundCues {
+    void cue(escape::platform::Sound) override {}
+    void hold(escape::platform::SoundHold, bool on) override { count += on ? 1 : 0; }
+    int count = 0;
+};
+
 // The gate on its own, over the shipped root's art (no controller behind it).
 class GateAlone : public ::testing::Test {
 protected:
     void SetUp() override {
-        MyVar::reset_fun();
+        myVar().reset_fun();
         auto loaded = escape::platform::loadArtLibrary(ESCAPE_ASSET_DIR, library);
         ASSERT_TRUE(loaded.ok) << loaded.error;
         stage = std::make_unique<escape::platform::Stage>(library, log);
+        stage->setSoundCues(&soundStops);
         stage->start("Root");
     }
-    void TearDown() override { MyVar::reset_fun(); }
+
+
+    escape::state::MyVar record;
+    escape::state::MyVar& myVar() { return record; }
 
     std::unique_ptr<Connectivity> gate(escape::platform::NetworkInfo* network) {
         escape::services::ConnectivityHooks hooks;
         hooks.runUnderway = [this] { return once; };
         hooks.playStarted = [] { return true; };
-        hooks.stopAllSound = [this] { ++soundStops; };
         hooks.bannerNew = [this] { ++bannerRequests; };
-        return std::make_unique<Connectivity>(*stage, log, network, hooks);
+        return std::make_unique<Connectivity>(*stage, record, log, network, hooks);
     }
     bool noticeShown() const { return stage->find("popUp")->visible(); }
 
@@ -64,7 +74,7 @@ protected:
     escape::platform::DebugLog log;
     std::unique_ptr<escape::platform::Stage> stage;
     bool once = false;
-    int soundStops = 0;
+    SoundStops soundStops;
     int bannerRequests = 0;
 };
 
@@ -134,21 +144,21 @@ TEST_F(GateAlone, WithoutInterfaceInformationTheGameCountsAsOnline) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MyVar::reset_fun();
+        myVar().reset_fun();
         stage->timers().clearAll();
         stage->find("popUp")->setVisible(false);
-        soundStops = 0;
+        soundStops.count = 0;
         ListedNetwork net;
         net.list = c.list;
         auto g = gate(c.withReader ? &net : nullptr);
         g->startUp();
-        EXPECT_FALSE(MyVar::monVal) << "not armed yet";
-        MyVar::monopen = true;
+        EXPECT_FALSE(myVar().monVal) << "not armed yet";
+        myVar().monopen = true;
         g->isConnectionOn();
-        EXPECT_EQ(MyVar::monVal, c.closes);
+        EXPECT_EQ(myVar().monVal, c.closes);
         stage->advanceMs(Connectivity::kNoticeDelayMs);
         EXPECT_EQ(noticeShown(), c.closes);
-        EXPECT_EQ(soundStops, c.closes ? 1 : 0);
+        EXPECT_EQ(soundStops.count, c.closes ? 1 : 0);
     }
     EXPECT_TRUE(log.contains("network: this platform gives no interface information; the game counts as online"));
 }
@@ -160,14 +170,14 @@ TEST_F(GateAlone, ChangesArriveThroughTheListenerUntilTheGateGoes) {
     g->startUp();
     once = true;
     net.change(std::vector<NetworkInterface>{{"eth0", false}});
-    EXPECT_TRUE(MyVar::monVal);
+    EXPECT_TRUE(myVar().monVal);
     net.change(std::vector<NetworkInterface>{{"eth0", true}});
-    EXPECT_FALSE(MyVar::monVal);
+    EXPECT_FALSE(myVar().monVal);
     EXPECT_EQ(bannerRequests, 1) << "coming back asks for the banner again";
     g.reset();
     EXPECT_FALSE(net.hasChangeListener()) << "a gone gate must not hear the network any more";
     net.change(std::vector<NetworkInterface>{{"eth0", false}});
-    EXPECT_FALSE(MyVar::monVal);
+    EXPECT_FALSE(myVar().monVal);
 }
 
 TEST(LinuxNetwork, ListsNoLoopbackAndEachInterfaceOnce) {
@@ -258,7 +268,7 @@ TEST_F(Gate, BeforeARunTheCheckNeverClosesTheGate) {
         h->wait(3000);
         EXPECT_FALSE(noticeShown()) << c.screen;
         EXPECT_EQ(value("MyVar.monVal"), "false") << c.screen;
-        EXPECT_EQ(h->device().soundStops, 0) << c.screen;
+        EXPECT_EQ(h->game().sound().stops(), 0) << c.screen;
     }
 }
 
@@ -274,7 +284,7 @@ TEST_F(Gate, ANewGameStartedOfflineShowsTheNoticeAfterTwoSecondsAndTheClockStand
     EXPECT_FALSE(noticeShown());
     h->wait(1);
     EXPECT_TRUE(noticeShown());
-    EXPECT_EQ(h->device().soundStops, 1);
+    EXPECT_EQ(h->game().sound().stops(), 1);
     // Above every screen and catching every press: nothing underneath can be reached.
     auto* root = h->stage().root();
     EXPECT_EQ(root->childIndex(*root->child("popUp")), static_cast<int>(root->children().size()) - 1);

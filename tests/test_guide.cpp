@@ -17,6 +17,7 @@
 #include "harness/autoplayer.h"
 #include "harness/dead_end_check.h"
 #include "harness/script_runner.h"
+#include "inventory/catalogue.h"
 #include "new_game_fixture.h"
 #include "scenes/lock_table.h"
 #include "state/my_var.h"
@@ -29,16 +30,15 @@ using escape::guide::steps;
 using escape::guide::WorldBits;
 using escape::platform::Clip;
 using escape::state::MyVar;
+namespace F = escape::state::F;
 
-WorldBits worldWith(std::initializer_list<std::string_view> names) {
-    MyVar::reset_fun();
-    for (std::string_view n : names) MyVar::mark(n);
-    WorldBits w = escape::guide::currentWorld();
-    MyVar::reset_fun();
-    return w;
+WorldBits worldWith(std::initializer_list<escape::state::FieldRef> names) {
+    MyVar record;
+    for (escape::state::FieldRef n : names) record.mark(n);
+    return escape::guide::worldBitsOf(record);
 }
 
-TEST(StepTable, NamesOnlyFieldsOfTheRecordAndEachFieldHasOneMaker) {
+TEST(StepTable, EachFieldHasOneMaker) {
     std::set<std::string_view> made;
     std::set<std::string_view> ids;
     for (const Step& s : steps()) {
@@ -46,11 +46,10 @@ TEST(StepTable, NamesOnlyFieldsOfTheRecordAndEachFieldHasOneMaker) {
         EXPECT_FALSE(escape::guide::roomName(s.view).empty())
             << s.id << " is in no room: " << s.view;
         EXPECT_FALSE(s.sets.empty()) << s.id << " sets nothing, so it could never be done";
-        for (auto n : s.needs)
-            EXPECT_NE(MyVar::find(n), nullptr) << s.id << " needs unknown field " << n;
+        for (auto n : s.needs) EXPECT_TRUE(n.valid()) << s.id << " needs no field";
         for (auto n : s.sets) {
-            EXPECT_NE(MyVar::find(n), nullptr) << s.id << " sets unknown field " << n;
-            EXPECT_TRUE(made.insert(n).second) << n << " is set by two steps, the second " << s.id;
+            ASSERT_TRUE(n.valid()) << s.id << " sets no field";
+            EXPECT_TRUE(made.insert(n.name()).second) << n.name() << " is set by two steps, the second " << s.id;
         }
         if (s.zone > 0) {
             EXPECT_FALSE(escape::guide::zoneName(s.view, s.zone).empty()) << s.id;
@@ -68,11 +67,11 @@ TEST(StepTable, OpensEveryLockOnceWithItsPreconditionsAndClue) {
             ++opened;
             EXPECT_EQ(s.view, lock.view) << s.id;
             EXPECT_EQ("m" + std::to_string(s.zone), lock.zone) << s.id;
-            EXPECT_EQ(s.sets, std::vector<std::string_view>{lock.solvedFlag}) << s.id;
+            EXPECT_EQ(s.sets, std::vector<escape::state::FieldRef>{lock.solvedFlag}) << s.id;
             EXPECT_FALSE(s.clue.empty()) << s.id << " tells no clue";
             for (auto pre : lock.preconditions) {
                 EXPECT_NE(std::find(s.needs.begin(), s.needs.end(), pre), s.needs.end())
-                    << s.id << " does not need the lock's precondition " << pre;
+                    << s.id << " does not need the lock's precondition " << pre.name();
             }
             EXPECT_FALSE(escape::guide::codeText(s).empty()) << s.id;
         }
@@ -85,7 +84,8 @@ TEST(StepTable, CoversTheWholeHouseOfTheHumanWalkthrough) {
     std::ifstream in(std::string(ESCAPE_TEST_DIR) + "/scripts/walkthrough.txt");
     ASSERT_TRUE(in) << "tests/scripts/walkthrough.txt";
     std::set<std::string_view> made;
-    for (const Step& s : steps()) made.insert(s.sets.begin(), s.sets.end());
+    for (const Step& s : steps())
+        for (auto n : s.sets) made.insert(n.name());
     std::string lineText;
     int checked = 0;
     while (std::getline(in, lineText)) {
@@ -115,7 +115,7 @@ TEST(Planner, PlansFromANewGameToTheDoorAndShrinksStepByStep) {
         const Step* first = plan.steps.front();
         EXPECT_TRUE(escape::guide::isDoable(*first, world)) << first->id;
         for (auto n : first->sets)
-            world.set(static_cast<std::size_t>(MyVar::find(n) - MyVar::fields().data()));
+            world.set(n.index());
         plan = planner().plan(world, first->view);
         ASSERT_TRUE(plan.ok()) << plan.impossible;
         EXPECT_EQ(plan.steps.size(), --length) << "after " << first->id;
@@ -133,7 +133,7 @@ TEST(Planner, TheWholeHouseIsEveryStepOnceWithTheDoorLast) {
 }
 
 TEST(Planner, DoableStepsAreThoseWhoseNeedsHold) {
-    auto doable = planner().doable(worldWith({"click3"}));
+    auto doable = planner().doable(worldWith({F::click3}));
     auto has = [&](std::string_view id) {
         return std::any_of(doable.begin(), doable.end(),
                            [&](const Step* s) { return s->id == id; });
@@ -167,6 +167,29 @@ TEST_P(HintsIn, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
         if (s.examine.empty() || texts.isEnglish()) {
             EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos) << s.id << ": " << tiers[0];
         }
+        // The first tier names the one thing to look at, as the screen names it.
+        std::string thing = !s.examine.empty()
+                                ? std::string(texts.tr(escape::guide::itemName(s.examine.front())))
+                            : s.zone > 0 ? std::string(texts.tr(escape::guide::zoneName(s.view, s.zone)))
+                                         : "";
+        if (!thing.empty() && texts.isEnglish()) {
+            EXPECT_NE(tiers[0].find("the " + thing + " in"), std::string::npos)
+                << s.id << ": " << tiers[0];
+        } else if (!thing.empty()) {
+            EXPECT_TRUE(tiers[0].find(thing) != std::string::npos ||
+                        tiers[0].find(escape::guide::capitalised(thing)) != std::string::npos)
+                << s.id << ": " << tiers[0];
+        } else {
+            bool namesALabel = false;
+            for (const auto& item : escape::inventory::catalogue()) {
+                if (item.label.empty()) continue;
+                std::string label(texts.tr(item.label));
+                namesALabel |= texts.isEnglish()
+                                   ? tiers[0].find("the " + label + " in the") != std::string::npos
+                                   : tiers[0].find(label) != std::string::npos;
+            }
+            EXPECT_TRUE(namesALabel) << s.id << " names no item: " << tiers[0];
+        }
         std::string object =
             !s.lock.empty() ? std::string(texts.tr(escape::guide::zoneName(s.view, s.zone))) : "";
         if (!object.empty()) {
@@ -199,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, HintsIn, ::testing::ValuesIn(escape::platfor
 
 TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     // The sideboard shows house, heart, tree, but the marble run has not had its balls.
-    WorldBits world = worldWith({"click2", "hint5", "hint6", "hint7", "symboldone", "red_taken",
-                                 "blue_taken", "yellow_taken"});
+    WorldBits world = worldWith({F::click2, F::hint5, F::hint6, F::hint7, F::symboldone, F::red_taken,
+                                 F::blue_taken, F::yellow_taken});
     auto hint = escape::guide::hintFor(world, "f1", escape::guide::stepById("open_sideboard"));
     ASSERT_NE(hint.step, nullptr);
     EXPECT_EQ(hint.step->id, "roll_balls");
@@ -241,7 +264,7 @@ class HintButtonInPlay : public escape_test::NewGameFixture {};
 TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
     click("hintBtn");
     EXPECT_EQ(value("hintText.visible"), "true");
-    EXPECT_EQ(value("hintText.text"), "Something in the Entrance hall deserves a closer look");
+    EXPECT_EQ(value("hintText.text"), "Look for the paper in the Entrance hall");
     click("hintBtn");
     EXPECT_EQ(value("hintText.text"), "A sheet of paper lies on the floor");
     click("hintBtn");
@@ -253,13 +276,13 @@ TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
     click("dor1.dor.paper");
     idle();
     click("hintBtn");
-    EXPECT_EQ(value("hintText.text").rfind("Something in the", 0), 0u) << value("hintText.text");
+    EXPECT_EQ(value("hintText.text").rfind("Look ", 0), 0u) << value("hintText.text");
     h->wait(escape::guide::HintButton::kShowMs + 100);
     EXPECT_EQ(value("hintText.visible"), "false");
 }
 
 TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls) {
-    for (auto f : {"click2", "hint5", "hint6", "hint7", "symboldone"}) MyVar::mark(f);
+    for (auto f : {F::click2, F::hint5, F::hint6, F::hint7, F::symboldone}) myVar().mark(f);
     goTo("f1");
     click("dor2.dor.m2");
     idle();
@@ -277,7 +300,7 @@ TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls
     // One dial off the code: the ordinary hint, from its first tier.
     click("dor2.dor.m2.box.d3");
     click("hintBtn");
-    EXPECT_EQ(value("hintText.text").rfind("Something in the", 0), 0u) << value("hintText.text");
+    EXPECT_EQ(value("hintText.text").rfind("Look ", 0), 0u) << value("hintText.text");
 }
 
 TEST_F(HintButtonInPlay, StandsClearOfTheControlsInEveryView) {
@@ -309,7 +332,7 @@ TEST_F(HintButtonInPlay, ThePlanWalkedStepByStepHasItsThreeTiersOnScreenAndTheBa
     escape::harness::Autoplayer player(*h);
     int walked = 0;
     for (;;) {
-        auto plan = planner().plan(escape::guide::currentWorld(), value("root.label"));
+        auto plan = planner().plan(escape::guide::worldBitsOf(myVar()), value("root.label"));
         ASSERT_TRUE(plan.ok()) << plan.impossible;
         if (plan.steps.empty()) break;
         const Step& step = *plan.steps.front();
@@ -324,7 +347,7 @@ TEST_F(HintButtonInPlay, ThePlanWalkedStepByStepHasItsThreeTiersOnScreenAndTheBa
         EXPECT_EQ(value("pannals.content.y"), barY) << "a hint scrolls nothing";
         std::string error;
         ASSERT_TRUE(player.playStep(step, error)) << error;
-        ASSERT_TRUE(escape::guide::isDone(step, escape::guide::currentWorld()));
+        ASSERT_TRUE(escape::guide::isDone(step, escape::guide::worldBitsOf(myVar())));
         ++walked;
     }
     EXPECT_GT(walked, 10);
@@ -335,7 +358,7 @@ class AutoplayerRun : public escape_test::NewGameFixture {};
 
 TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
     escape::harness::Autoplayer player(*h);
-    auto plan = planner().plan(escape::guide::currentWorld(), "main");
+    auto plan = planner().plan(escape::guide::worldBitsOf(myVar()), "main");
     auto result = player.finish();
     EXPECT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(value("root.label"), "finalpages");
@@ -344,8 +367,8 @@ TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
 
 TEST_F(AutoplayerRun, AStateItCannotFinishIsNamedByTheStepThatBecameImpossible) {
     // The record says the laptop and the print were taken, but neither is in the bar.
-    for (auto f : {"hint9", "symboldone1", "laptop_taken", "paper_hit", "fingerpaper_taken"})
-        MyVar::mark(f);
+    for (escape::state::FieldRef f : {F::hint9, F::symboldone1, F::laptop_taken, F::paper_hit, F::fingerpaper_taken})
+        myVar().mark(f);
     escape::harness::Autoplayer player(*h);
     auto result = player.finish();
     EXPECT_FALSE(result.finished);
@@ -358,7 +381,7 @@ TEST_F(AutoplayerRun, ItPlaysEveryStepOfTheHouse) {
     EXPECT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(result.stepsPlayed, static_cast<int>(steps().size()));
     for (const Step& s : steps())
-        EXPECT_TRUE(escape::guide::isDone(s, escape::guide::currentWorld())) << s.id;
+        EXPECT_TRUE(escape::guide::isDone(s, escape::guide::worldBitsOf(myVar()))) << s.id;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
 
     void SetUp() override {
         fs::remove_all(root);
-        for (const fs::path& dir : {prefix / "bin", build, root / "elsewhere"}) fs::create_directories(dir);
+        for (const fs::path& dir : {prefix / "bin", prefix / "games", build, root / "elsewhere"}) fs::create_directories(dir);
         makeArt(sourceAssets);
     }
     void TearDown() override {
@@ -53,6 +53,8 @@ TEST_F(InstallLayout, ArtIsFoundBesideTheExecutableOrInItsOwnBuildTreeOnly) {
     const fs::path installed = prefix / "share" / "house-escape";
     const Case cases[] = {
         {"the installed game", prefix / "bin" / "house-escape", true, false, installed},
+        {"the installed game in games/, as the package has it", prefix / "games" / "house-escape", true, false,
+         installed},
         {"a binary in its build tree", build / "house-escape", false, false, sourceAssets},
         {"a copy elsewhere, the source tree still on the machine", root / "elsewhere" / "house-escape", false, false,
          ""},

@@ -37,7 +37,7 @@ using state::Consume;
 class InventoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MyVar::reset_fun();
+        myVar().reset_fun();
         auto loaded = platform::loadArtDocument(readFile(std::string(ESCAPE_ASSET_DIR) + "/inventory.json"),
                                                 "inventory.json", library);
         ASSERT_TRUE(loaded.ok) << loaded.error;
@@ -76,6 +76,7 @@ protected:
     platform::Stage stage{library, log};
     state::RunValues values;
     escape_test::FakeController controller{stage};
+    escape::state::MyVar& myVar() { return controller.world; }
     inventory::Inventory inv{stage, values, controller};
 };
 
@@ -197,26 +198,26 @@ TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHold
     };
     const Case cases[] = {
         {Consume::redfun, 24, {}, nullptr, 0, false},
-        {Consume::redfun, 24, {&MyVar::nmz}, nullptr, 0, true},
-        {Consume::bluefun, 23, {&MyVar::nmz}, nullptr, 0, true},
+        {Consume::redfun, 24, {&myVar().nmz}, nullptr, 0, true},
+        {Consume::bluefun, 23, {&myVar().nmz}, nullptr, 0, true},
         {Consume::yellowfun, 25, {}, nullptr, 0, false},
-        {Consume::knifefun, 31, {&MyVar::knife1_hit, &MyVar::knife2_hit}, nullptr, 0, false},
-        {Consume::knifefun, 31, {&MyVar::knife1_hit, &MyVar::knife2_hit, &MyVar::knife3_hit}, nullptr, 0, true},
-        {Consume::sissorfun, 6, {&MyVar::sissor2_hit}, nullptr, 0, false},
-        {Consume::sissorfun, 6, {&MyVar::sissor1_hit, &MyVar::sissor2_hit}, nullptr, 0, true},
+        {Consume::knifefun, 31, {&myVar().knife1_hit, &myVar().knife2_hit}, nullptr, 0, false},
+        {Consume::knifefun, 31, {&myVar().knife1_hit, &myVar().knife2_hit, &myVar().knife3_hit}, nullptr, 0, true},
+        {Consume::sissorfun, 6, {&myVar().sissor2_hit}, nullptr, 0, false},
+        {Consume::sissorfun, 6, {&myVar().sissor1_hit, &myVar().sissor2_hit}, nullptr, 0, true},
         {Consume::stickfun, 15, {}, nullptr, 0, false},
-        {Consume::stickfun, 15, {&MyVar::num536}, nullptr, 0, true},
-        {Consume::RoundTakeFun, 9, {&MyVar::blade1_hit}, &MyVar::RoundCount, 2, false},
-        {Consume::RoundTakeFun, 9, {&MyVar::blade1_hit, &MyVar::blade2_hit, &MyVar::blade3_hit}, &MyVar::RoundCount, 2, true},
-        {Consume::SymbolTakeFun, 10, {}, &MyVar::SymbolCount, 0, true},
-        {Consume::StickTakeFun, 21, {&MyVar::wood1_hit, &MyVar::wood2_hit}, &MyVar::StickCount, 1, false},
-        {Consume::NailTakeFun, 48, {&MyVar::sheet1_hit, &MyVar::sheet2_hit, &MyVar::sheet3_hit}, &MyVar::NailCount, 1, true},
+        {Consume::stickfun, 15, {&myVar().num536}, nullptr, 0, true},
+        {Consume::RoundTakeFun, 9, {&myVar().blade1_hit}, &myVar().RoundCount, 2, false},
+        {Consume::RoundTakeFun, 9, {&myVar().blade1_hit, &myVar().blade2_hit, &myVar().blade3_hit}, &myVar().RoundCount, 2, true},
+        {Consume::SymbolTakeFun, 10, {}, &myVar().SymbolCount, 0, true},
+        {Consume::StickTakeFun, 21, {&myVar().wood1_hit, &myVar().wood2_hit}, &myVar().StickCount, 1, false},
+        {Consume::NailTakeFun, 48, {&myVar().sheet1_hit, &myVar().sheet2_hit, &myVar().sheet3_hit}, &myVar().NailCount, 1, true},
         {Consume::boardfun, 55, {}, nullptr, 0, true, false},
         {Consume::batteryfun, 56, {}, nullptr, 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(escape::state::consumeName(c.op)) + " on item " + std::to_string(c.item));
-        MyVar::reset_fun();
+        myVar().reset_fun();
         for (bool* f : c.flags) *f = true;
         if (c.counter) *c.counter = c.held;
         values.array = {1, c.item, 7};
@@ -247,7 +248,7 @@ TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHold
 }
 
 TEST_F(InventoryTest, AConsumeOperationForAnItemAlreadyGoneOnlyRelaysTheBar) {
-    MyVar::nmz = true;
+    myVar().nmz = true;
     takeAll({7, 24, 3});
     inv.consume(Consume::redfun);
     inv.consume(Consume::redfun);
@@ -300,9 +301,9 @@ TEST_F(InventoryTest, TakingWhileScrolledKeepsTheScrollAndUsesSlotZero) {
 }
 
 TEST_F(InventoryTest, CounterTextsShowTheSavedCounts) {
-    MyVar::NailCount = 3;
-    MyVar::StickCount = 1;
-    MyVar::RoundCount = 2;
+    myVar().NailCount = 3;
+    myVar().StickCount = 1;
+    myVar().RoundCount = 2;
     inv.writeCounterTexts();
     EXPECT_EQ(icon(48).child("gtxt")->text(), "3");
     EXPECT_EQ(icon(21).child("gtxt")->text(), "1");
@@ -312,7 +313,7 @@ TEST_F(InventoryTest, CounterTextsShowTheSavedCounts) {
     inventory::countDown(rounds, inv.bar());
     inventory::countDown(rounds, inv.bar());
     inventory::countDown(rounds, inv.bar());
-    EXPECT_EQ(MyVar::RoundCount, 0) << "a counter never goes below 0";
+    EXPECT_EQ(myVar().RoundCount, 0) << "a counter never goes below 0";
     inventory::countUp(*inventory::stackFor(10), inv.bar());
     EXPECT_EQ(icon(10).child("gtxt")->text(), "1");
 }
@@ -320,13 +321,13 @@ TEST_F(InventoryTest, CounterTextsShowTheSavedCounts) {
 TEST_F(InventoryTest, CombinedItemIsTakenOnceWithTheLayersOfItsParts) {
     inv.combinedItemCheck();
     EXPECT_TRUE(values.array.empty()) << "no part placed yet";
-    MyVar::wood1_hit = true;
-    MyVar::tape_hit = true;
+    myVar().wood1_hit = true;
+    myVar().tape_hit = true;
     inv.combinedItemCheck();
     stage.advanceMs(1500);
     inv.combinedItemCheck();
     EXPECT_EQ(values.array, std::vector<int>{56});
-    EXPECT_EQ(MyVar::obj56Num, 1);
+    EXPECT_EQ(myVar().obj56Num, 1);
     for (auto [layer, shown] : {std::pair{"wood", true}, {"silver", false}, {"blade", false}, {"tape", true},
                                 {"wire", false}}) {
         EXPECT_EQ(icon(56).child(layer)->visible(), shown) << layer;

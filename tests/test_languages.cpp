@@ -516,7 +516,7 @@ TEST_F(TitleLanguage, TheButtonChangesTheLanguageAtOnceKeepsItAndLeavesTheSavedG
     run("click hintBtn\nwait 100\n");
     const escape::platform::Clip* hint = h->stage().find("hintText");
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(hint->text().rfind("Something in", 0), 0u) << hint->text();
+    EXPECT_EQ(hint->text().rfind("Look ", 0), 0u) << hint->text();
     EXPECT_NE(hint->shownText().find("Eingangshalle"), std::string::npos) << hint->shownText();
 
     // The next start speaks German whatever the system says; --lang speaks for its run only.

@@ -26,6 +26,7 @@ using escape::platform::ClipRef;
 using escape::scenes::LockPiece;
 using escape::scenes::LockRow;
 using escape::state::MyVar;
+namespace F = escape::state::F;
 
 // The codes as the clues show them: digits for the digit locks, picture numbers for the
 // picture locks. Written out here, not taken from the lock table, so a slip in either
@@ -81,11 +82,11 @@ const std::map<std::string, std::vector<std::pair<std::string, bool>>>& expected
     return table;
 }
 
-bool flag(std::string_view name) { return MyVar::isSet(name); }
-void setFlag(std::string_view name) { MyVar::mark(name); }
 
 class LockPlay : public escape_test::NewGameFixture {
 protected:
+    bool flag(escape::state::FieldRef ref) { return myVar().isSet(ref); }
+    void setFlag(escape::state::FieldRef ref) { myVar().mark(ref); }
     void SetUp() override {
         NewGameFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -152,17 +153,17 @@ TEST(LockTable, TargetsAreTheCodesTheCluesShow) {
         }
         EXPECT_EQ(row->targets, frames) << shown.lock;
         EXPECT_EQ(row->dialSymbol, shown.digits ? "DigitDial" : "PictureDial") << shown.lock;
-        EXPECT_EQ(row->solvedFlag.starts_with("num"), shown.digits) << shown.lock;
+        EXPECT_EQ(row->solvedFlag.name().starts_with("num"), shown.digits) << shown.lock;
         EXPECT_EQ(row->restFrame, row->animEnd + 1) << shown.lock;
         EXPECT_EQ(row->waitMs, std::string_view(shown.lock) == "RemoteLock" ? 400 : 200) << shown.lock;
-        EXPECT_NE(MyVar::find(row->solvedFlag), nullptr) << row->solvedFlag;
-        for (auto f : row->preconditions) EXPECT_NE(MyVar::find(f), nullptr) << f;
-        for (const auto& r : row->rewards) EXPECT_NE(MyVar::find(r.flag), nullptr) << r.flag;
-        for (const LockPiece& p : row->pieces) EXPECT_NE(escape::inventory::pieceFlag(p.item, p.k), nullptr) << p.child;
+        EXPECT_TRUE(row->solvedFlag.valid()) << shown.lock;
+        for (auto f : row->preconditions) EXPECT_TRUE(f.valid()) << shown.lock;
+        for (const auto& r : row->rewards) EXPECT_TRUE(r.flag.valid()) << r.child;
+        for (const LockPiece& p : row->pieces) EXPECT_TRUE(escape::inventory::pieceFlag(p.item, p.k).valid()) << p.child;
     }
     for (const DisplayRow& d : escape::scenes::displayTable()) {
-        EXPECT_NE(MyVar::find(d.flag), nullptr) << d.flag;
-        for (const auto& r : d.rewards) EXPECT_NE(MyVar::find(r.flag), nullptr) << r.flag;
+        EXPECT_TRUE(d.flag.valid()) << d.symbol;
+        for (const auto& r : d.rewards) EXPECT_TRUE(r.flag.valid()) << r.child;
     }
 }
 
@@ -289,7 +290,7 @@ TEST_P(EveryLock, OpensOnItsCodeOnceItsPreconditionsHoldAndHandsOutItsRewards) {
         std::string path = box + "." + std::string(piece.child);
         click(path);
         idle();
-        EXPECT_EQ(*escape::inventory::pieceFlag(piece.item, piece.k), 1) << piece.child;
+        EXPECT_EQ(myVar().at(escape::inventory::pieceFlag(piece.item, piece.k)), 1) << piece.child;
         EXPECT_FALSE(find(path)->visible()) << piece.child;
         EXPECT_FALSE(find(path)->hasAnyListener()) << piece.child;
     }
@@ -307,16 +308,16 @@ INSTANTIATE_TEST_SUITE_P(Locks, EveryLock, ::testing::ValuesIn(lockNames()),
 
 TEST_F(LockPlay, TapeWireLockOpensWithItsMiddleDialNeverTouchedAndNotAfterItMoves) {
     const LockRow& row = *escape::scenes::lockBySymbol("TapeWireLock");
-    setFlag("cone_hit");
+    setFlag(F::cone_hit);
     openCloseUp(row);
     click(box + ".cc");
     click(box + ".d2");  // off its target, frame 1
     click(box + ".d1", 9);
     click(box + ".d3", 7);
-    EXPECT_FALSE(flag("colordone"));
+    EXPECT_FALSE(flag(F::colordone));
     click(box + ".d2", dial(2)->totalFrames() - 1);  // round again to frame 1
     EXPECT_EQ(dialFrame(2), 1);
-    EXPECT_TRUE(flag("colordone"));
+    EXPECT_TRUE(flag(F::colordone));
 }
 
 TEST_F(LockPlay, LeavingDuringTheWaitKeepsTheLockSolvedAndTheNextShowingRestsOpen) {
@@ -325,12 +326,12 @@ TEST_F(LockPlay, LeavingDuringTheWaitKeepsTheLockSolvedAndTheNextShowingRestsOpe
     openCloseUp(row);
     click(box + ".cc");
     enterCode(row);
-    ASSERT_TRUE(flag("num536"));
+    ASSERT_TRUE(flag(F::num536));
     ASSERT_FALSE(locked()) << "taking the opener gives input back";
     closeCloseUp();  // the 10 ms Down delay of this view ends before the lock's 200 ms
     EXPECT_EQ(find(box), nullptr);
     h->wait(400);
-    EXPECT_TRUE(flag("num536"));
+    EXPECT_TRUE(flag(F::num536));
     EXPECT_FALSE(locked());
 
     click(zone);
@@ -344,8 +345,8 @@ TEST_F(LockPlay, LeavingDuringTheWaitKeepsTheLockSolvedAndTheNextShowingRestsOpe
 
 TEST_F(LockPlay, ASolvedLockShownAgainOffersOnlyTheRewardsStillThere) {
     const LockRow& row = *escape::scenes::lockBySymbol("ColourBallsLock");
-    setFlag("symboldone");
-    setFlag("red_taken");
+    setFlag(F::symboldone);
+    setFlag(F::red_taken);
     openCloseUp(row);
     EXPECT_EQ(lock()->currentFrame(), row.restFrame);
     EXPECT_FALSE(lock()->isPlaying());
@@ -354,7 +355,7 @@ TEST_F(LockPlay, ASolvedLockShownAgainOffersOnlyTheRewardsStillThere) {
     EXPECT_FALSE(find(box + ".red")->hasAnyListener());
     click(box + ".blue");
     idle();
-    EXPECT_TRUE(flag("blue_taken"));
+    EXPECT_TRUE(flag(F::blue_taken));
     closeCloseUp();
 
     click(zone);
@@ -372,7 +373,7 @@ TEST_F(LockPlay, DialsStartOverAtEveryShowing) {
     click(box + ".cc");
     enterCode(row);  // combus_hit is still clear
     closeCloseUp();
-    setFlag("combus_hit");
+    setFlag(F::combus_hit);
     click(zone);
     h->wait(10);
     EXPECT_EQ(lock()->currentFrame(), 1);
@@ -380,9 +381,9 @@ TEST_F(LockPlay, DialsStartOverAtEveryShowing) {
     for (int i = 1; i <= row.dialCount(); ++i) EXPECT_EQ(dialFrame(i), 1);
     click(box + ".d1");
     click(box + ".d2", 3);
-    EXPECT_FALSE(flag("num135"));
+    EXPECT_FALSE(flag(F::num135));
     click(box + ".d3", 5);
-    EXPECT_TRUE(flag("num135"));
+    EXPECT_TRUE(flag(F::num135));
 }
 
 // ---- the fridge: counted pieces in place of rewards
@@ -392,7 +393,7 @@ class FridgePieces : public LockPlay {
 protected:
     const LockRow& fridge() const { return *escape::scenes::lockBySymbol("RoundSymbolLock"); }
     void openFridge() {
-        MyVar::num2496 = true;
+        myVar().num2496 = true;
         openCloseUp(fridge());
         ASSERT_EQ(lock()->currentLabel(), "a3");
     }
@@ -417,12 +418,12 @@ TEST_P(FridgeOrder, EachPieceRaisesItsStackAndSetsItsMark) {
     for (const std::string& child : GetParam()) {
         SCOPED_TRACE(child);
         const LockPiece& p = piece(child);
-        EXPECT_EQ(*escape::inventory::pieceFlag(p.item, p.k), 0);
+        EXPECT_EQ(myVar().at(escape::inventory::pieceFlag(p.item, p.k)), 0);
         take(child);
         (p.item == 9 ? rounds : symbols) += 1;
-        EXPECT_EQ(*escape::inventory::pieceFlag(p.item, p.k), 1);
-        EXPECT_EQ(MyVar::RoundCount, rounds);
-        EXPECT_EQ(MyVar::SymbolCount, symbols);
+        EXPECT_EQ(myVar().at(escape::inventory::pieceFlag(p.item, p.k)), 1);
+        EXPECT_EQ(myVar().RoundCount, rounds);
+        EXPECT_EQ(myVar().SymbolCount, symbols);
         // One slot per stack however many pieces it holds, its icon showing the count.
         EXPECT_EQ(copiesInBar(9), rounds > 0 ? 1 : 0);
         EXPECT_EQ(copiesInBar(10), symbols > 0 ? 1 : 0);
@@ -434,7 +435,7 @@ TEST_P(FridgeOrder, EachPieceRaisesItsStackAndSetsItsMark) {
         }
         EXPECT_FALSE(locked());
     }
-    for (const LockPiece& p : fridge().pieces) EXPECT_EQ(*escape::inventory::pieceFlag(p.item, p.k), 1) << p.child;
+    for (const LockPiece& p : fridge().pieces) EXPECT_EQ(myVar().at(escape::inventory::pieceFlag(p.item, p.k)), 1) << p.child;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -462,8 +463,8 @@ TEST_F(FridgePieces, APieceTakenEarlierIsGoneAtTheNextShowing) {
         EXPECT_EQ(c->visible(), !gone) << p.child;
         EXPECT_EQ(c->hasAnyListener(), !gone) << p.child;
     }
-    EXPECT_EQ(MyVar::RoundCount, 1) << "showing again hands nothing out";
-    EXPECT_EQ(MyVar::SymbolCount, 1);
+    EXPECT_EQ(myVar().RoundCount, 1) << "showing again hands nothing out";
+    EXPECT_EQ(myVar().SymbolCount, 1);
     EXPECT_TRUE(consumes.empty());
 }
 

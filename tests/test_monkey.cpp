@@ -54,7 +54,7 @@ protected:
         std::string s = "root " + h.stage().root()->currentLabel() + ", clock " +
                         std::to_string(h.ads().values().timerunss) + ", bar";
         for (int id : h.ads().values().array) s += " " + std::to_string(id);
-        for (const MyVar::Field& f : MyVar::fields()) s += ", " + std::string(f.name) + "=" + std::to_string(f.get());
+        for (const MyVar::Field& f : MyVar::fields()) s += ", " + std::string(f.name) + "=" + std::to_string(f.get(h.record()));
         return s;
     }
 

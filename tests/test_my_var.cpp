@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/local_store.h"
@@ -10,15 +14,13 @@ namespace {
 
 using escape::state::MyVar;
 using FieldType = MyVar::FieldType;
+namespace F = escape::state::F;
 
 // Leaves the record as at program start for whoever runs next.
 class MyVarTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        MyVar::reset_fun();
-        MyVar::lastFrame = 0;
-        MyVar::so = nullptr;
-    }
+    escape::state::MyVar& myVar() { return record; }
+    escape::state::MyVar record;
 };
 
 bool endsWith(std::string_view s, std::string_view tail) {
@@ -57,7 +59,7 @@ TEST_F(MyVarTest, TableHoldsEveryFieldOnceWithItsFamily) {
     EXPECT_EQ(fields.back().name, "click14");
 }
 
-TEST_F(MyVarTest, FindReachesTheStaticFields) {
+TEST_F(MyVarTest, FindReachesTheFieldsOfARecord) {
     struct Case {
         std::string_view name;
         FieldType type;
@@ -82,33 +84,114 @@ TEST_F(MyVarTest, FindReachesTheStaticFields) {
     }
 
     // The rows point at the members themselves.
-    MyVar::find("sissor_taken")->set(1);
-    EXPECT_TRUE(MyVar::sissor_taken);
-    MyVar::TopCount = 3;
-    EXPECT_EQ(MyVar::find("TopCount")->get(), 3);
-    MyVar::find("hint4")->set(7);
-    EXPECT_TRUE(MyVar::hint4);
-    EXPECT_EQ(MyVar::find("hint4")->get(), 1);
+    MyVar::find("sissor_taken")->set(myVar(), 1);
+    EXPECT_TRUE(myVar().sissor_taken);
+    myVar().TopCount = 3;
+    EXPECT_EQ(MyVar::find("TopCount")->get(myVar()), 3);
+    MyVar::find("hint4")->set(myVar(), 7);
+    EXPECT_TRUE(myVar().hint4);
+    EXPECT_EQ(MyVar::find("hint4")->get(myVar()), 1);
 }
 
 TEST_F(MyVarTest, ResetRestoresEveryFieldButLastFrameAndTheStore) {
     for (const auto& f : MyVar::fields()) {
-        f.set(f.type == FieldType::Flag ? 1 - f.initial : f.initial + 7);
+        f.set(myVar(), f.type == FieldType::Flag ? 1 - f.initial : f.initial + 7);
     }
     escape::platform::LocalStore store;
-    MyVar::so = &store;
+    myVar().so = &store;
 
-    MyVar::reset_fun();
+    myVar().reset_fun();
 
     for (const auto& f : MyVar::fields()) {
         if (f.name == "lastFrame") continue;
-        EXPECT_EQ(f.get(), f.initial) << f.name << " not reset";
+        EXPECT_EQ(f.get(myVar()), f.initial) << f.name << " not reset";
     }
-    EXPECT_EQ(MyVar::lastFrame, 7);
-    EXPECT_EQ(MyVar::cframe, 1);
-    EXPECT_FALSE(MyVar::monVal);
-    EXPECT_FALSE(MyVar::screenDismiss);
-    EXPECT_EQ(MyVar::so, &store);
+    EXPECT_EQ(myVar().lastFrame, 7);
+    EXPECT_EQ(myVar().cframe, 1);
+    EXPECT_FALSE(myVar().monVal);
+    EXPECT_FALSE(myVar().screenDismiss);
+    EXPECT_EQ(myVar().so, &store);
+}
+
+TEST(MyVarRecords, EachGameKeepsItsOwnWorld) {
+    // Two records (a game and the next one started in the same process) share nothing.
+    MyVar first;
+    MyVar second;
+    first.mark(F::bottle_taken);
+    first.at(F::RoundCount) = 2;
+    EXPECT_FALSE(second.isSet(F::bottle_taken));
+    EXPECT_EQ(second.RoundCount, 0);
+    second.reset_fun();
+    EXPECT_TRUE(first.bottle_taken);
+    EXPECT_EQ(first.RoundCount, 2);
+}
+
+TEST_F(MyVarTest, EveryHandleIsTheFieldOfItsName) {
+    // The handle a script's name is looked up to and the one the code spells agree, for
+    // every field, and each reaches the member it stands for.
+    for (const auto& f : MyVar::fields()) {
+        escape::state::FieldRef ref = MyVar::handle(f.name);
+        ASSERT_TRUE(ref.valid()) << f.name;
+        EXPECT_EQ(ref.name(), f.name);
+        EXPECT_EQ(&MyVar::field(ref), &f) << f.name;
+    }
+    EXPECT_FALSE(MyVar::handle("Sissor_taken").valid());
+    EXPECT_EQ(F::sissor_taken, MyVar::handle("sissor_taken"));
+    EXPECT_EQ(&myVar().at(F::sissor_taken), &myVar().sissor_taken);
+    EXPECT_EQ(&myVar().at(F::RoundCount), &myVar().RoundCount);
+    EXPECT_EQ(F::click14.name(), "click14");
+
+    myVar().mark(F::click13);
+    myVar().mark(F::nail2);
+    EXPECT_TRUE(myVar().click13);
+    EXPECT_EQ(myVar().nail2, 1);
+    EXPECT_TRUE(myVar().isSet(F::click13));
+    EXPECT_FALSE(myVar().isSet(F::click12));
+    // No field: never set, and marking it changes nothing.
+    escape::state::FieldRef none;
+    EXPECT_FALSE(myVar().isSet(none));
+    myVar().mark(none);
+    for (const auto& f : MyVar::fields()) {
+        if (f.name != "click13" && f.name != "nail2") {
+            EXPECT_EQ(f.get(myVar()), f.initial) << f.name;
+        }
+    }
+}
+
+// The scenes, the inventory and the guide name the record's fields through their
+// handles, so that a misspelt flag fails to compile: no string literal in those folders
+// may be a field's name. The art's own instance names that happen to equal a field's
+// name are listed with the file that uses them.
+TEST(FieldNamesInCode, NoStringInTheGameTablesNamesAField) {
+    const std::set<std::pair<std::string, std::string>> artNames = {
+        {"src/scenes/scene_registry.cpp", "click5"},  // the notice board's tabs, named by the art
+        {"src/scenes/scene_registry.cpp", "click6"},  // after the marks they set
+    };
+    const std::filesystem::path root = ESCAPE_SOURCE_DIR;
+    const std::regex literal(R"lit("((?:[^"\\\n]|\\.)*)")lit");
+    int files = 0;
+    for (const char* folder : {"src/guide", "src/scenes", "src/inventory"}) {
+        ASSERT_TRUE(std::filesystem::is_directory(root / folder)) << folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string rel = std::filesystem::relative(entry.path(), root).generic_string();
+            std::ifstream in(entry.path());
+            std::string line;
+            int number = 0;
+            ++files;
+            while (std::getline(in, line)) {
+                ++number;
+                if (line.find("#include") != std::string::npos) continue;
+                for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
+                    const std::string text = (*it)[1];
+                    if (MyVar::find(text) == nullptr || artNames.count({rel, text})) continue;
+                    ADD_FAILURE() << rel << ":" << number << " names the field \"" << text
+                                  << "\" by a string; use F::" << text;
+                }
+            }
+        }
+    }
+    EXPECT_GT(files, 20);
 }
 
 }  // namespace

@@ -46,9 +46,11 @@ struct Faults {
     }
 };
 
-bool isField(std::string_view name) { return MyVar::find(name) != nullptr; }
+// A field a row must name (the handles make a misspelt one fail to compile).
+bool isField(escape::state::FieldRef ref) { return ref.valid(); }
 bool isItem(int id) { return id >= 1 && id <= inventory::kUsedItems; }
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(escape::state::FieldRef ref) { return quoted(ref.name()); }
 
 // The zone `m<K>` of `view`, checked against the number of zones the view has.
 void checkZone(Faults& f, const std::string& row, std::string_view view, int zone) {
@@ -84,11 +86,8 @@ TEST(TableLinks, ViewsLeadToViewsAndTheirZonesNameFields) {
         const scenes::ViewRow& v = scene;
         const std::string row = "view " + quoted(v.view.label);
         for (std::size_t k = 0; k < v.zones.size(); ++k) {
-            for (std::string_view name : v.zones[k].retiredWhen) {
-                if (name.empty()) continue;
-                f.check(isField(name), row + " zone m" + std::to_string(k + 1),
-                        "retires on " + quoted(name) + ", which is no field of the record");
-            }
+            f.check(isField(v.zones[k].retiredWhen[0]), row + " zone m" + std::to_string(k + 1),
+                    "retires on nothing");
         }
         for (const scenes::LooseItem& item : v.loose) {
             const std::string r = row + " loose item " + quoted(item.name);
@@ -105,7 +104,7 @@ TEST(TableLinks, DropRulesNameRealPlacesItemsAndFlags) {
     for (const inventory::DropRule& r : inventory::dropRules()) {
         const std::string row = "drop rule " + std::to_string(r.number);
         f.check(isItem(r.item), row, "drags item " + std::to_string(r.item) + ", which is no item");
-        f.check(r.flag != nullptr, row, "sets no use flag");
+        f.check(r.flag.valid(), row, "sets no use flag");
         f.check(!r.hit.empty(), row, "names no drop area");
         if (!r.view.empty()) {
             checkZone(f, row, r.view, r.zone);
@@ -130,7 +129,7 @@ TEST(TableLinks, ConsumeOperationsRemoveRealItems) {
         f.check(isItem(op.item), row, "removes item " + std::to_string(op.item) + ", which is no item");
         using Gate = inventory::ConsumeOp::Gate;
         if (op.gate == Gate::Stack) f.check(inventory::stackFor(op.item) != nullptr, row, "spends no stack");
-        if (op.gate == Gate::AllSet) f.check(op.needs[0] != nullptr, row, "waits on no flag");
+        if (op.gate == Gate::AllSet) f.check(op.needs[0].valid(), row, "waits on no flag");
     }
     for (std::size_t i = 0; i < state::kConsumeCount; ++i) {
         const std::string_view name = state::kConsumeNames[i];
@@ -162,9 +161,6 @@ TEST(TableLinks, ScriptedClipsNameFieldsLabelsAndItems) {
                             "jumps to frame " + std::to_string(j.frame) + " past the clip's end");
                 }
             };
-            auto checkField = [&](const std::string& row, std::string_view name, const char* what) {
-                if (!name.empty()) f.check(isField(name), row, std::string(what) + " " + quoted(name) + " is no field");
-            };
             const platform::Symbol* art = library.find(std::string(clip.symbol));
             f.check(art != nullptr, std::string(clip.symbol), "is not in the art");
             for (const scenes::FrameScript& s : clip.script) {
@@ -174,21 +170,15 @@ TEST(TableLinks, ScriptedClipsNameFieldsLabelsAndItems) {
                     f.check(art->frameOf(std::string(s.label)) == s.frame, row,
                             "is not where the art puts label " + quoted(s.label));
                 }
-                for (std::string_view w : s.when) checkField(row, w, "waits on");
-                for (const scenes::Mark& m : s.marks) checkField(row, m.flag, "marks with");
-                checkField(row, s.target.mark, "click mark");
-                checkField(row, s.sets, "sets");
                 checkJump(row, s.next);
                 checkJump(row, s.target.to);
                 checkJump(row, s.afterTaken);
                 for (const scenes::Handout& h : s.items) {
                     if (h.clip.empty()) continue;
                     const std::string r = row + " item " + quoted(h.clip);
-                    checkField(r, h.taken, "taken flag");
-                    if (h.piece > 0) {
-                        const int* mark = inventory::pieceFlag(h.item, h.piece);
-                        const MyVar::Field* field = MyVar::find(h.taken);
-                        f.check(mark != nullptr && field && field->number == mark, r,
+                    f.check(isField(h.taken), r, "has no taken flag");
+                    if (h.piece > 0 && isField(h.taken)) {
+                        f.check(inventory::pieceFlag(h.item, h.piece) == h.taken, r,
                                 "is not piece " + std::to_string(h.piece) + " of item " + std::to_string(h.item));
                     }
                     f.check(isItem(h.item), r, "hands out item " + std::to_string(h.item) + ", which is no item");
@@ -205,13 +195,13 @@ TEST(TableLinks, LocksAndTheirDisplaysStandInRealZones) {
         const std::string row = "lock " + quoted(lock.symbol);
         checkZone(f, row, lock.view, zoneNumber(lock.zone));
         f.check(isField(lock.solvedFlag), row, "solved flag " + quoted(lock.solvedFlag) + " is no field");
-        for (std::string_view p : lock.preconditions) f.check(isField(p), row, "waits on " + quoted(p));
+        for (escape::state::FieldRef p : lock.preconditions) f.check(isField(p), row, "waits on no field");
         for (const scenes::LockReward& reward : lock.rewards) {
             f.check(isField(reward.flag), row, "reward flag " + quoted(reward.flag) + " is no field");
             f.check(isItem(reward.item), row, "rewards item " + std::to_string(reward.item));
         }
         for (const scenes::LockPiece& piece : lock.pieces) {
-            f.check(inventory::pieceFlag(piece.item, piece.k) != nullptr, row,
+            f.check(inventory::pieceFlag(piece.item, piece.k).valid(), row,
                     "piece " + quoted(piece.child) + " is no piece of a counted item");
         }
         f.check(lock.restFrame == lock.animEnd + 1, row, "rests on a frame other than the one after its animation");

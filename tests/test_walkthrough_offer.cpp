@@ -44,9 +44,9 @@ TEST_F(WalkthroughOffer, WithoutAVideoAtHandYesOpensThePageAtOnce) {
         SCOPED_TRACE(c.what);
         boot(c.services);
         if (c.event) service(c.event);
-        int sounds = h->device().soundStops;
+        int sounds = h->game().sound().stops();
         openOffer();
-        EXPECT_EQ(h->device().soundStops, sounds + 1) << "opening the offer stops all sound";
+        EXPECT_EQ(h->game().sound().stops(), sounds + 1) << "opening the offer stops all sound";
         yes();
         EXPECT_TRUE(offerClosed());
         ASSERT_EQ(opened().size(), 1u);
@@ -106,7 +106,7 @@ TEST_F(WalkthroughOffer, YesWhileOfflineWithAVideoDoesNothing) {
     boot();
     videoAtHand();
     openOffer();
-    MyVar::monVal = true;
+    myVar().monVal = true;
     int clock = number("Ads.timerunss");
     yes();
     wait(3000);
@@ -114,7 +114,7 @@ TEST_F(WalkthroughOffer, YesWhileOfflineWithAVideoDoesNothing) {
     EXPECT_TRUE(opened().empty());
     EXPECT_EQ(value("watch_vid.visible"), "true");
     EXPECT_EQ(number("Ads.timerunss"), clock);
-    MyVar::monVal = false;
+    myVar().monVal = false;
 }
 
 TEST_F(WalkthroughOffer, OpenOfferStandsClockAndCountdownStillUntilNo) {

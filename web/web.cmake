@@ -32,7 +32,7 @@ set_target_properties(house-escape PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ESCAPE
 target_link_options(house-escape PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createHouseEscape
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8,FS -sFORCE_FILESYSTEM=1
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md")
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md" "--exclude-file=*.ogg")
 set(ESCAPE_PAGE_FILES index.html page.js page.css)
 foreach(file ${ESCAPE_PAGE_FILES})
   configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${ESCAPE_PAGE_DIR}/${file}" COPYONLY)
@@ -63,13 +63,17 @@ elseif(BUILD_TESTING)
     "test_window.cpp: the SDL window"
     "test_install_layout.cpp: where the installed desktop game finds its art"
     "test_command_line.cpp: the desktop command line"
+    "test_data_files.cpp: where the desktop program keeps its log, and the program as a child"
     "test_headless_runner.cpp: starts the desktop program as a child process"
     "test_local_store.cpp: the SQLite store file"
     "test_store_side_table.cpp: the SQLite store file"
     "test_store_fuzz.cpp: the SQLite store file"
     "test_save_in_play.cpp: edits the SQLite store file and forks"
+    "test_kill_at_every_step.cpp: copies the SQLite store's files as a kill leaves them"
     "test_dev_tools.cpp: the maker's overlay in the SDL window, and the desktop program as a child"
-    "test_record_replay.cpp: records through the SDL window's event path")
+    "test_record_replay.cpp: records through the SDL window's event path"
+    "test_sound_files.cpp: decodes the sound files with libvorbisfile and runs the desktop synthesiser"
+    "test_sdl_sound.cpp: the window's sound on SDL_mixer")
   file(GLOB ESCAPE_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
   foreach(skipped ${ESCAPE_WEB_SKIPPED})
     string(REGEX REPLACE ":.*" "" name "${skipped}")

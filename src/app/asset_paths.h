@@ -1,9 +1,9 @@
 // Where the game finds its art library (and with it the fonts and the walkthrough page)
 // when the command line names no folder.
 //
-// An installed game keeps its art in PREFIX/share/house-escape beside PREFIX/bin, so the
-// folder is found from the executable's own path and the game runs from any working
-// folder. A binary still in the build tree it was built in uses the source tree's
+// An installed game keeps its art in PREFIX/share/house-escape beside PREFIX/games (or
+// PREFIX/bin where the install was configured so), so the folder is found from the
+// executable's own path and the game runs from any working folder. A binary still in the build tree it was built in uses the source tree's
 // assets/, so that a developer's edits to the art show at once. Anywhere else there is
 // no fallback: an installed or copied binary never reads the source tree, even when that
 // tree happens to be still on the machine.
@@ -14,7 +14,7 @@
 
 namespace escape::app {
 
-// PREFIX/share/house-escape for an executable at PREFIX/bin/house-escape.
+// PREFIX/share/house-escape for an executable at PREFIX/games/house-escape (or bin/).
 std::filesystem::path installedAssetFolder(const std::filesystem::path& executable);
 
 // The art folder for `executable`: the installed one when it holds the art, else

@@ -5,6 +5,7 @@
 
 #include "app/asset_paths.h"
 #include "app/command_line.h"
+#include "app/data_files.h"
 #include "app/offscreen.h"
 #include "harness/game_harness.h"
 #include "harness/script_runner.h"
@@ -20,7 +21,7 @@ int runHeadless(const Options& options) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;
     }
-    config.storePath = options.store.empty() ? platform::userDataFolder() + "/tavrenkeep.db" : options.store;
+    config.storePath = storePathFor(options.store);
     config.adsEnabled = options.ads != "none";
     config.networkUp = options.networkUp;
     config.touch = options.touch;
@@ -58,8 +59,9 @@ int runHeadless(const Options& options) {
             why = "screenshot: " + canvas->error();
             return false;
         }
-        if (!canvas->render(list) || !canvas->savePng(path)) {
-            why = "screenshot: could not write " + path;
+        std::string reason = "the picture could not be drawn";
+        if (!canvas->render(list) || !canvas->savePng(path, &reason)) {
+            why = "screenshot: could not write " + path + " (" + reason + ")";
             return false;
         }
         return true;

@@ -7,9 +7,11 @@
 
 #include "app/asset_paths.h"
 #include "app/command_line.h"
+#include "app/data_files.h"
 #include "app/dead_end_command.h"
 #include "app/headless.h"
 #include "app/monkey_command.h"
+#include "app/sdl_sound.h"
 #include "app/window.h"
 #include "harness/dev_overlay.h"
 #include "harness/play_recorder.h"
@@ -19,8 +21,7 @@
 
 namespace {
 
-// The device as a desktop window sees it. The game has no sound of its own yet, so
-// there is nothing to stop.
+// The device as a desktop window sees it.
 class DesktopDevice : public escape::shell::Device {
 public:
     void keepAwake(bool on) override {
@@ -30,7 +31,6 @@ public:
             SDL_EnableScreenSaver();
         }
     }
-    void stopAllSound() override {}
 };
 
 // Addresses go to the desktop's own handler for them (browser, marketplace app); SDL
@@ -46,21 +46,27 @@ private:
     escape::platform::DebugLog& log_;
 };
 
+// A windowed game that cannot start says why on standard error and, since a person who
+// started it from the desktop's menu sees no terminal, in a message box as well. Without a
+// display the box simply fails to show.
+int refuseToStart(const std::string& why) {
+    std::fprintf(stderr, "house-escape: %s\n", why.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "House Escape cannot start", why.c_str(), nullptr);
+    return 2;
+}
+
 int runWindowed(const escape::app::Options& options) {
+    escape::shell::GameConfig config;
+    config.storePath = escape::app::storePathFor(options.store);
     escape::platform::DebugLog log;
-    std::string data = escape::platform::userDataFolder();
-    if (!log.openFile(data + "/house-escape.log")) {
-        std::fprintf(stderr, "house-escape: cannot write the log in %s; going on without it\n", data.c_str());
+    const std::string logPath = escape::app::logPathFor(config.storePath);
+    if (!log.openFile(logPath)) {
+        std::fprintf(stderr, "house-escape: cannot write the log %s; going on without it\n", logPath.c_str());
     }
     std::string error;
-    escape::shell::GameConfig config;
     config.assets = escape::app::chooseAssetFolder(options.assets, error);
-    if (config.assets.empty()) {
-        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
-        return 2;
-    }
+    if (config.assets.empty()) return refuseToStart(error);
     log.write("art library: " + config.assets);
-    config.storePath = options.store.empty() ? data + "/tavrenkeep.db" : options.store;
     config.adsEnabled = options.ads != "none";
     config.touch = options.touch;
     if (!escape::app::languageOffered(options, config.assets, error)) {
@@ -73,21 +79,18 @@ int runWindowed(const escape::app::Options& options) {
     std::ofstream recording;
     if (!options.record.empty()) {
         recording.open(options.record, std::ios::trunc);
-        if (!recording) {
-            std::fprintf(stderr, "house-escape: cannot write the recording %s\n", options.record.c_str());
-            return 2;
-        }
+        if (!recording) return refuseToStart("cannot write the recording " + options.record);
     }
     DesktopAddressOpener opener(log);
     config.opener = &opener;
     DesktopDevice device;
+    // Made before the game and gone after it: the game's sound plays through it.
+    escape::app::SdlSound sound(config.assets, [&log](std::string_view line) { log.write(line); });
+    config.sound = &sound;
     // The machine's own interfaces, looked at again every two seconds of play.
     escape::platform::LinuxNetworkInfo network;
     auto game = escape::shell::Game::create(config, log, device, &network, error);
-    if (!game) {
-        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
-        return 2;
-    }
+    if (!game) return refuseToStart(error);
     game->start();
     // --record: the recorder stands between the window and the game and writes the play.
     std::unique_ptr<escape::harness::PlayRecorder> recorder;

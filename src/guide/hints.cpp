@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "inventory/catalogue.h"
 #include "platform/stage.h"
 #include "scenes/lock_table.h"
 #include "scenes/view_tables.h"
 #include "state/house_views.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::guide {
@@ -18,9 +20,29 @@ using platform::N_;
 using platform::PointerEvent;
 using platform::Texts;
 
+// The loose item a step takes from the room, named as its bar label ("green bottle"):
+// the pickup's instance is called after the item's flag stem.
+std::string_view looseItemLabel(const Step& step) {
+    for (const Action& a : step.actions) {
+        if (a.kind != ActionKind::Click) continue;
+        for (const inventory::ItemInfo& item : inventory::catalogue()) {
+            if (!item.name.empty() && item.name == a.path) return item.label;
+        }
+    }
+    return {};
+}
+
+// The first tier: the one thing to look at and where it is, in the words of the screen
+// (the close-up's object, the item in the bar, the loose item in its room).
 std::string whereToLook(const Step& step, const Texts& t) {
-    if (!step.examine.empty()) return std::string(t.tr(N_("Something in your bag deserves a closer look")));
-    return fillIn(t.tr(N_("Something in the {1} deserves a closer look")), {t.tr(roomName(step.view))});
+    std::string_view room = t.tr(roomName(step.view));
+    if (!step.examine.empty())
+        return fillIn(t.tr(N_("Look closely at the {1} in your bag")), {t.tr(itemName(step.examine.front()))});
+    if (step.zone > 0)
+        return fillIn(t.tr(N_("Look closely at the {1} in the {2}")), {t.tr(zoneName(step.view, step.zone)), room});
+    std::string_view loose = looseItemLabel(step);
+    if (!loose.empty()) return fillIn(t.tr(N_("Look for the {1} in the {2}")), {t.tr(loose), room});
+    return fillIn(t.tr(N_("Look around the {1}")), {room});
 }
 
 // A letter's first byte in UTF-8 (not a continuation byte).
@@ -46,7 +68,8 @@ std::array<std::string, kHintTiers> tiersFor(const Step& step, const Texts& t) {
     if (!step.lock.empty()) {
         std::string_view zone = t.tr(zoneName(step.view, step.zone));
         tiers[1] = capitalised(fillIn(t.tr(N_("The {1}'s code: {2}")), {zone, lowerFirst(t.tr(step.clue))}));
-        tiers[2] = fillIn(t.tr(N_("Set the {1} lock to {2}")), {zone, codeText(step, t)});
+        tiers[2] = fillIn(t.tr(N_("Set the {1} lock in the {2} to {3}")),
+                          {zone, t.tr(roomName(step.view)), codeText(step, t)});
     } else {
         tiers[1] = std::string(t.tr(step.what));
         tiers[2] = std::string(t.tr(step.exact));
@@ -115,7 +138,8 @@ void HintButton::onFrame(int frame) {
 
 const Step* HintButton::lockShowingItsCode() const {
     Clip* root = clip().stage().root();
-    int zone = state::MyVar::TopCount;
+    const state::MyVar* world = state::recordOf(clip());
+    int zone = world ? world->TopCount : 0;
     if (!root || zone <= 0) return nullptr;
     std::string room = root->currentLabel();
     for (const state::HouseView& v : state::kHouseViews) {
@@ -140,8 +164,10 @@ const Step* HintButton::lockShowingItsCode() const {
 void HintButton::press() {
     platform::Stage& stage = clip().stage();
     Clip* root = stage.root();
-    if (!root) return;
-    WorldBits world = currentWorld();
+    const state::MyVar* record = state::recordOf(clip());
+    if (!root || !record) return;
+    stage.sound(platform::Sound::Hint);
+    WorldBits world = worldBitsOf(*record);
     const Step* atCode = lockShowingItsCode();
     Hint hint = hintFor(world, root->currentLabel(), atCode);
     Hint shown = stage.texts().isEnglish() ? hint : hintFor(world, root->currentLabel(), atCode, stage.texts());

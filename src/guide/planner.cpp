@@ -10,13 +10,7 @@ namespace {
 
 using state::MyVar;
 
-int fieldIndex(std::string_view name) {
-    auto fields = MyVar::fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].name == name) return static_cast<int>(i);
-    }
-    return -1;
-}
+int fieldIndex(state::FieldRef ref) { return ref ? static_cast<int>(ref.index()) : -1; }
 
 std::size_t stepIndex(const Step& step) {
     return static_cast<std::size_t>(&step - steps().data());
@@ -24,11 +18,11 @@ std::size_t stepIndex(const Step& step) {
 
 }  // namespace
 
-WorldBits currentWorld() {
+WorldBits worldBitsOf(const MyVar& record) {
     WorldBits world;
     auto fields = MyVar::fields();
     for (std::size_t i = 0; i < fields.size() && i < world.size(); ++i) {
-        if (fields[i].get() != 0) world.set(i);
+        if (fields[i].get(record) != 0) world.set(i);
     }
     return world;
 }
@@ -36,11 +30,10 @@ WorldBits currentWorld() {
 Planner::Planner() : producer_(MyVar::fields().size(), -1) {
     for (const Step& step : steps()) {
         Compiled c;
-        // A name MyVar lacks would make a need that never holds; the table's test names it.
-        for (std::string_view n : step.needs) {
+        for (state::FieldRef n : step.needs) {
             if (int i = fieldIndex(n); i >= 0) c.needs.set(static_cast<std::size_t>(i));
         }
-        for (std::string_view n : step.sets) {
+        for (state::FieldRef n : step.sets) {
             if (int i = fieldIndex(n); i >= 0) {
                 c.sets.set(static_cast<std::size_t>(i));
                 producer_[static_cast<std::size_t>(i)] = static_cast<int>(compiled_.size());
@@ -63,7 +56,7 @@ const Step* Planner::producer(int field) const {
 
 int Planner::firstMissingNeed(const Step& step, const WorldBits& world) const {
     // In the table's order of the needs, so a hint names the first thing a player lacks.
-    for (std::string_view n : step.needs) {
+    for (state::FieldRef n : step.needs) {
         int i = fieldIndex(n);
         if (i >= 0 && !world.test(static_cast<std::size_t>(i))) return i;
     }
@@ -140,7 +133,7 @@ Plan Planner::plan(const WorldBits& world, std::string_view room,
 }
 
 bool isDone(const Step& step, const WorldBits& world) {
-    for (std::string_view n : step.sets) {
+    for (state::FieldRef n : step.sets) {
         int i = fieldIndex(n);
         if (i >= 0 && !world.test(static_cast<std::size_t>(i))) return false;
     }

@@ -10,6 +10,8 @@
 
 #include "platform/text_catalogue.h"
 
+#include "state/my_var.h"
+
 namespace escape::guide {
 
 // What a step does, one pointer gesture (or a wait) at a time. Paths are relative to
@@ -26,7 +28,7 @@ struct Action {
     ActionKind kind;
     std::string_view path = {};
     int item = 0;
-    std::string_view skipIf = {};  // world field: the action is already done when it is set
+    state::FieldRef skipIf = {};   // world field: the action is already done when it is set
     int atFrame = 0;               // Click only while the place's `box` shows this frame; 0: any
     int ms = 0;
 };
@@ -36,8 +38,8 @@ struct Step {
     std::string_view view;  // root label of the room it belongs to ("main" .. "f5")
     int zone = 0;           // close-up m<zone> it is done in; 0: the room itself or an examine view
     std::vector<int> examine;  // done in the examine view of the first of these items in the bar
-    std::vector<std::string_view> needs;  // world fields that must be set (nonzero) before it
-    std::vector<std::string_view> sets;   // world fields it sets; done once all are set
+    std::vector<state::FieldRef> needs;  // world fields that must be set (nonzero) before it
+    std::vector<state::FieldRef> sets;   // world fields it sets; done once all are set
     std::vector<Action> actions;
     std::string_view lock = {};  // dial lock symbol it opens (codes come from the lock table)
     std::string_view clue = {};  // for a lock: what shows its code, as a player says it
@@ -56,7 +58,7 @@ const Step& finalStep();
 // Names a player reads, in English: look them up in the language in use.
 std::string_view roomName(std::string_view view);            // "Kitchen"
 std::string_view zoneName(std::string_view view, int zone);  // "fridge"
-std::string_view itemName(int item);                         // "torn note"
+std::string_view itemName(int item);                         // "code card", as the bar labels it
 std::string_view pictureName(int picture);                   // "house"
 
 // The code of a step's lock as a player sets it: "2 4 9 6" or "house, heart, tree",

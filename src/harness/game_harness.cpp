@@ -184,8 +184,8 @@ std::optional<std::string> inspectValue(shell::Game& game, const std::string& na
             error = "MyVar has no field \"" + rest + "\"";
             return std::nullopt;
         }
-        if (f->type == state::MyVar::FieldType::Flag) return std::string(f->get() ? "true" : "false");
-        return std::to_string(f->get());
+        if (f->type == state::MyVar::FieldType::Flag) return std::string(f->get(game.record()) ? "true" : "false");
+        return std::to_string(f->get(game.record()));
     }
     if (head == "Ads") {
         auto v = game.controller()->inspect(rest);
@@ -285,6 +285,34 @@ bool GameHarness::service(const std::string& event, std::string& error) {
     // Clips a service removed (a closed ad) go now, as after any other event.
     game_->stage().flushDiscarded();
     return ok;
+}
+
+bool GameHarness::expectSound(const std::vector<std::string>& names, std::string& error) {
+    const std::uint32_t heard = game_->sound().takeHeard();
+    std::string missing;
+    for (const std::string& name : names) {
+        const platform::SoundRow* row = platform::soundByName(name);
+        if (!row) {
+            error = "expect-sound: \"" + name + "\" is no sound event (" + soundNames(~0u) + ")";
+            return false;
+        }
+        if ((heard & (1u << static_cast<unsigned>(row->id))) == 0) missing += (missing.empty() ? "" : ", ") + name;
+    }
+    if (missing.empty()) return true;
+    const std::string found = soundNames(heard);
+    error = "expected the sound " + missing + " since the previous expect-sound, heard " +
+            (found.empty() ? std::string("nothing") : found);
+    return false;
+}
+
+std::string soundNames(std::uint32_t heard) {
+    std::string out;
+    for (const platform::SoundRow& r : platform::soundTable()) {
+        if ((heard & (1u << static_cast<unsigned>(r.id))) == 0) continue;
+        if (!out.empty()) out += ", ";
+        out += r.name;
+    }
+    return out;
 }
 
 bool GameHarness::screenshot(const std::string& path, std::string& error) {

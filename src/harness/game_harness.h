@@ -2,10 +2,12 @@
 // commands and the C++ scenario tests both go through here, so both exercise one path.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "harness/dev_tools.h"
 #include "platform/log.h"
@@ -28,6 +30,8 @@ public:
     // Program start. False with the reason when the game cannot start.
     bool boot(std::string& error);
     shell::Game& game() { return *game_; }
+    // The world record of the game running now (made anew by every boot).
+    state::MyVar& record() { return game_->record(); }
     shell::Ads& ads() { return *game_->controller(); }
     platform::Stage& stage() { return game_->stage(); }
     platform::DebugLog& log() { return log_; }
@@ -54,6 +58,9 @@ public:
     void quit();
     bool restart(std::string& error);
     bool service(const std::string& event, std::string& error);
+    // Each sound event named was started since the previous call (`expect-sound`); the
+    // sounds heard so far are forgotten either way.
+    bool expectSound(const std::vector<std::string>& names, std::string& error);
     bool screenshot(const std::string& path, std::string& error);
     void setScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
 
@@ -86,6 +93,10 @@ private:
 // The value of NAME (as `expect` names it) in `game`, or nothing with the reason; what
 // GameHarness::value() answers, for a front end that drives a game of its own.
 std::optional<std::string> inspectValue(shell::Game& game, const std::string& name, std::string& error);
+
+// The names of the sound events whose bits are set in `heard` (a bit per platform::Sound),
+// in the table's order, with commas.
+std::string soundNames(std::uint32_t heard);
 
 // Does a found value match what the script expects? Numbers compare as numbers.
 bool valuesMatch(const std::string& expected, const std::string& found);

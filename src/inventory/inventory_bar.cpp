@@ -24,6 +24,8 @@ using platform::Clip;
 using platform::ClipRef;
 using platform::PointerEvent;
 
+state::MyVar& InventoryBar::record() const { return controller_.record(); }
+
 InventoryBar::InventoryBar(platform::Stage& stage, state::RunValues& values, state::Controller& controller)
     : stage_(stage), values_(values), controller_(controller) {}
 
@@ -55,6 +57,7 @@ bool InventoryBar::contains(int id) const {
 // ---- take
 
 void InventoryBar::subtakeInv(int id) {
+    stage_.sound(platform::Sound::Take);
     values_.array.insert(values_.array.begin(), id);
     if (Clip* i = icon(id)) {
         i->setY(BarLayout::kTakeEntryY);
@@ -199,6 +202,7 @@ void InventoryBar::scrollBy(float amount) {
     if (!c || (scrollTween_ && stage_.tweens().running(scrollTween_))) return;
     // The tip would stay where its icon was while the icon slides out of view.
     hideName();
+    stage_.sound(platform::Sound::Press);
     controller_.DisabledFunc();
     scrollTween_ = stage_.tweens().changeBy(c->ref(), platform::TweenProp::Y, amount, BarLayout::kScrollMs,
                                             platform::Ease::QuadOut, [this] {

@@ -14,6 +14,7 @@
 #include "platform/art.h"
 #include "platform/clip.h"
 #include "platform/log.h"
+#include "platform/sound.h"
 #include "platform/text_catalogue.h"
 #include "platform/timers.h"
 #include "platform/touch_targets.h"
@@ -50,6 +51,16 @@ public:
         return shape.textIndex >= 0 && i < shownArtTexts_.size() ? *shownArtTexts_[i] : shape.text;
     }
 
+    // ---- sound: whoever makes a sound event heard tells the stage, which passes it on
+    // to the game's sound (none installed: nothing is heard).
+    void setSoundCues(SoundCues* cues) { soundCues_ = cues; }
+    void sound(Sound s) {
+        if (soundCues_) soundCues_->cue(s);
+    }
+    void holdSound(SoundHold why, bool on) {
+        if (soundCues_) soundCues_->hold(why, on);
+    }
+
     // Behaviour attached to every clip of the symbol when it is created.
     void registerBehaviour(const std::string& symbol, BehaviourFactory factory);
     // A clip of the symbol with its behaviour; an unknown symbol gives an empty clip.
@@ -78,6 +89,10 @@ public:
     // for it: for work that must not nest inside the handler it comes from. With an owner,
     // nothing runs once the owner is gone. The runner's `idle` does not wait for these.
     void callOnNextFrame(std::function<void()> fn, ClipRef owner = {});
+    // Runs `fn` after each event has been handled whole (a press, a release, a timer, a
+    // frame tick), outside every handler: the game saves what the event changed there.
+    // One at a time; an empty function removes it.
+    void setAfterEachEvent(std::function<void()> fn) { afterEachEvent_ = std::move(fn); }
 
     // ---- pointer input, in stage coordinates
     void pointerMove(float x, float y);
@@ -120,6 +135,8 @@ public:
 
     // Keeps a removed clip alive until the current event is over.
     void discardLater(std::unique_ptr<Clip> clip);
+    // The end of an event: outside every handler, drops the clips it removed and runs the
+    // after-each-event function.
     void flushDiscarded();
 
 private:
@@ -146,6 +163,7 @@ private:
 
     const ArtLibrary& library_;
     DebugLog& log_;
+    SoundCues* soundCues_ = nullptr;  // not owned; the game's, which outlives the stage's clips
     std::map<std::string, BehaviourFactory, std::less<>> factories_;
     std::unique_ptr<Clip> root_;
     std::vector<std::unique_ptr<Clip>> graveyard_;
@@ -174,6 +192,8 @@ private:
     Texts texts_;
     // The art's text shapes in the language in use, by Shape::textIndex; empty in English.
     std::vector<const std::string*> shownArtTexts_;
+    std::function<void()> afterEachEvent_;
+    bool inAfterEachEvent_ = false;
 };
 
 }  // namespace escape::platform

@@ -30,7 +30,7 @@ std::string rewardHandlerName(std::string_view child) { return std::string(child
 
 Clip* DialLock::dial(int index) const { return clip().child("d" + std::to_string(index)); }
 
-bool DialLock::solved() const { return MyVar::isSet(row_.solvedFlag); }
+bool DialLock::solved() const { return state::isSet(clip(), row_.solvedFlag); }
 
 void DialLock::onFrame(int frame) {
     if (frame == 1) {
@@ -84,6 +84,7 @@ void DialLock::FunCall(int index) {
     // reachable by clicking on.
     int next = d->currentFrame() + 1;
     d->gotoAndStop(next > d->totalFrames() ? 1 : next);
+    clip().stage().sound(platform::Sound::Dial);
     NumberFunDone();
 }
 
@@ -92,8 +93,8 @@ bool DialLock::codeHolds() const {
         Clip* d = dial(i);
         if (!d || d->currentFrame() != row_.targets[static_cast<std::size_t>(i - 1)]) return false;
     }
-    for (std::string_view flag : row_.preconditions) {
-        if (!MyVar::isSet(flag)) return false;
+    for (state::FieldRef flag : row_.preconditions) {
+        if (!state::isSet(clip(), flag)) return false;
     }
     return true;
 }
@@ -104,9 +105,10 @@ void DialLock::NumberFunDone() {
     if (!ads) return;
     // Input stays locked through the wait and the animation; its frame 3 locks again.
     ads->DisabledFunc();
+    clip().stage().sound(platform::Sound::LockOpen);
     for (const OpeningStep& step : row_.opening) {
         if (step.setsSolved()) {
-            MyVar::mark(row_.solvedFlag);
+            state::mark(clip(), row_.solvedFlag);
             continue;
         }
         if (consumeObserver()) consumeObserver()(*step.consume);

@@ -10,14 +10,14 @@ namespace {
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 // Marks set whenever frame 1 is entered.
-constexpr FrameScript kCutterClue[] = {{.frame = 1, .sets = "hint1"}};
-constexpr FrameScript kConeClue[] = {{.frame = 1, .sets = "hint8"}};
-constexpr FrameScript kLiquidClue[] = {{.frame = 1, .sets = "hint11"}};
+constexpr FrameScript kCutterClue[] = {{.frame = 1, .sets = F::hint1}};
+constexpr FrameScript kConeClue[] = {{.frame = 1, .sets = F::hint8}};
+constexpr FrameScript kLiquidClue[] = {{.frame = 1, .sets = F::hint11}};
 
 // Marks set on frame 2, which the clip reaches by playing on from frame 1 by itself:
 // the clue comes up a moment after the close-up opens.
-constexpr FrameScript kColourBallsClue[] = {{.frame = 2, .step = Step::Rest, .sets = "hint5"}};
-constexpr FrameScript kLaptopClue[] = {{.frame = 2, .step = Step::Rest, .sets = "hint9"}};
+constexpr FrameScript kColourBallsClue[] = {{.frame = 2, .step = Step::Rest, .sets = F::hint5}};
+constexpr FrameScript kLaptopClue[] = {{.frame = 2, .step = Step::Rest, .sets = F::hint9}};
 
 constexpr ScriptedRow kClues[] = {
     {"CutterClue", 1, kCutterClue, {}},

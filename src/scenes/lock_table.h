@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "state/consume.h"
+#include "state/my_var.h"
 
 namespace escape::scenes {
 
@@ -18,7 +19,7 @@ namespace escape::scenes {
 struct LockReward {
     std::string_view child;  // instance name on the rest frame; its handler is `<child>Fun`
     int item;
-    std::string_view flag;  // `<child>_taken`
+    state::FieldRef flag;  // `<child>_taken`
 };
 
 // One counted piece an open lock hands out. It goes through the counted-item pickup
@@ -39,12 +40,12 @@ struct OpeningStep {
 
 struct LockRow {
     std::string_view symbol;      // art symbol the behaviour binds to ("BoxLock")
-    std::string_view solvedFlag;  // world flag: the only record that the lock was opened
+    state::FieldRef solvedFlag;   // world flag: the only record that the lock was opened
     std::string_view view;        // root frame label of the view that holds it
     std::string_view zone;        // zone whose close-up shows it as `box`
     std::string_view dialSymbol;  // art symbol of the dials d1 .. dN
     std::vector<int> targets;     // frame each dial must show, d1 first
-    std::vector<std::string_view> preconditions;  // world flags that must all be set
+    std::vector<state::FieldRef> preconditions;  // world flags that must all be set
     std::vector<OpeningStep> opening;
     int waitMs;     // from the winning click to the animation
     int animEnd;    // U: the animation's last frame, where input is given back
@@ -68,13 +69,13 @@ const LockRow* lockBySymbol(std::string_view symbol);
 // close-up (the TV, the lever) is a form A display without rewards.
 struct DisplayReward {
     std::string_view child;  // child of the display (form A) or of `mm` (form B)
-    std::string_view flag;   // taken flag, or the piece mark of a counted piece
+    state::FieldRef flag;    // taken flag, or the piece mark of a counted piece
 };
 
 struct DisplayRow {
     std::string_view symbol;      // art symbol of the display
     std::string_view faceSymbol;  // form B: symbol of `mm`; empty for form A
-    std::string_view flag;        // the mirrored flag: the container is open
+    state::FieldRef flag;         // the mirrored flag: the container is open
     std::string_view view;        // root frame label of the view it stands in
     std::string_view zone;        // zone whose furniture it sits on
     std::vector<DisplayReward> rewards;

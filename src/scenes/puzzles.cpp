@@ -1,5 +1,6 @@
 #include "scenes/puzzles.h"
 
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::scenes {
@@ -18,32 +19,32 @@ namespace {
 // One-click clips: frame 1 jumps to the rest state once the mark is set, else arms `cc`.
 
 constexpr FrameScript kMarbleRun[] = {
-    {.frame = 1, .when = {"click2"}, .next = toLabel("a3"),
-     .target = {.child = "cc", .handler = "cc_fun1", .mark = "click2", .to = toFrame(2)}},
+    {.frame = 1, .when = {F::click2}, .next = toLabel("a3"),
+     .target = {.child = "cc", .handler = "cc_fun1", .mark = F::click2, .to = toFrame(2)}},
     {.frame = 2, .step = Step::Lock},
     {.frame = 14, .step = Step::Unlock},
     {.frame = 15, .label = "a3", .step = Step::Rest},
 };
 
 constexpr FrameScript kNoticeTab5[] = {
-    {.frame = 1, .when = {"click5"}, .next = toLabel("a3"),
-     .target = {.child = "cc", .handler = "mcclick", .mark = "click5", .to = toFrame(2)}},
+    {.frame = 1, .when = {F::click5}, .next = toLabel("a3"),
+     .target = {.child = "cc", .handler = "mcclick", .mark = F::click5, .to = toFrame(2)}},
     {.frame = 2, .step = Step::Lock},
     {.frame = 10, .step = Step::Unlock},
-    {.frame = 11, .label = "a3", .step = Step::Rest, .sets = "hint6"},
+    {.frame = 11, .label = "a3", .step = Step::Rest, .sets = F::hint6},
 };
 
 constexpr FrameScript kNoticeTab6[] = {
-    {.frame = 1, .when = {"click6"}, .next = toLabel("a3"),
-     .target = {.child = "cc", .handler = "mcclick", .mark = "click6", .to = toFrame(2)}},
+    {.frame = 1, .when = {F::click6}, .next = toLabel("a3"),
+     .target = {.child = "cc", .handler = "mcclick", .mark = F::click6, .to = toFrame(2)}},
     {.frame = 2, .step = Step::Lock},
     {.frame = 5, .step = Step::Unlock},
-    {.frame = 6, .label = "a3", .step = Step::Rest, .sets = "hint7"},
+    {.frame = 6, .label = "a3", .step = Step::Rest, .sets = F::hint7},
 };
 
 constexpr FrameScript kLever[] = {
-    {.frame = 1, .when = {"click8"}, .next = toLabel("a3"),
-     .target = {.child = "cc", .handler = "mcc", .mark = "click8", .to = toFrame(2)}},
+    {.frame = 1, .when = {F::click8}, .next = toLabel("a3"),
+     .target = {.child = "cc", .handler = "mcc", .mark = F::click8, .to = toFrame(2)}},
     {.frame = 2, .step = Step::Lock},
     {.frame = 20, .step = Step::Unlock},
     {.frame = 21, .label = "a3", .step = Step::Rest},
@@ -51,16 +52,16 @@ constexpr FrameScript kLever[] = {
 
 // Frame 2 waits for the cloth (rule 48), which shows the board's hidden code `mm`.
 constexpr FrameScript kBoard[] = {
-    {.frame = 1, .when = {"click14"}, .next = toFrame(2),
-     .target = {.child = "cc", .handler = "mcc", .mark = "click14", .to = toFrame(2), .play = false}},
-    {.frame = 2, .marks = {{{"mm", "cut_hit"}}}},
+    {.frame = 1, .when = {F::click14}, .next = toFrame(2),
+     .target = {.child = "cc", .handler = "mcc", .mark = F::click14, .to = toFrame(2), .play = false}},
+    {.frame = 2, .marks = {{{"mm", F::cut_hit}}}},
 };
 
 // The three bubbles of item 35's close-up, one per close-up frame. Their place in the
 // sequence is the close-up's frame, so only the first one tests its mark.
 constexpr FrameScript kBubble1[] = {
-    {.frame = 1, .when = {"click4"}, .next = toFrame(2),
-     .target = {.child = "cc", .handler = "mcclick", .mark = "click4", .to = toFrame(2), .play = false}},
+    {.frame = 1, .when = {F::click4}, .next = toFrame(2),
+     .target = {.child = "cc", .handler = "mcclick", .mark = F::click4, .to = toFrame(2), .play = false}},
     {.frame = 2},
     {.frame = 3, .step = Step::Lock},
     {.frame = 117, .step = Step::Unlock, .call = Consume::stickfun},
@@ -82,14 +83,14 @@ constexpr FrameScript kBubble3[] = {
 // Item-triggered clips: a drop rule sets the flag and plays them on from frame 2 (3).
 
 constexpr FrameScript kCone[] = {
-    {.frame = 1, .when = {"cone_hit"}, .next = toLabel("a3")},
+    {.frame = 1, .when = {F::cone_hit}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
     {.frame = 34, .step = Step::Unlock},
     {.frame = 35, .label = "a3", .step = Step::Rest},
 };
 
 constexpr FrameScript kCombus[] = {
-    {.frame = 1, .when = {"combus_hit"}, .next = toLabel("a3")},
+    {.frame = 1, .when = {F::combus_hit}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
     {.frame = 10, .step = Step::Unlock},
     {.frame = 11, .label = "a3", .step = Step::Rest},
@@ -98,16 +99,16 @@ constexpr FrameScript kCombus[] = {
 // The laptop opens with a click (no mark: the next showing is closed again) and then
 // takes the fingerprint on frame 2.
 constexpr FrameScript kLaptop[] = {
-    {.frame = 1, .when = {"fingerprint_hit"}, .next = toLabel("a3"),
+    {.frame = 1, .when = {F::fingerprint_hit}, .next = toLabel("a3"),
      .target = {.child = "cc", .handler = "mcc", .to = toFrame(2), .play = false}},
-    {.frame = 2, .when = {"fingerprint_hit"}, .next = toLabel("a3")},
+    {.frame = 2, .when = {F::fingerprint_hit}, .next = toLabel("a3")},
     {.frame = 3, .step = Step::Lock},
     {.frame = 18, .step = Step::Unlock},
     {.frame = 19, .label = "a3", .step = Step::Rest},
 };
 
 constexpr FrameScript kFinalDoor[] = {
-    {.frame = 1, .when = {"finalkey_hit"}, .next = toLabel("a3")},
+    {.frame = 1, .when = {F::finalkey_hit}, .next = toLabel("a3")},
     {.frame = 2, .step = Step::Lock},
     {.frame = 4, .step = Step::Call, .ending = Ending::StopGame},
     {.frame = 96, .step = Step::Unlock},
@@ -168,7 +169,7 @@ void BallZone::onFrame(int frame) {
 
 void BallZone::mirror() {
     // The view picture and the close-up each carry their own `mm` (one per span).
-    if (Clip* mm = clip().child("mm")) mm->setVisible(MyVar::click2);
+    if (Clip* mm = clip().child("mm")) mm->setVisible(state::isSet(clip(), F::click2));
 }
 
 void DresserPicture::onFrame(int frame) {
@@ -177,9 +178,9 @@ void DresserPicture::onFrame(int frame) {
 
 void DresserPicture::mirror() {
     Clip* mm = clip().child("mm");
-    if (!mm || !MyVar::click1) return;
+    if (!mm || !state::isSet(clip(), F::click1)) return;
     mm->gotoAndStop(2);
-    if (Clip* sissor = mm->child("sissor"); sissor && MyVar::sissor_taken) sissor->setVisible(false);
+    if (Clip* sissor = mm->child("sissor"); sissor && state::isSet(clip(), F::sissor_taken)) sissor->setVisible(false);
 }
 
 }  // namespace escape::scenes

@@ -13,6 +13,7 @@
 
 #include "platform/clip.h"
 #include "state/consume.h"
+#include "state/my_var.h"
 
 namespace escape::scenes {
 
@@ -38,7 +39,7 @@ enum class Step {
 // A child shown exactly when a flag is set (an item already fitted into the close-up).
 struct Mark {
     std::string_view child;
-    std::string_view flag;
+    state::FieldRef flag;
 };
 
 // A click area armed on a waiting frame. Its click sets `mark` (if any) and sends the
@@ -46,7 +47,7 @@ struct Mark {
 struct ClickTarget {
     std::string_view child;    // instance name, e.g. "cc"
     std::string_view handler;  // the handler's name, also its listener key ("cc_fun1", "mcc")
-    std::string_view mark;     // click mark set by the click; may be empty
+    state::FieldRef mark;      // click mark set by the click; may be none
     Jump to;
     bool play = true;          // play on from `to`, or stop there
 };
@@ -56,7 +57,7 @@ struct ClickTarget {
 struct Handout {
     std::string_view clip;      // instance name, also the handler's stem (`sissor` -> `sissorFun`)
     int item = 0;               // inventory item id
-    std::string_view taken;     // its MyVar taken flag, or the piece mark of a counted piece
+    state::FieldRef taken;      // its taken flag, or the piece mark of a counted piece
     std::optional<state::Consume> consume;  // first removes the item used up
     std::string_view alsoHide;  // a part hidden with the item by the click; may be empty
     int piece = 0;              // which piece of the item's stack; 0 for a whole item
@@ -73,7 +74,7 @@ struct FrameScript {
     int frame = 1;
     std::string_view label;  // the art's label of this frame; the jumps use it
     Step step = Step::Wait;
-    std::array<std::string_view, 2> when{};  // Wait: all set -> jump to `next`
+    std::array<state::FieldRef, 2> when{};    // Wait: all set -> jump to `next`
     Jump next{};
     std::array<Mark, 2> marks{};
     ClickTarget target{};
@@ -81,7 +82,7 @@ struct FrameScript {
     Ending ending = Ending::None;            // Call/Rest: controller operation
     std::array<Handout, 3> items{};          // Rest
     Jump afterTaken{};                       // Rest: where to go once every item is taken
-    std::string_view sets{};                 // a flag set on entering the frame (hint marks)
+    state::FieldRef sets{};                  // a flag set on entering the frame (hint marks)
     int parentTo = 0;                        // Rest: the parent goes to this frame and stops
 };
 
@@ -122,10 +123,10 @@ private:
 // An item lying ready in `holder`, by instance name: hidden once its taken flag is set,
 // otherwise shown and armed so that a click on it runs `take`. A view's loose items, an
 // open lock's rewards and a close-up's hand-outs all lie ready this way.
-void armLyingItem(platform::Clip& holder, std::string_view child, std::string_view taken, const std::string& handler,
+void armLyingItem(platform::Clip& holder, std::string_view child, state::FieldRef taken, const std::string& handler,
                   platform::Listener take);
 // The click on a lying item: its flag is set, and it is hidden and disarmed.
-void pickUpLyingItem(platform::Clip& holder, std::string_view child, std::string_view taken,
+void pickUpLyingItem(platform::Clip& holder, std::string_view child, state::FieldRef taken,
                      std::string_view handler);
 
 // The script of `frame` in `row`, or null for a frame that only plays on.

@@ -9,78 +9,78 @@ namespace {
 // Each lock ties two zones: the one holding the lock retires when its rewards are taken,
 // the other as soon as the lock opens.
 constexpr ZoneRow kMainZones[] = {
-    {{"num6453"}},
-    {{"hand_taken"}},
-    {{"sissor_taken"}},
-    {{"tape_taken", "wire_taken"}},
-    {{"box_taken"}},
+    {{F::num6453}},
+    {{F::hand_taken}},
+    {{F::sissor_taken}},
+    {{F::tape_taken, F::wire_taken}},
+    {{F::box_taken}},
 };
 constexpr LooseItem kMainLoose[] = {
-    {"bottle", 7, "bottle_taken", "bottleFun"},
-    {"paper", 1, "paper_taken", "paperFun"},
+    {"bottle", 7, F::bottle_taken, "bottleFun"},
+    {"paper", 1, F::paper_taken, "paperFun"},
 };
 
 constexpr ZoneRow kF1Zones[] = {
-    {{"net_taken"}},
-    {{"plate_taken"}},
-    {{"cloves1_taken", "cloves2_taken"}},
-    {{"nmz"}},
-    {{"finalkey_hit"}},
+    {{F::net_taken}},
+    {{F::plate_taken}},
+    {{F::cloves1_taken, F::cloves2_taken}},
+    {{F::nmz}},
+    {{F::finalkey_hit}},
 };
 constexpr LooseItem kF1Loose[] = {
-    {"opener", 15, "opener_taken", "openerFun"},
-    {"cell", 11, "cell_taken", "cellFun"},
+    {"opener", 15, F::opener_taken, "openerFun"},
+    {"cell", 11, F::cell_taken, "cellFun"},
 };
 
 constexpr ZoneRow kF2Zones[] = {
-    {{"remote_taken"}},
-    {{"round1", "round2", "round3", "symbol1", "symbol2", "symbol3"}},
-    {{"paper1_taken"}},
-    {{"cutter_taken"}},
-    {{"symboldone"}},
-    {{"tablet_taken", "clue4_taken"}},
+    {{F::remote_taken}},
+    {{F::round1, F::round2, F::round3, F::symbol1, F::symbol2, F::symbol3}},
+    {{F::paper1_taken}},
+    {{F::cutter_taken}},
+    {{F::symboldone}},
+    {{F::tablet_taken, F::clue4_taken}},
 };
 constexpr LooseItem kF2Loose[] = {
-    {"battery", 17, "battery_taken", "batteryFun"},
+    {"battery", 17, F::battery_taken, "batteryFun"},
 };
 
 constexpr ZoneRow kF3Zones[] = {
-    {{"red_taken", "blue_taken", "yellow_taken"}},
-    {{"fingerpaper_taken"}},
-    {{"handle_taken"}},
-    {{"colordone1"}},
-    {{"knife_taken"}},
-    {{"laptop_taken"}},
+    {{F::red_taken, F::blue_taken, F::yellow_taken}},
+    {{F::fingerpaper_taken}},
+    {{F::handle_taken}},
+    {{F::colordone1}},
+    {{F::knife_taken}},
+    {{F::laptop_taken}},
 };
 constexpr LooseItem kF3Loose[] = {
-    {"brush", 30, "brush_taken", "brushFun"},
-    {"clue3", 44, "clue3_taken", "clue3Fun"},
-    {"cloth1", 28, "cloth1_taken", "cloth1Fun"},
-    {"cloth2", 29, "cloth2_taken", "cloth2Fun"},
+    {"brush", 30, F::brush_taken, "brushFun"},
+    {"clue3", 44, F::clue3_taken, "clue3Fun"},
+    {"cloth1", 28, F::cloth1_taken, "cloth1Fun"},
+    {"cloth2", 29, F::cloth2_taken, "cloth2Fun"},
 };
 
 constexpr ZoneRow kF4Zones[] = {
-    {{"key1_taken"}},
-    {{"combus_taken"}},
-    {{"bubble_taken"}},
-    {{"movedone"}},
-    {{"finalkey_taken"}},
+    {{F::key1_taken}},
+    {{F::combus_taken}},
+    {{F::bubble_taken}},
+    {{F::movedone}},
+    {{F::finalkey_taken}},
 };
 constexpr LooseItem kF4Loose[] = {
-    {"board", 55, "board_taken", "boardFun"},
+    {"board", 55, F::board_taken, "boardFun"},
 };
 
 constexpr ZoneRow kF5Zones[] = {
-    {{"symboldone1"}},
-    {{"food_taken"}},
-    {{"colordone"}},
-    {{"liquid_taken"}},
-    {{"cone_taken"}},
+    {{F::symboldone1}},
+    {{F::food_taken}},
+    {{F::colordone}},
+    {{F::liquid_taken}},
+    {{F::cone_taken}},
 };
 constexpr LooseItem kF5Loose[] = {
-    {"charger", 46, "charger_taken", "chargerFun"},
-    {"bowl", 42, "bowl_taken", "bowlFun"},
-    {"cup", 41, "cup_taken", "cupFun"},
+    {"charger", 46, F::charger_taken, "chargerFun"},
+    {"bowl", 42, F::bowl_taken, "bowlFun"},
+    {"cup", 41, F::cup_taken, "cupFun"},
 };
 
 using state::kHouseViews;
@@ -105,10 +105,10 @@ static_assert(oneZoneRowPerZone(), "every view of the house has one zone row per
 
 std::span<const ViewRow> viewTable() { return kViews; }
 
-bool zoneRetired(const ZoneRow& zone) {
-    for (std::string_view name : zone.retiredWhen) {
-        if (name.empty()) break;
-        if (!state::MyVar::isSet(name)) return false;
+bool zoneRetired(const state::MyVar& world, const ZoneRow& zone) {
+    for (state::FieldRef name : zone.retiredWhen) {
+        if (!name) break;
+        if (!world.isSet(name)) return false;
     }
     return true;
 }

@@ -7,19 +7,20 @@
 #include <string_view>
 
 #include "state/house_views.h"
+#include "state/my_var.h"
 
 namespace escape::scenes {
 
 // A zone stops reacting once every field named here is set (a counted piece mark set
 // to 1 counts as set).
 struct ZoneRow {
-    std::array<std::string_view, 6> retiredWhen;
+    std::array<state::FieldRef, 6> retiredWhen;
 };
 
 struct LooseItem {
     std::string_view name;     // instance name in the content clip, also the flag's stem
     int item;                  // item id handed to the bar
-    std::string_view flag;     // MyVar taken flag
+    state::FieldRef flag;      // its taken flag
     std::string_view handler;  // handler name, the listener key
 };
 
@@ -33,6 +34,6 @@ struct ViewRow {
 std::span<const ViewRow> viewTable();
 
 // True when every field the zone names is set in the world record.
-bool zoneRetired(const ZoneRow& zone);
+bool zoneRetired(const state::MyVar& world, const ZoneRow& zone);
 
 }  // namespace escape::scenes

@@ -60,6 +60,9 @@ public:
     void setupVideoAds();
     void requestVideoAd();
     void showVideoAd();
+    // Shows a video ad (the video break's or the walkthrough offer's); the game's sound
+    // is held until the video closes.
+    void playVideoAd(const platform::VideoAd& ad);
     void handleInterstitialEvent(const platform::VideoAdEvent& event);
 
     // The walkthrough offer hears of every video close, after the new request.

@@ -1,5 +1,6 @@
 #include "shell/ads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -20,22 +21,21 @@ namespace escape::shell {
 
 using platform::Clip;
 using platform::PointerEvent;
-using state::MyVar;
 
 Ads::Ads(GameContext& context)
     : ctx_(context),
+      stage_(context.stage),
       inventory_(std::make_unique<inventory::Inventory>(context.stage, v_, *this)),
       connectivity_(std::make_unique<services::Connectivity>(
-          context.stage, context.log, context.network,
+          context.stage, context.record, context.log, context.network,
           services::ConnectivityHooks{
               [this] { return v_.once; }, [this] { return v_.gametimeStart; },
-              [this] { ctx_.device.stopAllSound(); },
               [this] { adSchedule_->banner_new(); },
               [this] {
                   if (ctx_.endApplication) ctx_.endApplication();
               }})),
-      services_{context.stage,    v_,           context.adServices, context.settings,
-                context.log,      context.opener, [this] { ctx_.device.stopAllSound(); }},
+      services_{context.stage,    v_, context.record, context.adServices, context.settings,
+                context.log,      context.opener},
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
       rating_(std::make_unique<services::Rating>(services_)),
@@ -44,9 +44,10 @@ Ads::Ads(GameContext& context)
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
     adSchedule_->setupVideoAds();
+    context.stage.setAfterEachEvent([this] { saveIfProgressed(); });
 }
 
-Ads::~Ads() = default;
+Ads::~Ads() { stage_.setAfterEachEvent({}); }
 
 Clip* Ads::control(std::string_view name) const { return clip().child(name); }
 
@@ -96,6 +97,17 @@ void Ads::startUp() {
 
 void Ads::titleScreen() {
     clip().stop();
+    ctx_.stage.sound(platform::Sound::MusicTitle);
+    // Told once a program run, where the player decides between Continue and Play.
+    if (!repairTold_) {
+        repairTold_ = true;
+        if (const std::string repaired = SavedGame::repairMessage(ctx_.store); !repaired.empty()) {
+            std::string oneLine = repaired;
+            std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+            ctx_.log.write("saved game: " + oneLine);
+            storeWriter_.tell(repaired, SavedGame::repairMessage(ctx_.store, ctx_.stage.texts()));
+        }
+    }
     rating_->wireRateButton();
     wire(control("play_btn"), PointerEvent::Press, "playNow1", [this] { playNow1(); });
     Clip* load = control("loadbtn");
@@ -122,8 +134,10 @@ void Ads::viewFrame(int frame) {
         coomonfunscalls();
     }
     clip().stop();
+    // Once a run is in the house its music plays on from view to view.
+    ctx_.stage.sound(platform::Sound::MusicHouse);
     setArrowsFor(clip().currentLabel());
-    MyVar::lastFrame = frame;
+    ctx_.record.lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
     // Every view runs this; on the first view the call above has set `once` already.
     coomonfunscalls();
@@ -131,6 +145,7 @@ void Ads::viewFrame(int frame) {
 
 void Ads::endScreen() {
     clip().stop();
+    ctx_.stage.sound(platform::Sound::End);
     rating_->wireRateButton();
     v_.gametimeStart = false;
     v_.gameStatus = true;
@@ -143,19 +158,22 @@ void Ads::endScreen() {
 // ---- screen flow
 
 void Ads::playNow1() {
+    ctx_.stage.sound(platform::Sound::Press);
     storeWriter_.clear();
     clip().gotoAndStop("instrcutionpage");
 }
 
 void Ads::nxtpage() {
+    ctx_.stage.sound(platform::Sound::Press);
     v_.gametimeStart = true;
-    MyVar::monopen = true;
+    ctx_.record.monopen = true;
     adSchedule_->initAds();
     adSchedule_->showSmartBanner();
     clip().gotoAndStop("main");
 }
 
 void Ads::loadbtn_fun() {
+    ctx_.stage.sound(platform::Sound::Press);
     v_.gametimeStart = true;
     // timeCnt is not reset here: the load restores it.
     adSchedule_->startCountdown();
@@ -171,6 +189,8 @@ void Ads::loadbtn_fun() {
 }
 
 void Ads::allremovedfuns() {
+    // The last door is what calls this: its opening is heard.
+    ctx_.stage.sound(platform::Sound::Door);
     ctx_.stage.timers().clear(gid_);
     gid_ = 0;
     v_.gid = 0;
@@ -188,12 +208,13 @@ void Ads::detachControls() {
 }
 
 void Ads::playNow() {
+    ctx_.stage.sound(platform::Sound::Press);
     v_.gametimeStart = false;
     v_.gameStatus = false;
     adSchedule_->stopCountdown();
     adSchedule_->destroyAd();
     storeWriter_.clear();
-    MyVar::reset_fun();
+    ctx_.record.reset_fun();
     resetvaribl();
     clip().gotoAndStop("playpage");
 }
@@ -215,7 +236,7 @@ void Ads::resetvaribl() {
 void Ads::handleActivate() { ctx_.device.keepAwake(true); }
 
 void Ads::handleDeactivate() {
-    ctx_.device.stopAllSound();
+    ctx_.stage.holdSound(platform::SoundHold::Background, true);
     adSchedule_->freezeBreak();
     if (v_.gametimeStart) v_.timedeactive = true;
     if (v_.once) saveFun();
@@ -224,6 +245,8 @@ void Ads::handleDeactivate() {
 void Ads::onResume() {
     adSchedule_->resumeBreak();
     v_.timedeactive = false;
+    // The music comes back; an effect cut off by the background is not played again.
+    ctx_.stage.holdSound(platform::SoundHold::Background, false);
 }
 
 void Ads::handleKeys(const std::string& key) {
@@ -263,7 +286,9 @@ void Ads::setArrowsFor(std::string_view label) {
 
 void Ads::moveByArrow(Arrow arrow) {
     std::string_view target = arrowTarget(clip().currentLabel(), arrow);
-    if (!target.empty()) clip().gotoAndStop(target);
+    if (target.empty()) return;
+    ctx_.stage.sound(platform::Sound::Arrow);
+    clip().gotoAndStop(target);
 }
 
 void Ads::DisabledFunc() {
@@ -289,6 +314,7 @@ void Ads::raiseAbove(Clip& top, Clip& below) {
 }
 
 void Ads::pauseGame() {
+    ctx_.stage.sound(platform::Sound::Pause);
     Clip* overlay = control("pauseBg");
     Clip* button = control("pause_btn");
     if (!v_.gametimePause) {
@@ -355,8 +381,8 @@ void Ads::gametimer() {
     c.gametimeStart = v_.gametimeStart;
     c.timedeactive = v_.timedeactive;
     c.gametimePause = v_.gametimePause;
-    c.monVal = MyVar::monVal;
-    c.hintClicked = MyVar::Hint_clicked;
+    c.monVal = ctx_.record.monVal;
+    c.hintClicked = ctx_.record.Hint_clicked;
     c.adBreakShowing = adSchedule_->adBreakShowing();
     if (!countSecond(v_, c)) return;
     if (Clip* t = control("timer_txt")) t->setText(v_.min + ":" + v_.sec);
@@ -366,12 +392,26 @@ void Ads::gametimer() {
 
 void Ads::saveFun() {
     if (!v_.once) return;
-    SavedGame::writeAll(ctx_.store, v_, inventory_->counterInHand());
+    SavedGame::writeAll(ctx_.store, ctx_.record, v_, inventory_->counterInHand());
+    SavedGame::readProgress(ctx_.record, v_, inventory_->counterInHand(), savedProgress_);
     storeWriter_.flush();
 }
 
+void Ads::saveIfProgressed() {
+    SavedGame::readProgress(ctx_.record, v_, inventory_->counterInHand(), progressNow_);
+    if (progressNow_ == savedProgress_) return;
+    // Outside a run (the title, the end screen) there is nothing to save; what changed
+    // there is where the next run starts from.
+    if (!v_.once) {
+        savedProgress_.swap(progressNow_);
+        return;
+    }
+    saveFun();
+}
+
 void Ads::loadFun() {
-    SavedGame::readAll(ctx_.store, v_, [this](std::string_view line) { ctx_.log.write(line); });
+    SavedGame::readAll(ctx_.store, ctx_.record, v_, [this](std::string_view line) { ctx_.log.write(line); });
+    SavedGame::readProgress(ctx_.record, v_, {}, savedProgress_);
     // `once` is never saved: a loaded run always runs its set-up again when its view shows,
     // even if a damaged store claims otherwise.
     v_.once = false;

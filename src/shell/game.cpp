@@ -29,6 +29,8 @@ constexpr RegisterFn kBehaviours[] = {
 
 // Held down, it outlines what still reacts in the view.
 constexpr std::string_view kRevealKey = "h";
+// Mutes all sound, and a second press brings back what was on.
+bool isMuteKey(std::string_view name) { return name == "m" || name == "M"; }
 
 }  // namespace
 
@@ -38,11 +40,10 @@ Game::Game(const GameConfig& config, platform::DebugLog& log)
       store_([&log](std::string_view line) { log.write(line); }),
       settings_(services::Settings::defaults(config.assets)),
       opener_(log, config.opener),
-      keptValues_(store_, [&log](std::string_view line) { log.write(line); }) {}
+      keptValues_(store_, [&log](std::string_view line) { log.write(line); }),
+      sound_(config.sound ? *config.sound : silence_, keptValues_, log) {}
 
-Game::~Game() {
-    if (state::MyVar::so == &store_) state::MyVar::so = nullptr;
-}
+Game::~Game() = default;
 
 std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog& log, Device& device,
                                    platform::NetworkInfo* network, std::string& error) {
@@ -59,6 +60,9 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         auto library = std::make_shared<platform::ArtLibrary>();
         platform::LoadResult loaded = platform::loadArtLibrary(config.assets, *library);
         if (loaded.ok) loaded = platform::checkExpectations(*library, gameArtExpectations());
+        if (loaded.ok) {
+            if (std::string fonts = checkFonts(config.assets); !fonts.empty()) loaded = {false, std::move(fonts)};
+        }
         if (!loaded.ok) {
             error = "the art library in " + config.assets + " is broken: " + loaded.error;
             return nullptr;
@@ -66,13 +70,14 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         game->library_ = std::move(library);
     }
     game->stage_ = std::make_unique<platform::Stage>(*game->library_, log);
+    game->stage_->setSoundCues(&game->sound_);
     Game* self = game.get();
     services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
                              : config.adsEnabled ? services::AdsMode::House
                                                  : services::AdsMode::None;
     game->adServices_ = services::makeAdServices(mode, *game->stage_, game->opener_, game->settings_,
                                                   game->keptValues_);
-    game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->store_, log, device, network,
+    game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->record_, game->store_, log, device, network,
                                                                [self] { self->quit(); }, *game->adServices_,
                                                                game->settings_, game->opener_});
     game->languages_ = std::make_unique<Languages>(config.assets, game->keptValues_, *game->stage_, log);
@@ -91,20 +96,31 @@ void Game::registerBehaviours() {
                                   [&row](platform::Clip&) { return std::make_unique<scenes::ViewContent>(row); });
     }
     for (auto part : kBehaviours) part(*stage_);
+    registerSoundControls(*stage_, sound_);
     Languages& languages = *languages_;
     stage_->registerBehaviour("LanguageButton",
                               [&languages](platform::Clip&) { return std::make_unique<LanguageButton>(languages); });
 }
 
 void Game::start() {
-    // A new program: the world record starts from its initial values.
-    state::MyVar::reset_fun();
-    state::MyVar::lastFrame = 0;
+    // The world record is this game's own, at its initial values since construction.
     if (!store_.open(config_.storePath)) log_.write("saved game: no storage at " + config_.storePath);
-    state::MyVar::so = &store_;
+    holdStoreFile();
+    store_.onFileReplaced([this] { holdStoreFile(); });
+    record_.so = &store_;
+    sound_.loadSettings();
     languages_->start(config_.language, config_.systemLanguages);
     stage_->setTouchMode(config_.touch);
     stage_->start("Root");
+}
+
+void Game::holdStoreFile() {
+    // The lock taken at creation holds the file that stood there then; the store may have
+    // made its file since, or put a rebuilt one in its place.
+    std::string message;
+    if (storeLock_.held() && storeLock_.holdFile(config_.storePath, message) == platform::StoreLock::Result::InUse) {
+        log_.write("saved game: " + message);
+    }
 }
 
 Ads* Game::controller() const {
@@ -127,6 +143,10 @@ void Game::lifecycle(platform::Lifecycle event) {
 
 void Game::key(const std::string& name) {
     if (name == kRevealKey && stage_->touchMode()) stage_->holdReveal(platform::Stage::RevealHolder::Key, true);
+    if (isMuteKey(name)) {
+        sound_.toggleMute();
+        showSoundSettings(*stage_, sound_);
+    }
     if (Ads* ads = controller(); ads && ads->lifecycleAttached()) ads->handleKeys(name);
 }
 

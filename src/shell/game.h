@@ -12,6 +12,7 @@
 #include "platform/local_store.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "platform/sound.h"
 #include "platform/stage.h"
 #include "platform/store_lock.h"
 #include "shell/ads.h"
@@ -20,6 +21,8 @@
 #include "services/settings.h"
 #include "shell/device.h"
 #include "shell/language.h"
+#include "shell/sound_director.h"
+#include "state/my_var.h"
 
 namespace escape::shell {
 
@@ -39,6 +42,9 @@ struct GameConfig {
     // The system's languages in order of preference (LANG and the like, the browser's
     // list); empty: English unless chosen.
     std::vector<std::string> systemLanguages;
+    // What plays the game's sound (SDL_mixer in the window, Web Audio in the page); null:
+    // nothing is played, and the game's sound director still notes what it started.
+    platform::SoundOutput* sound = nullptr;
     // An art library already loaded and checked by an earlier game of this process; null:
     // load it from `assets`. The dead-end check restarts the game often and shares one.
     std::shared_ptr<const platform::ArtLibrary> art;
@@ -76,28 +82,36 @@ public:
 
     platform::Stage& stage() { return *stage_; }
     platform::LocalStore& store() { return store_; }
+    // The world record of this game: every flag and counter of the house.
+    state::MyVar& record() { return record_; }
+    const state::MyVar& record() const { return record_; }
     Ads* controller() const;
     const GameConfig& config() const { return config_; }
     std::shared_ptr<const platform::ArtLibrary> art() const { return library_; }
     services::AdServiceSet& adServices() { return *adServices_; }
     const services::Settings& settings() const { return settings_; }
     Languages& languages() { return *languages_; }
+    SoundDirector& sound() { return sound_; }
     // Every address the game opened, in order.
     const std::vector<std::string>& openedAddresses() const { return opener_.opened(); }
 
 private:
     Game(const GameConfig& config, platform::DebugLog& log);
     void registerBehaviours();
+    void holdStoreFile();
 
     GameConfig config_;
     platform::DebugLog& log_;
     std::shared_ptr<const platform::ArtLibrary> library_;
+    state::MyVar record_;
     platform::StoreLock storeLock_;  // held from creation to the end: one game per store
     platform::LocalStore store_;
     services::Settings settings_;
     services::LoggedAddressOpener opener_;
     // What the outside services keep across starts, beside the saved game in its file.
     services::StoreKeptValues keptValues_;
+    platform::SilentSoundOutput silence_;  // the output when the front end gives none
+    SoundDirector sound_;  // before the stage: its clips tell it what to play
     // Outlives the stage: the controller on the root detaches its handlers when it goes.
     std::unique_ptr<services::AdServiceSet> adServices_;
     std::unique_ptr<platform::Stage> stage_;

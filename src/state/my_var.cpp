@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 
 namespace escape::state {
 
@@ -9,12 +10,12 @@ namespace {
 
 enum class Role { Saved, Kept, Service };
 
-constexpr MyVar::Field makeField(std::string_view name, bool* flag, int initial, Role role) {
+constexpr MyVar::Field makeField(std::string_view name, bool MyVar::*flag, int initial, Role role) {
     return {name, MyVar::FieldType::Flag, initial, role != Role::Service, role == Role::Kept,
             flag, nullptr};
 }
 
-constexpr MyVar::Field makeField(std::string_view name, int* number, int initial, Role role) {
+constexpr MyVar::Field makeField(std::string_view name, int MyVar::*number, int initial, Role role) {
     return {name, MyVar::FieldType::Number, initial, role != Role::Service, role == Role::Kept,
             nullptr, number};
 }
@@ -25,6 +26,7 @@ constexpr MyVar::Field kFields[] = {ESCAPE_MYVAR_FIELDS(ESCAPE_MYVAR_ROW)};
 #undef ESCAPE_MYVAR_ROW
 
 constexpr std::size_t kFieldCount = std::size(kFields);
+static_assert(kFieldCount < FieldRef::kNone, "a handle holds a field's place in one byte");
 
 // Field indices sorted by name, for lookup by scripts and the saved game.
 const std::array<const MyVar::Field*, kFieldCount>& byName() {
@@ -40,18 +42,20 @@ const std::array<const MyVar::Field*, kFieldCount>& byName() {
 
 }  // namespace
 
-bool MyVar::isSet(std::string_view name) {
-    const Field* f = name.empty() ? nullptr : find(name);
-    return f && f->get() != 0;
+std::string_view FieldRef::name() const { return valid() ? MyVar::field(*this).name : std::string_view(); }
+
+std::ostream& operator<<(std::ostream& out, FieldRef ref) {
+    return out << (ref ? ref.name() : std::string_view("(no field)"));
 }
 
-void MyVar::mark(std::string_view name) {
-    if (const Field* f = name.empty() ? nullptr : find(name)) f->set(1);
+FieldRef MyVar::handle(std::string_view name) {
+    const Field* f = find(name);
+    return f ? FieldRef(static_cast<FieldId>(f - kFields)) : FieldRef();
 }
 
 void MyVar::reset_fun() {
-    for (const Field& field : kFields) {
-        if (!field.keptByReset) field.set(field.initial);
+    for (const Field& row : kFields) {
+        if (!row.keptByReset) row.set(*this, row.initial);
     }
 }
 

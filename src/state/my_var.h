@@ -1,8 +1,21 @@
-// The world record: every flag and counter of one game, reachable by name from the
-// controller and from every clip. One field list below declares each field once; the
-// table built from it drives reset, lookup by name and the saved game.
+// The world record: every flag and counter of one game. One field list below declares
+// each field once; the table built from it drives reset, lookup by name, the saved game
+// and one typed handle per field.
+//
+// Naming a field: code and tables use the handle `F::<name>`, spelt exactly as the field
+// (`F::bottle_taken`, `F::hint1`, `F::RoundCount`), so a misspelt flag fails to compile.
+// A table row holds a `state::FieldRef` (default: no field); `record.isSet(F::x)`,
+// `record.mark(F::x)` and `record.at(F::x)` (bool& or int&) reach the value. Only a name
+// that comes from outside the code (a script, the saved game, the art) is looked up, once,
+// with `MyVar::find(name)` or `MyVar::handle(name)`.
+//
+// The record is one instance owned by the game (shell::Game); the controller hands it
+// out (state::Controller::record()) and a clip reaches it as `state::recordOf(clip)`.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <string_view>
 
@@ -123,55 +136,123 @@ namespace escape::state {
 #define ESCAPE_MYVAR_CTYPE_Flag bool
 #define ESCAPE_MYVAR_CTYPE_Number int
 
+// Every field's place in the table, in declaration order.
+enum class FieldId : std::uint8_t {
+#define ESCAPE_MYVAR_ID(type, name, initial, role) name,
+    ESCAPE_MYVAR_FIELDS(ESCAPE_MYVAR_ID)
+#undef ESCAPE_MYVAR_ID
+};
+
+// A handle on one field of the record, for the tables of the game (locks, pickups, steps,
+// views): the field's place in the record's table, or none. Tables name fields through
+// `F::<name>` below, never by a string, so that a misspelt flag fails to compile.
+struct FieldRef {
+    static constexpr std::uint8_t kNone = 0xFF;
+    std::uint8_t slot = kNone;
+
+    constexpr FieldRef() = default;
+    constexpr FieldRef(FieldId id) : slot(static_cast<std::uint8_t>(id)) {}
+
+    constexpr bool valid() const { return slot != kNone; }
+    constexpr explicit operator bool() const { return valid(); }
+    constexpr std::size_t index() const { return slot; }
+    constexpr FieldId id() const { return static_cast<FieldId>(slot); }
+    // The field's name as scripts, the saved game and the art spell it; empty for none.
+    std::string_view name() const;
+    friend constexpr bool operator==(FieldRef, FieldRef) = default;
+};
+
+// Writes the field's name, for logs and test messages.
+std::ostream& operator<<(std::ostream& out, FieldRef ref);
+
+// The typed handles: F::bottle_taken is a FlagRef, F::RoundCount a NumberRef.
+template <class T>
+struct TypedFieldRef : FieldRef {
+    using value_type = T;
+    constexpr TypedFieldRef() = default;
+    constexpr explicit TypedFieldRef(FieldId id) : FieldRef(id) {}
+};
+using FlagRef = TypedFieldRef<bool>;
+using NumberRef = TypedFieldRef<int>;
+
+// One handle per field, spelt as the field: `F::bottle_taken`, `F::hint1`, `F::TopCount`.
+namespace F {
+#define ESCAPE_MYVAR_HANDLE(type, name, initial, role) inline constexpr type##Ref name{FieldId::name};
+ESCAPE_MYVAR_FIELDS(ESCAPE_MYVAR_HANDLE)
+#undef ESCAPE_MYVAR_HANDLE
+}  // namespace F
+
 class MyVar {
 public:
     enum class FieldType { Flag, Number };
 
-    // One row of the record's table. `flag` or `number` points at the field, the other
-    // is null.
+    // One row of the record's table. `flag` or `number` names the member, the other is
+    // null; the row reads and writes that member of a given record.
     struct Field {
         std::string_view name;
         FieldType type;
         int initial;       // false/true as 0/1 for flags
         bool saved;        // part of the saved game
         bool keptByReset;  // reset_fun leaves it alone
-        bool* flag;
-        int* number;
+        bool MyVar::*flag;
+        int MyVar::*number;
 
         // Flags read as 0 or 1; setting a flag stores value != 0.
-        int get() const { return flag ? (*flag ? 1 : 0) : *number; }
-        void set(int value) const {
+        int get(const MyVar& record) const { return flag ? (record.*flag ? 1 : 0) : record.*number; }
+        void set(MyVar& record, int value) const {
             if (flag) {
-                *flag = value != 0;
+                record.*flag = value != 0;
             } else {
-                *number = value;
+                record.*number = value;
             }
         }
     };
 
-    MyVar() = delete;
+    // A record as at program start: every field at its initial value, no store.
+    MyVar() = default;
+    // One record per game: a copy would be a second world that nothing saves.
+    MyVar(const MyVar&) = delete;
+    MyVar& operator=(const MyVar&) = delete;
 
-#define ESCAPE_MYVAR_DECLARE(type, name, initial, role) \
-    static inline ESCAPE_MYVAR_CTYPE_##type name = initial;
+#define ESCAPE_MYVAR_DECLARE(type, name, initial, role) ESCAPE_MYVAR_CTYPE_##type name = initial;
     ESCAPE_MYVAR_FIELDS(ESCAPE_MYVAR_DECLARE)
 #undef ESCAPE_MYVAR_DECLARE
 
     // The saved game's store, opened by the game at start; not owned, never reset.
-    static inline platform::LocalStore* so = nullptr;
+    platform::LocalStore* so = nullptr;
 
     // Back to the initial values for a new game, service flags included; `so` and
     // `lastFrame` stay.
-    static void reset_fun();
+    void reset_fun();
+
+    // The field holds a nonzero value; false for no field.
+    bool isSet(FieldRef ref) const { return ref && field(ref).get(*this) != 0; }
+    // Sets the field to 1; no field changes nothing.
+    void mark(FieldRef ref) {
+        if (ref) field(ref).set(*this, 1);
+    }
+    int get(FieldRef ref) const { return field(ref).get(*this); }
+    void set(FieldRef ref, int value) { field(ref).set(*this, value); }
+    // Typed access: a flag's bool, a number's int.
+    bool& at(FlagRef ref) { return this->*field(ref).flag; }
+    int& at(NumberRef ref) { return this->*field(ref).number; }
+    bool at(FlagRef ref) const { return this->*field(ref).flag; }
+    int at(NumberRef ref) const { return this->*field(ref).number; }
 
     // Every field in declaration order.
     static std::span<const Field> fields();
-    // The field called `name` (exact spelling), or null.
+    // The field called `name` (exact spelling), or null. Only names from outside the
+    // code (a script, the saved game, the art) are looked up; the code uses `F::<name>`.
     static const Field* find(std::string_view name);
-    // The field called `name` holds a nonzero value (a set flag, a counted piece picked
-    // up); false for an empty or unknown name.
-    static bool isSet(std::string_view name);
-    // Sets the field called `name` to 1; an empty or unknown name changes nothing.
-    static void mark(std::string_view name);
+    // The handle of the field called `name`, or none.
+    static FieldRef handle(std::string_view name);
+    // The row of a handle's field; `ref` must be valid.
+    static const Field& field(FieldRef ref) { return fields()[ref.index()]; }
 };
 
 }  // namespace escape::state
+
+namespace escape {
+// Every subsystem names a field as `F::<name>`.
+namespace F = state::F;
+}  // namespace escape

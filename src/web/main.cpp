@@ -43,7 +43,6 @@ constexpr std::int64_t kMaxStepUs = 250'000;
 class PageDevice : public escape::shell::Device {
 public:
     void keepAwake(bool) override {}
-    void stopAllSound() override {}
 };
 
 // Outbound addresses open in a new tab. The walkthrough pages ship beside the game's own
