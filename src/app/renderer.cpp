@@ -509,6 +509,22 @@ void Renderer::fillPath() {
 
 // ---- text
 
+namespace {
+// Lines break only at spaces, never inside a word (as the page breaks them): a text with a
+// word wider than its box stays on one line, which the legibility test reports.
+bool everyWordFits(TTF_Font* f, const std::string& text, int width) {
+    std::string word;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = std::min(text.find(' ', start), text.size());
+        word.assign(text, start, end - start);
+        int w = 0;
+        if (!word.empty() && (TTF_SizeUTF8(f, word.c_str(), &w, nullptr) != 0 || w > width)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+}  // namespace
+
 TTF_Font* Renderer::font(int pixelSize, bool bold) {
     FontKey key{pixelSize, bold};
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
@@ -551,7 +567,7 @@ const Renderer::TextEntry* Renderer::textEntry(const DrawCommand& cmd) {
         SDL_Surface* surface = nullptr;
         int lineWidth = 0;
         bool wraps = wrapWidth > 0 && TTF_SizeUTF8(f, cmd.text->c_str(), &lineWidth, nullptr) == 0 &&
-                     lineWidth > wrapWidth;
+                     lineWidth > wrapWidth && everyWordFits(f, *cmd.text, wrapWidth);
         if (multiline || wraps) {
             TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                        : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
