@@ -258,7 +258,7 @@ TEST_F(Gate, BeforeARunTheCheckNeverClosesTheGate) {
     };
     const Case cases[] = {{"the splash", 0, true}, {"the title", 0, false}, {"the instructions", 1, false}};
     for (const Case& c : cases) {
-        boot(/*networkUp=*/false);
+        ASSERT_NO_FATAL_FAILURE(boot(/*networkUp=*/false));
         if (!c.atSplash) {
             toTitle();
             if (c.clicks == 1) click("play_btn");
@@ -273,7 +273,7 @@ TEST_F(Gate, BeforeARunTheCheckNeverClosesTheGate) {
 }
 
 TEST_F(Gate, ANewGameStartedOfflineShowsTheNoticeAfterTwoSecondsAndTheClockStandsStill) {
-    boot(/*networkUp=*/false);
+    ASSERT_NO_FATAL_FAILURE(boot(/*networkUp=*/false));
     toTitle();
     click("play_btn");
     EXPECT_FALSE(noticeShown()) << "the instructions";
@@ -307,7 +307,7 @@ TEST_F(Gate, DuringPlayTheGateFollowsTheNetwork) {
         {"a drop long enough for the notice", 5000, true},
     };
     for (const Case& c : cases) {
-        boot(/*networkUp=*/true);
+        ASSERT_NO_FATAL_FAILURE(boot(/*networkUp=*/true));
         toTitle();
         click("play_btn");
         click("next_btns");
@@ -328,7 +328,7 @@ TEST_F(Gate, DuringPlayTheGateFollowsTheNetwork) {
 }
 
 TEST_F(Gate, AContinuedGameStartedOfflineShowsNothingUntilTheNetworkChanges) {
-    boot(/*networkUp=*/true);
+    ASSERT_NO_FATAL_FAILURE(boot(/*networkUp=*/true));
     toTitle();
     click("play_btn");
     click("next_btns");
@@ -354,7 +354,7 @@ TEST_F(Gate, AContinuedGameStartedOfflineShowsNothingUntilTheNetworkChanges) {
 }
 
 TEST_F(Gate, OkEndsTheApplicationAndTheRunIsSaved) {
-    boot(/*networkUp=*/true);
+    ASSERT_NO_FATAL_FAILURE(boot(/*networkUp=*/true));
     toTitle();
     click("play_btn");
     click("next_btns");

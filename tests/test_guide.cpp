@@ -20,6 +20,7 @@
 #include "inventory/catalogue.h"
 #include "new_game_fixture.h"
 #include "scenes/lock_table.h"
+#include "state/house_views.h"
 #include "state/my_var.h"
 
 namespace {
@@ -231,6 +232,34 @@ TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     EXPECT_EQ(hint.tiers[1],
               "The marble run wants the red, yellow and blue balls from the toy chest");
     EXPECT_EQ(hint.tiers[2], "Drop the red, yellow and blue balls on the marble run");
+}
+
+TEST(Hints, AskedFromAnotherRoomTheHintNamesTheRoomOfItsStep) {
+    // Along the whole plan, a hint asked in a room where nothing is left to do sends the
+    // player to the room of the step it gives, not to the room the player stands in.
+    WorldBits world = worldWith({});
+    int elsewhere = 0;
+    for (int guard = 0; guard < 400; ++guard) {
+        auto plan = planner().plan(world, "main");
+        ASSERT_TRUE(plan.ok()) << plan.impossible;
+        if (plan.steps.empty()) break;
+        for (const escape::state::HouseView& v : escape::state::kHouseViews) {
+            auto hint = escape::guide::hintFor(world, v.label, nullptr);
+            ASSERT_NE(hint.step, nullptr) << v.label;
+            const Step& s = *hint.step;
+            if (s.view == v.label || !s.examine.empty()) continue;  // in this room, or in the bag
+            ++elsewhere;
+            const std::string stepRoom(escape::guide::roomName(s.view));
+            const std::string here(escape::guide::roomName(v.label));
+            // The first tier says where to look; a clue may well stand in the player's room.
+            EXPECT_NE(hint.tiers[0].find(stepRoom), std::string::npos)
+                << "asked in the " << here << ", the hint for " << s.id << ": " << hint.tiers[0];
+            EXPECT_EQ(hint.tiers[0].find(here), std::string::npos)
+                << "asked in the " << here << ", the hint for " << s.id << ": " << hint.tiers[0];
+        }
+        for (auto n : plan.steps.front()->sets) world.set(n.index());
+    }
+    EXPECT_GT(elsewhere, 20) << "the walk met too few hints for another room to tell";
 }
 
 class WalkthroughPageIn : public ::testing::TestWithParam<std::string> {};

@@ -31,6 +31,7 @@ using escape::inventory::BarLayout;
 using platform::Clip;
 using state::MyVar;
 using state::Consume;
+namespace F = escape::state::F;
 
 // The shipped inventory art under a one-frame root, with the controller's input lock
 // played by the root's pointer switches as the game does.
@@ -243,6 +244,53 @@ TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHold
             EXPECT_FLOAT_EQ(icon(c.item).y(), c.item == 9 ? anchor(1).y() : 1500);
             EXPECT_EQ(values.array, (std::vector<int>{1, 7}));
         }
+        stage.advanceMs(400);
+    }
+}
+
+// Each operation, by name, and the one item it takes out of the bar once its condition
+// holds: a row naming a wrong item removes another player's item and leaves its own.
+TEST_F(InventoryTest, EveryConsumeOperationRemovesItsOwnItemAndNoOther) {
+    struct Row {
+        Consume op;
+        int item;
+        std::vector<state::FlagRef> gate;  // set before the call so that it removes
+    };
+    const Row rows[] = {
+        {Consume::RoundTakeFun, 9, {}},   {Consume::SymbolTakeFun, 10, {}},
+        {Consume::StickTakeFun, 21, {}},  {Consume::NailTakeFun, 48, {}},
+        {Consume::redfun, 24, {F::nmz}},  {Consume::bluefun, 23, {F::nmz}},
+        {Consume::yellowfun, 25, {F::nmz}},
+        {Consume::knifefun, 31, {F::knife1_hit, F::knife2_hit, F::knife3_hit}},
+        {Consume::sissorfun, 6, {F::sissor1_hit, F::sissor2_hit}},
+        {Consume::stickfun, 15, {F::num536}},
+        {Consume::boxfun, 5, {}},         {Consume::bobblefun, 35, {}},
+        {Consume::platefun, 38, {}},      {Consume::clothfun, 29, {}},
+        {Consume::sheetfun, 40, {}},      {Consume::cupfun, 41, {}},
+        {Consume::keyfun, 26, {}},        {Consume::laptopfun, 32, {}},
+        {Consume::h2sfun, 39, {}},        {Consume::bowlfun, 42, {}},
+        {Consume::batteryfun, 56, {}},    {Consume::cellfun, 11, {}},
+        {Consume::mobilefun, 43, {}},     {Consume::cluefun, 44, {}},
+        {Consume::remotefun, 16, {}},     {Consume::tabletfun, 20, {}},
+        {Consume::celofun, 3, {}},        {Consume::handfun, 2, {}},
+        {Consume::clue1fun, 45, {}},      {Consume::boardfun, 55, {}},
+        {Consume::tempfun, 19, {}},
+    };
+    ASSERT_EQ(std::size(rows), state::kConsumeCount) << "one row per operation";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(state::consumeName(row.op)) + " removes item " + std::to_string(row.item));
+        myVar().reset_fun();
+        for (state::FlagRef f : row.gate) myVar().at(f) = true;
+        // The item among neighbours that no operation of this row may touch.
+        const int before = row.item == 1 ? 7 : 1;
+        const int after = row.item == 12 ? 13 : 12;
+        values.array = {before, row.item, after};
+        inv.restoreLayout();
+
+        inv.consume(row.op);
+        stage.advanceMs(20);
+        EXPECT_FALSE(inv.bar().contains(row.item));
+        EXPECT_EQ(values.array, (std::vector<int>{before, after}));
         stage.advanceMs(400);
     }
 }

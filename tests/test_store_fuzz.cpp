@@ -295,7 +295,7 @@ TEST_F(StoreFuzz, TheGameStartsOnEveryDamagedCopyAndContinuesTheReadableOnes) {
         }
         SCOPED_TRACE("copy " + std::to_string(i));
         placeFile(bytes);
-        reboot();
+        ASSERT_NO_FATAL_FAILURE(reboot());
         if (HasFatalFailure()) return;
         h->wait(5000);
         idle();

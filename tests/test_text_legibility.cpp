@@ -21,11 +21,15 @@
 #include <vector>
 
 #include "app/offscreen.h"
+#include "guide/steps.h"
+#include "inventory/answers.h"
+#include "scenes/puzzles.h"
 #include "platform/art.h"
 #include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/stage.h"
 #include "platform/text_catalogue.h"
+#include "state/house_views.h"
 
 namespace escape::app {
 namespace {
@@ -467,6 +471,91 @@ TEST(ShippedFonts, HaveEveryCharacterOfEveryLanguage) {
         EXPECT_TRUE(lacking.empty()) << file << " lacks" << names;
     }
     TTF_Quit();
+}
+
+// The lines play writes into the art's text fields, each judged on the screen that shows
+// it: every answer over its plate in a view, every room name on each arrow, the end
+// screen's count of the locks opened.
+TEST_P(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
+    // Each line in English, and as the language in use shows it.
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const platform::Texts& texts = stage.texts();
+    auto looked = [&](std::string_view english) {
+        return std::pair{std::string(english), std::string(texts.tr(english))};
+    };
+    Lines answers = {looked(inventory::kNoUseHere), looked(inventory::kLookCloserFirst),
+                     looked(inventory::kLockStillHeld)};
+    for (const inventory::RefusalReason& r : inventory::refusalReasons()) answers.push_back(looked(r.line));
+    // The longest the game writes: the sideboard takes the three balls.
+    const int balls[] = {24, 25, 23};
+    answers.emplace_back(inventory::usedUpLine(balls), inventory::usedUpLine(balls, texts));
+    Lines rooms;
+    for (const state::HouseView& v : state::kHouseViews) rooms.push_back(looked(guide::roomName(v.label)));
+
+    // The marble run's caption with every choice of balls in their holes.
+    Lines captions;
+    for (int placed = 0; placed < 8; ++placed) {
+        const std::array<bool, 3> in = {(placed & 1) != 0, (placed & 2) != 0, (placed & 4) != 0};
+        captions.emplace_back(scenes::marbleRunCaption(in), scenes::marbleRunCaption(in, texts));
+    }
+
+    struct Field {
+        int frame;             // the root's frame that shows it
+        std::string path;      // the text field, from the root
+        std::string plate;     // what is drawn under it and shows with it; may be empty
+        const Lines* lines;
+        std::vector<std::pair<std::string, int>> open = {};  // clips sent to a frame first, in order
+    };
+    Lines counts;
+    for (const char* opened : {"0", "16"}) {
+        counts.emplace_back(platform::fillIn("Locks opened: {1} of {2}", {opened, "16"}),
+                            platform::fillIn(texts.tr("Locks opened: {1} of {2}"), {opened, "16"}));
+    }
+    const Field fields[] = {
+        {4, "answerText", "answerPlate", &answers},
+        {4, "Right_btn.label", "Right_btn.labelPlate", &rooms},
+        {4, "Left_btn.label", "Left_btn.labelPlate", &rooms},
+        {4, "Up_btn.label", "Up_btn.labelPlate", &rooms},
+        {10, "locksOpened", "", &counts},
+        {5, "dor2.dor.m4.box.holes.caption", "", &captions, {{"dor2.dor.m4", 2}, {"dor2.dor.m4.box", 15}}},
+    };
+    std::vector<std::string> faults;
+    DrawList list;
+    for (const Field& f : fields) {
+        for (const auto& [english, text] : *f.lines) {
+            std::unique_ptr<Clip> root = stage.create(library.find("Root"), "root");
+            root->gotoAndStop(f.frame);
+            for (const auto& c : root->children())
+                if (c->symbolName() == "BlackTween") c->setVisible(false);
+            for (const auto& [path, frame] : f.open) {
+                Clip* c = root->find(path);
+                ASSERT_NE(c, nullptr) << path;
+                c->gotoAndStop(frame);
+                if (Clip* parent = c->parent()) parent->bringToFront(*c);
+            }
+            Clip* field = root->find(f.path);
+            ASSERT_NE(field, nullptr) << f.path;
+            field->setText(english, text);
+            field->setVisible(true);
+            if (Clip* plate = f.plate.empty() ? nullptr : root->find(f.plate)) plate->setVisible(true);
+            list.clear();
+            platform::collectDrawList(*root, list);
+            bool drawn = false;
+            for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                if (list.commands[i].text != &field->shownText()) continue;
+                drawn = true;
+                if (std::string fault = judge(list, i); !fault.empty())
+                    faults.push_back(f.path + ": \"" + text + "\" " + fault);
+            }
+            if (!drawn) faults.push_back(f.path + ": \"" + text + "\" is not drawn");
+        }
+    }
+    std::string all;
+    for (const auto& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " lines a player cannot read in " << GetParam() << ":" << all;
+    std::string missing;
+    for (const std::string& m : texts.missing()) missing += "\n  " + m;
+    EXPECT_TRUE(texts.missing().empty()) << "lines without a translation in " << GetParam() << ":" << missing;
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ DeadEndCheck::~DeadEndCheck() {
 
 bool DeadEndCheck::freshGame(std::string& error) {
     // From the end screen Play again clears the saved game: the title of a new program.
-    if (harness_ && !harness_->game().finished()) {
+    if (harness_ && harness_->booted() && !harness_->game().finished()) {
         std::string e;
         if (harness_->value("root.label", e) == "finalpages" &&
             harness_->click("again_btn", 1, e) && harness_->idle(e))
@@ -245,7 +245,10 @@ bool DeadEndCheck::freshGame(std::string& error) {
     // The art is loaded once; every restart of every state shares it.
     config.art = art_;
     harness_ = std::make_unique<GameHarness>(config);
-    if (!harness_->boot(error)) return false;
+    if (!harness_->boot(error)) {
+        harness_.reset();
+        return false;
+    }
     if (!art_) {
         art_ = harness_->game().art();
         return freshGame(error);

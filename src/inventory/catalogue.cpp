@@ -60,7 +60,7 @@ constexpr std::array<ItemInfo, kItemCount> kItems = {{
     {44, "clue3", N_("burner"), 16, false},
     {45, "clue4", N_("code card"), 21, false},
     {46, "charger", N_("charger"), 0, false},
-    {47, "cloth3", N_("green cloth"), 0, false},
+    {47, "cloth3", N_("cloth strip"), 0, false},
     {48, "nail", N_("nail"), 0, true},
     {49, "key3", N_("silver key"), 0, false},
     {50, "bottle1", N_("brown bottle"), 0, false},

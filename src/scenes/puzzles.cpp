@@ -1,5 +1,8 @@
 #include "scenes/puzzles.h"
 
+#include <vector>
+
+#include "platform/stage.h"
 #include "state/controller.h"
 #include "state/my_var.h"
 
@@ -170,6 +173,46 @@ void BallZone::onFrame(int frame) {
 void BallZone::mirror() {
     // The view picture and the close-up each carry their own `mm` (one per span).
     if (Clip* mm = clip().child("mm")) mm->setVisible(state::isSet(clip(), F::click2));
+}
+
+namespace {
+
+struct PlacedBall {
+    const char* child;
+    std::string_view colour;  // in English, looked up in the language in use
+    state::FlagRef placed;  // the ball's use flag, set by its drop on the run
+};
+constexpr PlacedBall kPlacedBalls[] = {
+    {"red", platform::N_("red"), F::redball_hit},
+    {"blue", platform::N_("blue"), F::blueball_hit},
+    {"yellow", platform::N_("yellow"), F::yellowball_hit},
+};
+
+std::string joined(const std::vector<std::string_view>& words, const platform::Texts& texts) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) out += (i ? ", " : "") + std::string(texts.tr(words[i]));
+    return out;
+}
+
+}  // namespace
+
+std::string marbleRunCaption(const std::array<bool, 3>& placed, const platform::Texts& texts) {
+    std::vector<std::string_view> in, empty;
+    for (std::size_t i = 0; i < placed.size(); ++i) (placed[i] ? in : empty).push_back(kPlacedBalls[i].colour);
+    if (in.empty()) return std::string(texts.tr(platform::N_("Gate open: three coloured holes.")));
+    if (empty.empty()) return std::string(texts.tr(platform::N_("All three balls rest in their holes.")));
+    return platform::fillIn(texts.tr(platform::N_("In place: {1}. Empty: {2}.")), {joined(in, texts), joined(empty, texts)});
+}
+
+void PlacedBalls::onFrame(int frame) {
+    if (frame != 1) return;
+    std::array<bool, 3> placed{};
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        placed[i] = state::isSet(clip(), kPlacedBalls[i].placed);
+        if (Clip* ball = clip().child(kPlacedBalls[i].child)) ball->setVisible(placed[i]);
+    }
+    if (Clip* caption = clip().child("caption"))
+        caption->setText(marbleRunCaption(placed), marbleRunCaption(placed, clip().stage().texts()));
 }
 
 void DresserPicture::onFrame(int frame) {
