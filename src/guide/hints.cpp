@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "guide/route.h"
+
 #include "inventory/catalogue.h"
 #include "platform/stage.h"
 #include "scenes/lock_table.h"
@@ -77,32 +79,51 @@ std::array<std::string, kHintTiers> tiersFor(const Step& step, const Texts& t) {
     return tiers;
 }
 
-Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCode, const Texts& t) {
+namespace {
+
+// The step that brings the first precondition of `lock`'s lock still clear in `world`,
+// or null when the lock waits for none.
+const Step* awaitedBy(const Step& lock, const WorldBits& world) {
+    const scenes::LockRow* row = scenes::lockBySymbol(lock.lock);
+    if (!row) return nullptr;
+    for (state::FieldRef pre : row->preconditions) {
+        if (!world.test(pre.index())) return planner().producer(static_cast<int>(pre.index()));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string waitingText(const Step& lock, const Step& awaited, const Texts& t) {
+    if (!awaited.missing.empty()) return std::string(t.tr(awaited.missing));
+    return fillIn(t.tr(N_("The code is right, but the {1} waits: {2}")),
+                  {t.tr(zoneName(lock.view, lock.zone)), lowerFirst(t.tr(awaited.what))});
+}
+
+Hint hintFor(const WorldBits& world, const Step* lockAtCode, const Texts& t) {
     Hint hint;
-    const Planner& p = planner();
     if (lockAtCode && !isDone(*lockAtCode, world)) {
-        if (const Step* waited = p.producer(p.firstMissingNeed(*lockAtCode, world))) {
-            hint.step = waited;
-            hint.tiers = tiersFor(*waited, t);
-            hint.tiers[0] = !waited->missing.empty()
-                                ? std::string(t.tr(waited->missing))
-                                : capitalised(fillIn(t.tr(N_("The {1}'s code is right, but something is still missing")),
-                                                     {t.tr(zoneName(lockAtCode->view, lockAtCode->zone))}));
+        const Step* awaited = awaitedBy(*lockAtCode, world);
+        const Step* doable = awaited ? nextTowards(world, *awaited) : nullptr;
+        if (doable) {
+            auto tiers = tiersFor(*doable, t);
+            hint.step = doable;
+            hint.tiers[0] = waitingText(*lockAtCode, *awaited, t);
+            // Where the chain starts; what to use there when the first tier only hinted
+            // at the awaited step itself.
+            bool toldWhat = awaited->missing.empty();
+            hint.tiers[1] = doable == awaited && !toldWhat ? tiers[1] : tiers[0];
+            hint.tiers[2] = tiers[2];
             return hint;
         }
     }
-    Plan plan = p.plan(world, room);
-    if (!plan.ok()) {
-        hint.tiers.fill(std::string(
-            t.tr(N_("Something went wrong in this house: the walkthrough page tells the whole way"))));
-        return hint;
-    }
-    if (plan.steps.empty()) {
+    const Step* next = nextOnWayOut(world);
+    if (!next) {
         hint.tiers.fill(std::string(t.tr(N_("Nothing is left to find: the front door is open"))));
         return hint;
     }
-    hint.step = plan.steps.front();
-    hint.tiers = tiersFor(*hint.step, t);
+    hint.step = next;
+    hint.tiers = tiersFor(*next, t);
     return hint;
 }
 
@@ -169,8 +190,8 @@ void HintButton::press() {
     stage.sound(platform::Sound::Hint);
     WorldBits world = worldBitsOf(*record);
     const Step* atCode = lockShowingItsCode();
-    Hint hint = hintFor(world, root->currentLabel(), atCode);
-    Hint shown = stage.texts().isEnglish() ? hint : hintFor(world, root->currentLabel(), atCode, stage.texts());
+    Hint hint = hintFor(world, atCode);
+    Hint shown = stage.texts().isEnglish() ? hint : hintFor(world, atCode, stage.texts());
     bool sameState = tier_ > 0 && world == lastWorld_ && hint.step == lastStep_;
     tier_ = sameState ? std::min(tier_ + 1, kHintTiers) : 1;
     lastWorld_ = world;

@@ -1,6 +1,10 @@
 #include "guide/walkthrough_page.h"
 
+#include <algorithm>
+
 #include "guide/hints.h"
+#include "guide/route.h"
+#include "scenes/lock_table.h"
 
 namespace escape::guide {
 
@@ -52,7 +56,7 @@ constexpr std::string_view kHowToPlay[] = {
        "one onto it. Close the large view with its close button."),
     N_("Locks: click the lock to see its dials, then click each dial to step it on. Number dials start at 0; "
        "one click makes it 1, two clicks 2, and so on. Picture dials start at the first picture of the list "
-       "below. A lock only opens after you have seen its clue somewhere in the house."),
+       "below."),
 };
 
 std::string escaped(std::string_view text) {
@@ -87,18 +91,84 @@ std::string line(const Step& step, const Texts& t) {
     return text + ".";
 }
 
+// What the page says of clues and locks, naming the locks that open before their clue
+// is found: those whose steps need something the lock's own preconditions do not bring.
+std::string clueRule(const Texts& t) {
+    std::string exceptions;
+    for (const Step& s : steps()) {
+        const scenes::LockRow* lock = scenes::lockBySymbol(s.lock);
+        if (!lock) continue;
+        // What the lock's preconditions bring with them: the steps that set them, and
+        // everything those steps need in turn.
+        WorldBits brought;
+        std::vector<state::FieldRef> open(lock->preconditions.begin(), lock->preconditions.end());
+        while (!open.empty()) {
+            state::FieldRef f = open.back();
+            open.pop_back();
+            if (brought.test(f.index())) continue;
+            brought.set(f.index());
+            if (const Step* by = planner().producer(static_cast<int>(f.index())))
+                open.insert(open.end(), by->needs.begin(), by->needs.end());
+        }
+        bool beyondLock = std::any_of(s.needs.begin(), s.needs.end(),
+                                      [&](state::FieldRef n) { return !brought.test(n.index()); });
+        if (!beyondLock) continue;
+        std::string opensWhen;
+        for (state::FieldRef pre : lock->preconditions) {
+            const Step* by = planner().producer(static_cast<int>(pre.index()));
+            std::string what = by ? lowerFirst(t.tr(by->exact)) : std::string();
+            if (!what.empty() && opensWhen.find(what) == std::string::npos)
+                opensWhen = opensWhen.empty() ? what : fillIn(t.tr(N_("{1} and {2}")), {opensWhen, what});
+        }
+        const std::string zone = escaped(t.tr(zoneName(s.view, s.zone)));
+        const std::string room = escaped(t.tr(roomName(s.view)));
+        exceptions += std::string(exceptions.empty() ? "" : "; ") +
+                      (opensWhen.empty()
+                           ? fillIn(t.tr(N_("the {1} in the {2} opens whenever its dials show the code, even before "
+                                            "you have found its clue")),
+                                    {zone, room})
+                           : fillIn(t.tr(N_("the {1} in the {2}, which opens as soon as you {3}, even before you "
+                                            "have found its clue")),
+                                    {zone, room, escaped(opensWhen)}));
+    }
+    std::string rule =
+        "  <li>" +
+        (exceptions.empty()
+             ? std::string(t.tr(N_("A lock opens only once you have seen its clue somewhere in the house.")))
+             : fillIn(t.tr(N_("A lock opens only once you have seen its clue somewhere in the house, except {1}.")),
+                      {exceptions}));
+    return rule + "</li>\n</ul>\n";
+}
+
+// The steps in sections, one for each stay in a room; a step done in the bar is told
+// where the player stands.
+std::string roomByRoom(const std::vector<const Step*>& route, const Texts& t) {
+    std::string out;
+    std::string_view room;
+    int section = 0;
+    for (const Step* s : route) {
+        if (section == 0 || (s->examine.empty() && s->view != room)) {
+            if (section > 0) out += "</ol>\n";
+            room = s->view;
+            out += "\n<h3>" + std::to_string(++section) + ". " + escaped(t.tr(roomName(room))) + "</h3>\n<ol>\n";
+        }
+        out += "  <li>" + line(*s, t) + "</li>\n";
+    }
+    if (section > 0) out += "</ol>\n";
+    return out;
+}
+
 }  // namespace
 
 std::string walkthroughPage(const Texts& t) {
     auto tr = [&t](std::string_view english) { return std::string(t.tr(english)); };
     std::string out = fillIn(kHead, {t.code(), escaped(tr(N_("House Escape — Walkthrough")))});
     out += "<h1>" + escaped(tr(N_("House Escape — Walkthrough"))) + "</h1>\n<p class=\"small\">" +
-           tr(N_("The complete solution, from a new game to the front door. Every lock is opened and every "
-                 "item is used, in an order that never leaves you stuck.")) +
+           tr(N_("The complete solution: first the way out, the steps the Hint button leads you through in the "
+                 "same order, then the rest of the house, so that every lock is opened and every item is used.")) +
            "</p>\n\n<h2>" + escaped(tr(N_("How to play"))) + "</h2>\n<ul>\n";
     for (std::string_view item : kHowToPlay) out += "  <li>" + tr(item) + "</li>\n";
-    out += "</ul>\n";
-
+    out += clueRule(t);
     out += "\n<h3>" + escaped(tr(N_("The pictures on the picture locks, in dial order"))) + "</h3>\n<table>\n  <tr>";
     for (int p = 1; !pictureName(p).empty(); ++p) out += "<th>" + std::to_string(p) + "</th>";
     out += "</tr>\n  <tr>";
@@ -119,22 +189,16 @@ std::string walkthroughPage(const Texts& t) {
     }
     out += "</table>\n";
 
-    // Room by room, one section for each stay in a room, in the table's order.
-    out += "\n<h2>" + escaped(tr(N_("The way out, room by room"))) + "</h2>\n<p class=\"small\">" +
-           tr(N_("Steps marked <i>In the bar</i> are done in the large view of an object in your bar, wherever "
-                 "you stand.")) +
+    out += "\n<h2>" + escaped(tr(N_("The way out"))) + "</h2>\n<p class=\"small\">" +
+           tr(N_("The steps the Hint button leads you through, in its order. Steps marked <i>In the bar</i> are "
+                 "done in the large view of an object in your bar, wherever you stand.")) +
            "</p>\n";
-    std::string_view room;
-    int section = 0;
-    for (const Step& s : steps()) {
-        if (s.view != room) {
-            if (section > 0) out += "</ol>\n";
-            room = s.view;
-            out += "\n<h3>" + std::to_string(++section) + ". " + escaped(tr(roomName(room))) + "</h3>\n<ol>\n";
-        }
-        out += "  <li>" + line(s, t) + "</li>\n";
-    }
-    if (section > 0) out += "</ol>\n";
+    out += roomByRoom(route().wayOut, t);
+    out += "\n<h2>" + escaped(tr(N_("The rest of the house"))) + "</h2>\n<p class=\"small\">" +
+           tr(N_("Everything else the house holds. None of it is needed to get out: do it before you open the "
+                 "front door, which ends the game.")) +
+           "</p>\n";
+    out += roomByRoom(route().rest, t);
     out += "\n</body>\n</html>\n";
     return out;
 }
