@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +26,15 @@ using Clock = std::chrono::steady_clock;
 using escape::platform::Sound;
 using escape::platform::soundRow;
 
+// The window's sound on the dummy driver; null (and the case skipped) where it cannot open.
+std::unique_ptr<escape::app::SdlSound> dummySound(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto sound = std::make_unique<escape::app::SdlSound>(ESCAPE_ASSET_DIR, std::function<void(std::string_view)>{});
+    if (sound->open()) return sound;
+    state.SkipWithError("no audio on the dummy driver");
+    return nullptr;
+}
+
 double processCpuSeconds() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
@@ -35,26 +46,22 @@ double processCpuSeconds() {
 // them, for three seconds: process CPU time over wall time. The benchmark's own thread
 // sleeps meanwhile, so what is counted is the mixer's thread.
 void BM_MixingMusicAndEffects(benchmark::State& state) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    escape::app::SdlSound sound(ESCAPE_ASSET_DIR, {});
-    if (!sound.open()) {
-        state.SkipWithError("no audio on the dummy driver");
-        return;
-    }
-    sound.setVolumes(0.3f, 0.6f);
+    auto sound = dummySound(state);
+    if (!sound) return;
+    sound->setVolumes(0.3f, 0.6f);
     const Sound effects[] = {Sound::Take, Sound::Dial, Sound::DropUsed, Sound::ZoneOpen, Sound::Arrow};
     double share = 0;
     for (auto _ : state) {
-        sound.playMusic(soundRow(Sound::MusicHouse), 0);
+        sound->playMusic(soundRow(Sound::MusicHouse), 0);
         const double cpu0 = processCpuSeconds();
         const auto wall0 = Clock::now();
         for (int i = 0; i < 12; ++i) {
-            sound.playEffect(soundRow(effects[i % 5]));
+            sound->playEffect(soundRow(effects[i % 5]));
             std::this_thread::sleep_for(250ms);
         }
         const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
         share = (processCpuSeconds() - cpu0) / wall;
-        sound.stopAll();
+        sound->stopAll();
     }
     state.counters["coreShare%"] = share * 100;
 }
@@ -75,16 +82,12 @@ void listen(void*, Uint8* stream, int len) {
 // A press on the title's Play button, through the game, until the mixer's output carries
 // its sound; the device then plays that buffer, at most one buffer more.
 void BM_PressToSound(benchmark::State& state) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    escape::app::SdlSound sound(ESCAPE_ASSET_DIR, {});
-    if (!sound.open()) {
-        state.SkipWithError("no audio on the dummy driver");
-        return;
-    }
+    auto sound = dummySound(state);
+    if (!sound) return;
     escape::shell::GameConfig config;
     config.assets = ESCAPE_ASSET_DIR;
     config.storePath = (std::filesystem::temp_directory_path() / ("bench-sound-" + std::to_string(::getpid()) + ".db")).string();
-    config.sound = &sound;
+    config.sound = sound.get();
     // No house rating prompt, which from the third start on would stand over the title.
     config.adsEnabled = false;
     double worstMs = 0, sumMs = 0;
