@@ -38,6 +38,8 @@ struct House {
         void startCountedAnimation(int) override {}
         void allremovedfuns() override {}
         void saveFun() override {}
+        state::MyVar& record() override { return world; }
+        state::MyVar world;
     } controller;
     inventory::Inventory inv{stage, values, controller};
 

@@ -7,15 +7,15 @@
 namespace {
 
 void BM_PlanFromNewGame(benchmark::State& state) {
-    escape::state::MyVar::reset_fun();
-    auto world = escape::guide::currentWorld();
+    const escape::state::MyVar newGame;
+    auto world = escape::guide::worldBitsOf(newGame);
     for (auto _ : state) benchmark::DoNotOptimize(escape::guide::planner().plan(world, "main"));
 }
 BENCHMARK(BM_PlanFromNewGame);
 
 void BM_PlanWholeHouseFromNewGame(benchmark::State& state) {
-    escape::state::MyVar::reset_fun();
-    auto world = escape::guide::currentWorld();
+    const escape::state::MyVar newGame;
+    auto world = escape::guide::worldBitsOf(newGame);
     const auto& p = escape::guide::planner();
     for (auto _ : state) benchmark::DoNotOptimize(p.plan(world, "main", p.everyStep()));
 }

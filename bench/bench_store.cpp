@@ -32,13 +32,19 @@ void removeStore(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
 }
 
+// The world record the benchmarks save, as the game's own would be.
+MyVar& myVar() {
+    static MyVar record;
+    return record;
+}
+
 // A game well under way: half the flags set, a full bar.
 RunValues midGame() {
     int i = 0;
     for (const auto& f : MyVar::fields()) {
-        if (f.saved && f.type == MyVar::FieldType::Flag) f.set(i++ % 2);
+        if (f.saved && f.type == MyVar::FieldType::Flag) f.set(myVar(), i++ % 2);
     }
-    MyVar::lastFrame = 7;
+    myVar().lastFrame = 7;
     RunValues run;
     run.timerunss = 1234;
     run.score = 7 * 1234;
@@ -64,12 +70,12 @@ void BM_FullSave(benchmark::State& state) {
         }
         const RunValues run = midGame();
         for (auto _ : state) {
-            SavedGame::writeAll(store, run);
+            SavedGame::writeAll(store, myVar(), run);
             benchmark::DoNotOptimize(store.flush());
         }
     }
     removeStore(path);
-    MyVar::reset_fun();
+    myVar().reset_fun();
 }
 BENCHMARK(BM_FullSave)
     ->Unit(benchmark::kMillisecond)
@@ -87,17 +93,17 @@ void BM_Take(benchmark::State& state) {
             return;
         }
         RunValues run = midGame();
-        SavedGame::writeAll(store, run);
+        SavedGame::writeAll(store, myVar(), run);
         store.flush();
         for (auto _ : state) {
             // The newest item comes first, and a take saves the whole run with it.
             std::rotate(run.array.begin(), run.array.end() - 1, run.array.end());
-            SavedGame::writeAll(store, run);
+            SavedGame::writeAll(store, myVar(), run);
             benchmark::DoNotOptimize(store.flush());
         }
     }
     removeStore(path);
-    MyVar::reset_fun();
+    myVar().reset_fun();
 }
 BENCHMARK(BM_Take)
     ->Unit(benchmark::kMillisecond)

@@ -108,6 +108,8 @@ public:
     std::size_t logSize() { return h->log().lines().size(); }
 
     std::unique_ptr<escape::harness::GameHarness> h;
+    // The world record of the game running now.
+    escape::state::MyVar& myVar() { return h->record(); }
 
 private:
     static std::string freshStorePath() {

@@ -8,12 +8,15 @@
 #include "platform/clip.h"
 #include "platform/stage.h"
 #include "state/controller.h"
+#include "state/my_var.h"
 
 namespace escape_test {
 
 class FakeController : public escape::platform::Behaviour, public escape::state::Controller {
 public:
-    explicit FakeController(escape::platform::Stage& stage) : stage_(stage) {}
+    explicit FakeController(escape::platform::Stage& stage) : stage_(stage), record_(world) {}
+    // Plays on a record the test owns, set up before the stage starts.
+    FakeController(escape::platform::Stage& stage, escape::state::MyVar& record) : stage_(stage), record_(record) {}
 
     void DisabledFunc() override { setInput(false); }
     void EnabledFunc() override { setInput(true); }
@@ -23,12 +26,14 @@ public:
     void startCountedAnimation(int item) override { countedAnimations.push_back(item); }
     void allremovedfuns() override { ++stops; }
     void saveFun() override { ++saves; }
+    escape::state::MyVar& record() override { return record_; }
 
     bool locked() const {
         const escape::platform::Clip* root = stage_.root();
         return root && !root->mouseChildren();
     }
 
+    escape::state::MyVar world;  // the world record of this stand-in game, unless given one
     std::vector<int> taken;
     std::vector<escape::state::Consume> consumed;
     std::vector<int> stackTexts;
@@ -45,6 +50,7 @@ private:
     }
 
     escape::platform::Stage& stage_;
+    escape::state::MyVar& record_;
 };
 
 }  // namespace escape_test

@@ -47,6 +47,8 @@ protected:
         ASSERT_TRUE(h->boot(error)) << error;
     }
     const std::string& storePath() const { return storePath_; }
+    // The world record of the game running now.
+    escape::state::MyVar& myVar() { return h->record(); }
 
     // A test that looks at the splash or the title answers false and calls
     // startNewGame() itself when it wants to be in "main".
@@ -109,7 +111,7 @@ protected:
         for (const char* f : flags) {
             const auto* field = escape::state::MyVar::find(f);
             ASSERT_NE(field, nullptr) << f;
-            field->set(1);
+            field->set(myVar(), 1);
         }
     }
     // Puts item `id` in the bar the way a pickup does.

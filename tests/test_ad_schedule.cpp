@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(AdScheduling, BreakAfterEvery600CountedSecondsThenCountsFrom600Again) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     EXPECT_EQ(number("Ads.timeCnt"), 600);
     EXPECT_EQ(value("Ads.countdownRunning"), "true");
     wait(599000);
@@ -77,7 +77,7 @@ TEST_F(AdScheduling, EveryStillStandDelaysTheBreakByItsLength) {
         {"nothing", [](AdScheduling&) {}, [](AdScheduling&) {}},
         {"pause", [](AdScheduling& t) { t.click("pause_btn"); }, [](AdScheduling& t) { t.click("pauseBg.btn"); }},
         {"background", [](AdScheduling& t) { t.h->background(); }, [](AdScheduling& t) { t.h->foreground(); }},
-        {"offline", [](AdScheduling&) { MyVar::monVal = true; }, [](AdScheduling&) { MyVar::monVal = false; }},
+        {"offline", [](AdScheduling& t) { t.myVar().monVal = true; }, [](AdScheduling& t) { t.myVar().monVal = false; }},
         {"walkthrough offer",
          [](AdScheduling& t) { t.click("walk_btn"); },
          [](AdScheduling& t) { t.click("watch_vid.vidNo_Btn"); }},
@@ -85,7 +85,7 @@ TEST_F(AdScheduling, EveryStillStandDelaysTheBreakByItsLength) {
     int baseline = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        boot();
+        ASSERT_NO_FATAL_FAILURE(boot());
         wait(580000);
         c.enter(*this);
         wait(5000);
@@ -107,7 +107,7 @@ TEST_F(AdScheduling, EveryStillStandDelaysTheBreakByItsLength) {
 }
 
 TEST_F(AdScheduling, ContinuedGameKeepsItsCountdownAndOneTimerOnly) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     h->ads().values().timeCnt = 15;
     h->background();  // saves the run
     std::string error;
@@ -140,7 +140,7 @@ TEST_F(AdScheduling, BackgroundFreezesTheBreakOnlyInItsFrames2To88) {
     };
     for (const Case& c : {Case{2, true}, Case{40, true}, Case{88, true}, Case{89, false}, Case{110, false}}) {
         SCOPED_TRACE("background at frame " + std::to_string(c.frame));
-        boot();
+        ASSERT_NO_FATAL_FAILURE(boot());
         h->ads().values().timeCnt = 1;
         wait(1000);
         ASSERT_EQ(breakLabel(), "adv");
@@ -168,7 +168,7 @@ TEST_F(AdScheduling, BackgroundFreezesTheBreakOnlyInItsFrames2To88) {
 }
 
 TEST_F(AdScheduling, EndOfGameStopsCountdownAndRemovesBanner) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     int destroys = calls("banner.destroyBanner");
     h->ads().allremovedfuns();
     EXPECT_EQ(value("Ads.countdownRunning"), "false");
@@ -181,7 +181,7 @@ TEST_F(AdScheduling, EndOfGameStopsCountdownAndRemovesBanner) {
 }
 
 TEST_F(AdScheduling, PlayAgainStopsCountdownAndBanner) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     h->stage().root()->gotoAndStop("finalpages");
     int destroys = calls("banner.destroyBanner");
     h->ads().playNow();
@@ -197,18 +197,18 @@ TEST_F(AdScheduling, BannerComesBackAfterReconnectOnlyDuringPlayOutsideTheBreak)
     };
     const std::vector<Case> cases = {
         {"during play", [](AdScheduling&) {}, true},
-        {"offline", [](AdScheduling&) { MyVar::monVal = true; }, false},
+        {"offline", [](AdScheduling& t) { t.myVar().monVal = true; }, false},
         {"in the break", [](AdScheduling& t) { t.h->stage().find("nMc")->gotoAndStop("adv"); }, false},
         {"before play", [](AdScheduling& t) { t.h->ads().values().gametimeStart = false; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        boot();
+        ASSERT_NO_FATAL_FAILURE(boot());
         c.setUp(*this);
         int shows = calls("banner.showSmartBanner");
         schedule().banner_new();
         EXPECT_EQ(calls("banner.showSmartBanner") - shows, c.shows ? 1 : 0);
-        MyVar::monVal = false;
+        myVar().monVal = false;
         h.reset();
     }
 }
@@ -216,7 +216,7 @@ TEST_F(AdScheduling, BannerComesBackAfterReconnectOnlyDuringPlayOutsideTheBreak)
 TEST_F(AdScheduling, SplashPreloadsAndShowsTheInterstitialWhenReady) {
     for (bool ready : {false, true}) {
         SCOPED_TRACE(ready ? "ready" : "not ready");
-        boot(Ads::Scripted, false);
+        ASSERT_NO_FATAL_FAILURE(boot(Ads::Scripted, false));
         EXPECT_EQ(calls("banner.loadInterstitial house-escape-interstitial"), 1);
         EXPECT_EQ(calls("video.request house-escape-walk"), 1);
         scripted().banner->ready_ = ready;
@@ -229,7 +229,7 @@ TEST_F(AdScheduling, SplashPreloadsAndShowsTheInterstitialWhenReady) {
 }
 
 TEST_F(AdScheduling, BannerServiceEventsAreLoggedAndRetried) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     auto s = scripted();
     struct Case {
         const char* what;
@@ -274,7 +274,7 @@ TEST_F(AdScheduling, BannerServiceEventsAreLoggedAndRetried) {
 // A service that fails while it is being asked: each retry waits for the next frame, so
 // nothing nests, and the attempts go on, one a frame, for as long as the service fails.
 TEST_F(AdScheduling, AServiceThatFailsAtOnceIsAskedAgainOncePerFrame) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     auto s = scripted();
     struct Case {
         const char* what;
@@ -312,7 +312,7 @@ TEST_F(AdScheduling, AServiceThatFailsAtOnceIsAskedAgainOncePerFrame) {
 }
 
 TEST_F(AdScheduling, VideoEventsKeepOneAdAtHandAndAskAgain) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     auto s = scripted();
     using T = escape::platform::VideoEventType;
     EXPECT_EQ(value("Ads.RequestFilled"), "false");
@@ -353,7 +353,7 @@ TEST_F(AdScheduling, VideoEventsKeepOneAdAtHandAndAskAgain) {
 }
 
 TEST_F(AdScheduling, VideoBreakClipShowsTheVideoAndEndsTheBreak) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     scripted().video->emit(escape::platform::VideoEventType::RequestFilled);
     auto& holder = *h->stage().find("nMc");
     holder.gotoAndStop("adv");
@@ -369,7 +369,7 @@ TEST_F(AdScheduling, VideoBreakClipShowsTheVideoAndEndsTheBreak) {
 }
 
 TEST_F(AdScheduling, WithoutAdServicesTheGameStillRunsAndBreaks) {
-    boot(Ads::None);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::None));
     EXPECT_TRUE(logHas("[ads] banner and interstitial ads are not supported on this platform"));
     EXPECT_FALSE(logHas("Preoading interstitial"));
     h->ads().values().timeCnt = 2;
@@ -381,7 +381,7 @@ TEST_F(AdScheduling, WithoutAdServicesTheGameStillRunsAndBreaks) {
 }
 
 TEST_F(AdScheduling, EveryAdLogLineCarriesTheTag) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     for (const char* line : {"->display smart banner.", "Requested show smart banner.", "Destroying ad.",
                              "Preoading interstitial..", "Waiting for interstitial to preload."}) {
         EXPECT_TRUE(logHas(std::string("[ads] ") + line)) << line;
@@ -396,7 +396,7 @@ TEST_F(AdScheduling, EveryAdLogLineCarriesTheTag) {
 // ---- the house service, drawn by the game
 
 TEST_F(AdScheduling, HouseInterstitialCoversTheTitleThenClosesItself) {
-    boot(Ads::House, false);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::House, false));
     wait(5000 + 256 * kFrameMs);
     ASSERT_EQ(value("houseInterstitial.visible"), "true") << "shown near the end of the splash";
     EXPECT_TRUE(logHas("[ads] Screen Presented."));
@@ -411,7 +411,7 @@ TEST_F(AdScheduling, HouseInterstitialCoversTheTitleThenClosesItself) {
 }
 
 TEST_F(AdScheduling, HouseBannerLetsThePointerThroughExceptItsCloseButton) {
-    boot(Ads::House);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::House));
     EXPECT_EQ(value("houseBanner.visible"), "absent") << "the banner loads after a short delay";
     wait(escape::services::HouseTiming::kLoadMs + 200);
     ASSERT_EQ(value("houseBanner.visible"), "true");
@@ -427,7 +427,7 @@ TEST_F(AdScheduling, HouseBannerLetsThePointerThroughExceptItsCloseButton) {
 
 // The notice covers everything while it shows, even a full-screen ad that arrives later.
 TEST_F(AdScheduling, AnInterstitialArrivingOfflineStaysBeneathTheNotice) {
-    boot(Ads::House);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::House));
     h->ads().values().timeCnt = 2;
     wait(2000);
     ASSERT_EQ(breakLabel(), "adv");
@@ -454,7 +454,7 @@ TEST_F(AdScheduling, AnInterstitialArrivingOfflineStaysBeneathTheNotice) {
 }
 
 TEST_F(AdScheduling, ScriptedEventsReachTheHouseServices) {
-    boot(Ads::House);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::House));
     wait(2000);
     ASSERT_EQ(value("Ads.RequestFilled"), "true");
     service("video-not-filled");

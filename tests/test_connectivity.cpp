@@ -49,21 +49,24 @@ struct SoundStops final : escape::platform::SoundCues {
 class GateAlone : public ::testing::Test {
 protected:
     void SetUp() override {
-        MyVar::reset_fun();
+        myVar().reset_fun();
         auto loaded = escape::platform::loadArtLibrary(ESCAPE_ASSET_DIR, library);
         ASSERT_TRUE(loaded.ok) << loaded.error;
         stage = std::make_unique<escape::platform::Stage>(library, log);
         stage->setSoundCues(&soundStops);
         stage->start("Root");
     }
-    void TearDown() override { MyVar::reset_fun(); }
+
+
+    escape::state::MyVar record;
+    escape::state::MyVar& myVar() { return record; }
 
     std::unique_ptr<Connectivity> gate(escape::platform::NetworkInfo* network) {
         escape::services::ConnectivityHooks hooks;
         hooks.runUnderway = [this] { return once; };
         hooks.playStarted = [] { return true; };
         hooks.bannerNew = [this] { ++bannerRequests; };
-        return std::make_unique<Connectivity>(*stage, log, network, hooks);
+        return std::make_unique<Connectivity>(*stage, record, log, network, hooks);
     }
     bool noticeShown() const { return stage->find("popUp")->visible(); }
 
@@ -141,7 +144,7 @@ TEST_F(GateAlone, WithoutInterfaceInformationTheGameCountsAsOnline) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MyVar::reset_fun();
+        myVar().reset_fun();
         stage->timers().clearAll();
         stage->find("popUp")->setVisible(false);
         soundStops.count = 0;
@@ -149,10 +152,10 @@ TEST_F(GateAlone, WithoutInterfaceInformationTheGameCountsAsOnline) {
         net.list = c.list;
         auto g = gate(c.withReader ? &net : nullptr);
         g->startUp();
-        EXPECT_FALSE(MyVar::monVal) << "not armed yet";
-        MyVar::monopen = true;
+        EXPECT_FALSE(myVar().monVal) << "not armed yet";
+        myVar().monopen = true;
         g->isConnectionOn();
-        EXPECT_EQ(MyVar::monVal, c.closes);
+        EXPECT_EQ(myVar().monVal, c.closes);
         stage->advanceMs(Connectivity::kNoticeDelayMs);
         EXPECT_EQ(noticeShown(), c.closes);
         EXPECT_EQ(soundStops.count, c.closes ? 1 : 0);
@@ -167,14 +170,14 @@ TEST_F(GateAlone, ChangesArriveThroughTheListenerUntilTheGateGoes) {
     g->startUp();
     once = true;
     net.change(std::vector<NetworkInterface>{{"eth0", false}});
-    EXPECT_TRUE(MyVar::monVal);
+    EXPECT_TRUE(myVar().monVal);
     net.change(std::vector<NetworkInterface>{{"eth0", true}});
-    EXPECT_FALSE(MyVar::monVal);
+    EXPECT_FALSE(myVar().monVal);
     EXPECT_EQ(bannerRequests, 1) << "coming back asks for the banner again";
     g.reset();
     EXPECT_FALSE(net.hasChangeListener()) << "a gone gate must not hear the network any more";
     net.change(std::vector<NetworkInterface>{{"eth0", false}});
-    EXPECT_FALSE(MyVar::monVal);
+    EXPECT_FALSE(myVar().monVal);
 }
 
 TEST(LinuxNetwork, ListsNoLoopbackAndEachInterfaceOnce) {
@@ -255,7 +258,7 @@ TEST_F(Gate, BeforeARunTheCheckNeverClosesTheGate) {
     };
     const Case cases[] = {{"the splash", 0, true}, {"the title", 0, false}, {"the instructions", 1, false}};
     for (const Case& c : cases) {
-        boot(/*networkUp=*/false);
+        ASSERT_NO_FATAL_FAILURE(boot(/*networkUp=*/false));
         if (!c.atSplash) {
             toTitle();
             if (c.clicks == 1) click("play_btn");
@@ -270,7 +273,7 @@ TEST_F(Gate, BeforeARunTheCheckNeverClosesTheGate) {
 }
 
 TEST_F(Gate, ANewGameStartedOfflineShowsTheNoticeAfterTwoSecondsAndTheClockStandsStill) {
-    boot(/*networkUp=*/false);
+    ASSERT_NO_FATAL_FAILURE(boot(/*networkUp=*/false));
     toTitle();
     click("play_btn");
     EXPECT_FALSE(noticeShown()) << "the instructions";
@@ -304,7 +307,7 @@ TEST_F(Gate, DuringPlayTheGateFollowsTheNetwork) {
         {"a drop long enough for the notice", 5000, true},
     };
     for (const Case& c : cases) {
-        boot(/*networkUp=*/true);
+        ASSERT_NO_FATAL_FAILURE(boot(/*networkUp=*/true));
         toTitle();
         click("play_btn");
         click("next_btns");
@@ -325,7 +328,7 @@ TEST_F(Gate, DuringPlayTheGateFollowsTheNetwork) {
 }
 
 TEST_F(Gate, AContinuedGameStartedOfflineShowsNothingUntilTheNetworkChanges) {
-    boot(/*networkUp=*/true);
+    ASSERT_NO_FATAL_FAILURE(boot(/*networkUp=*/true));
     toTitle();
     click("play_btn");
     click("next_btns");
@@ -351,7 +354,7 @@ TEST_F(Gate, AContinuedGameStartedOfflineShowsNothingUntilTheNetworkChanges) {
 }
 
 TEST_F(Gate, OkEndsTheApplicationAndTheRunIsSaved) {
-    boot(/*networkUp=*/true);
+    ASSERT_NO_FATAL_FAILURE(boot(/*networkUp=*/true));
     toTitle();
     click("play_btn");
     click("next_btns");

@@ -35,8 +35,8 @@ protected:
 };
 
 TEST_F(CountedTest, NailsThroughTakeDragReturnFitAndTakeOff) {
-    MyVar::knife3_hit = true;   // the sheet is cut open: the nails lie ready
-    MyVar::bottle1_hit = true;  // the bowl holds water: it waits for a nail
+    myVar().knife3_hit = true;   // the sheet is cut open: the nails lie ready
+    myVar().bottle1_hit = true;  // the bowl holds water: it waits for a nail
     give(40);
     give(42);
     examine(40);
@@ -70,22 +70,22 @@ TEST_F(CountedTest, NailsThroughTakeDragReturnFitAndTakeOff) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.act();
-        EXPECT_EQ(MyVar::NailCount, s.count);
+        EXPECT_EQ(myVar().NailCount, s.count);
         EXPECT_EQ(value("pannals.content.md48.gtxt.text"), s.text);
         EXPECT_EQ(copiesInBar(48), s.inBar);
         if (s.inBar) {
             EXPECT_EQ(value("pannals.content.md48.visible"), s.iconShown ? "true" : "false");
         }
     }
-    EXPECT_TRUE(MyVar::sheet1_hit);
-    EXPECT_TRUE(MyVar::sheet2_hit);
+    EXPECT_TRUE(myVar().sheet1_hit);
+    EXPECT_TRUE(myVar().sheet2_hit);
     EXPECT_EQ(copiesInBar(40), 0) << "the third nail empties the sheet";
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(*escape::inventory::pieceFlag(48, k), 1);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(myVar().at(escape::inventory::pieceFlag(48, k)), 1);
 }
 
 TEST_F(CountedTest, TheThirdNailTakesTheSheetOffBeforeTheNailIsCounted) {
-    MyVar::knife3_hit = true;
-    MyVar::nail1 = MyVar::nail2 = 1;  // both fitted already: the stack is out of the bar
+    myVar().knife3_hit = true;
+    myVar().nail1 = myVar().nail2 = 1;  // both fitted already: the stack is out of the bar
     give(40);
     examine(40);
     EXPECT_EQ(value("panel.box.nail_1.visible"), "false");
@@ -96,13 +96,13 @@ TEST_F(CountedTest, TheThirdNailTakesTheSheetOffBeforeTheNailIsCounted) {
     EXPECT_EQ(value("store.array"), "[48]");
     EXPECT_EQ(value("store.nail3"), "1");
     idle();
-    EXPECT_EQ(MyVar::NailCount, 1);
+    EXPECT_EQ(myVar().NailCount, 1);
 }
 
 TEST_F(CountedTest, TheCountedAnimationGrowsTheTokenAndWritesTheCountAtItsEnd) {
-    MyVar::knife3_hit = true;
-    MyVar::NailCount = 1;
-    MyVar::nail1 = 1;
+    myVar().knife3_hit = true;
+    myVar().NailCount = 1;
+    myVar().nail1 = 1;
     give(40);
     give(48);
     escape::inventory::writeText(*escape::inventory::stackFor(48), h->ads().inventory().bar());
@@ -110,7 +110,7 @@ TEST_F(CountedTest, TheCountedAnimationGrowsTheTokenAndWritesTheCountAtItsEnd) {
     const std::string stored = value("store.array");
     press("panel.box.nail_2");
     letGo();
-    EXPECT_EQ(MyVar::NailCount, 2);
+    EXPECT_EQ(myVar().NailCount, 2);
     EXPECT_EQ(value("Ads.inputLocked"), "true");
     EXPECT_EQ(value("called.frame"), "48");
     EXPECT_EQ(value("pannals.content.md48.gtxt.text"), "1") << "the icon shows the new count only at the end";
@@ -134,14 +134,14 @@ TEST_F(CountedTest, TheKnifeOpensTheSheetAndComesBackUntilItsThirdCut) {
     };
     for (const Case& c : {Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.otherCutsDone ? "third cut" : "first cut");
-        MyVar::knife1_hit = MyVar::knife2_hit = c.otherCutsDone;
-        MyVar::knife3_hit = false;
+        myVar().knife1_hit = myVar().knife2_hit = c.otherCutsDone;
+        myVar().knife3_hit = false;
         give(40);
         give(31);
         examine(40);
         ASSERT_EQ(value("panel.box.frame"), "1");
         drop(31, "panel.box.hit");
-        EXPECT_TRUE(MyVar::knife3_hit);
+        EXPECT_TRUE(myVar().knife3_hit);
         EXPECT_EQ(value("panel.box.label"), "a3");
         EXPECT_EQ(copiesInBar(31), c.knifeStays ? 1 : 0);
         if (c.knifeStays) {
@@ -175,7 +175,7 @@ TEST_F(CountedTest, TheBowlReplaysItsStagesFromTheRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if (c.set) MyVar::find(c.set)->set(1);
+        if (c.set) MyVar::find(c.set)->set(myVar(), 1);
         examine(42);
         ASSERT_EQ(value("panel.frame"), std::to_string(kBowlView));
         EXPECT_EQ(value("panel.box.frame"), std::to_string(c.frame));
@@ -192,14 +192,14 @@ TEST_F(CountedTest, TheBowlReplaysItsStagesFromTheRecord) {
 }
 
 TEST_F(CountedTest, EachStickTakenMovesTheBowlOnAndTheLastOneTakesTheBowl) {
-    MyVar::bottle1_hit = MyVar::sheet1_hit = MyVar::sheet2_hit = true;
+    myVar().bottle1_hit = myVar().sheet1_hit = myVar().sheet2_hit = true;
     give(42);
     examine(42);
     ASSERT_EQ(value("panel.box.label"), "a5");
     press("panel.box.stick_1");
     letGo();
-    EXPECT_EQ(MyVar::stick1, 1);
-    EXPECT_EQ(MyVar::StickCount, 1);
+    EXPECT_EQ(myVar().stick1, 1);
+    EXPECT_EQ(myVar().StickCount, 1);
     EXPECT_EQ(value("panel.box.label"), "a8") << "the second nail is already in: on to the second stick";
     idle();
     EXPECT_EQ(copiesInBar(21), 1);
@@ -208,20 +208,20 @@ TEST_F(CountedTest, EachStickTakenMovesTheBowlOnAndTheLastOneTakesTheBowl) {
     letGo();
     EXPECT_EQ(value("panel.box.label"), "a9");
     idle();
-    EXPECT_EQ(MyVar::StickCount, 2);
+    EXPECT_EQ(myVar().StickCount, 2);
     EXPECT_EQ(value("pannals.content.md21.gtxt.text"), "2");
 
     // the third nail plays in, the third stick rises and is taken
-    MyVar::NailCount = 1;
+    myVar().NailCount = 1;
     give(48);
     drop(48, "panel.box.hit");
-    EXPECT_TRUE(MyVar::sheet3_hit);
+    EXPECT_TRUE(myVar().sheet3_hit);
     EXPECT_EQ(value("panel.box.label"), "a11");
     press("panel.box.stick_3");
     letGo();
     EXPECT_EQ(value("panel.box.label"), "a12");
     idle();
-    EXPECT_EQ(MyVar::StickCount, 3);
+    EXPECT_EQ(myVar().StickCount, 3);
     EXPECT_EQ(copiesInBar(42), 0);
     EXPECT_EQ(copiesInBar(48), 0) << "all three nails fitted";
 }

@@ -29,17 +29,17 @@ TEST(DragToken, AFadedTokenLeftByAConsumingDropDoesNotCatchTheNextClick) {
     ASSERT_TRUE(h.click("play_btn", 1, error)) << error;
     ASSERT_TRUE(h.click("next_btns", 1, error)) << error;
     // The scissors' other cut is done, so this cut uses them up.
-    MyVar::sissor2_hit = true;
+    h.record().sissor2_hit = true;
     h.ads().subtakeInv(6);
     h.ads().subtakeInv(20);
     ASSERT_TRUE(h.idle(error)) << error;
     ASSERT_TRUE(h.click("pannals.content.md20", 1, error)) << error;
     ASSERT_TRUE(h.drag(6, "panel.box.hit", error)) << error;
     ASSERT_TRUE(h.idle(error)) << error;
-    ASSERT_TRUE(MyVar::sissor1_hit);
+    ASSERT_TRUE(h.record().sissor1_hit);
     ASSERT_TRUE(h.click("panel.box.tab", 1, error)) << error;
     ASSERT_TRUE(h.idle(error)) << error;
-    EXPECT_TRUE(MyVar::tab_taken);
+    EXPECT_TRUE(h.record().tab_taken);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ platform::Shape area(float w, float h) {
 class DropRuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MyVar::reset_fun();
+        myVar().reset_fun();
         auto loaded = platform::loadArtDocument(readFile(std::string(ESCAPE_ASSET_DIR) + "/inventory.json"),
                                                 "inventory.json", library);
         ASSERT_TRUE(loaded.ok) << loaded.error;
@@ -130,6 +130,7 @@ protected:
     platform::Stage stage{library, log};
     state::RunValues values;
     escape_test::FakeController controller{stage};
+    escape::state::MyVar& myVar() { return controller.world; }
     inventory::Inventory inv{stage, values, controller};
 };
 
@@ -207,12 +208,12 @@ const RuleCase kCases[] = {
 };
 // clang-format on
 
-int* counterOf(int item) {
+int* counterOf(escape::state::MyVar& world, int item) {
     switch (item) {
-        case 9: return &MyVar::RoundCount;
-        case 10: return &MyVar::SymbolCount;
-        case 21: return &MyVar::StickCount;
-        case 48: return &MyVar::NailCount;
+        case 9: return &world.RoundCount;
+        case 10: return &world.SymbolCount;
+        case 21: return &world.StickCount;
+        case 48: return &world.NailCount;
         default: return nullptr;
     }
 }
@@ -232,7 +233,7 @@ protected:
             box->gotoAndStop(c.boxFrame + (offState ? 1 : 0));
         }
         if (c.sub) place.find(c.sub)->gotoAndStop(c.subFrame);
-        if (int* counter = counterOf(c.item)) *counter = 2;
+        if (int* counter = counterOf(myVar(), c.item)) *counter = 2;
         give({c.item, kOther});
         return place;
     }
@@ -248,12 +249,12 @@ std::string placeOf(const RuleCase& c) {
 TEST_F(DropRuleCases, EachRuleHoldsInItsPlaceAndStateAndDoesWhatItSays) {
     for (const RuleCase& c : kCases) {
         SCOPED_TRACE("rule " + std::to_string(c.rule) + ", item " + std::to_string(c.item));
-        MyVar::reset_fun();
+        myVar().reset_fun();
         prepare(c, false);
         const std::string where = placeOf(c);
         drop(c.item, where + "." + c.hit);
 
-        EXPECT_EQ(MyVar::find(c.flag)->get(), 1) << c.flag;
+        EXPECT_EQ(MyVar::find(c.flag)->get(myVar()), 1) << c.flag;
         Clip* target = *c.target ? stage.find(where + "." + c.target) : stage.find(where);
         ASSERT_NE(target, nullptr);
         switch (c.effect) {
@@ -285,7 +286,7 @@ TEST_F(DropRuleCases, EachRuleHoldsInItsPlaceAndStateAndDoesWhatItSays) {
                 EXPECT_TRUE(locked());
                 break;
             case 'N':
-                EXPECT_EQ(*counterOf(c.item), 1) << "the fitted piece is spent";
+                EXPECT_EQ(*counterOf(myVar(), c.item), 1) << "the fitted piece is spent";
                 EXPECT_EQ(values.array, (std::vector<int>{c.item, kOther}));
                 stage.advanceMs(20);
                 EXPECT_TRUE(icon(c.item).visible());
@@ -305,12 +306,12 @@ TEST_F(DropRuleCases, EachRuleHoldsInItsPlaceAndStateAndDoesWhatItSays) {
 TEST_F(DropRuleCases, NoRuleHoldsOneStepOffItsStateAndTheItemGoesBack) {
     for (const RuleCase& c : kCases) {
         SCOPED_TRACE("rule " + std::to_string(c.rule) + ", item " + std::to_string(c.item));
-        MyVar::reset_fun();
+        myVar().reset_fun();
         prepare(c, true);
         drop(c.item, placeOf(c) + "." + c.hit);
-        EXPECT_EQ(MyVar::find(c.flag)->get(), 0) << c.flag;
+        EXPECT_EQ(MyVar::find(c.flag)->get(myVar()), 0) << c.flag;
         EXPECT_EQ(values.array, (std::vector<int>{c.item, kOther}));
-        if (int* counter = counterOf(c.item)) {
+        if (int* counter = counterOf(myVar(), c.item)) {
             EXPECT_EQ(*counter, 2) << "the fallback gives the piece back";
         }
         stage.advanceMs(20);
@@ -341,7 +342,7 @@ TEST_F(DropRuleTest, TwoPartUsesWorkInEitherOrder) {
         for (bool swapped : {false, true}) {
             const int a = swapped ? p.second : p.first, b = swapped ? p.first : p.second;
             SCOPED_TRACE("items " + std::to_string(a) + " then " + std::to_string(b));
-            MyVar::reset_fun();
+            myVar().reset_fun();
             Clip& place = p.view ? openZone(p.view, p.where) : openPanel(p.where);
             Clip* box = place.child("box");
             if (p.boxLabel) box->gotoAndStop(p.boxLabel);
@@ -355,7 +356,7 @@ TEST_F(DropRuleTest, TwoPartUsesWorkInEitherOrder) {
             drop(b, hit);
             EXPECT_TRUE(values.array.empty());
             if (p.both) {
-                EXPECT_TRUE(MyVar::find(p.both)->get());
+                EXPECT_TRUE(MyVar::find(p.both)->get(myVar()));
             }
             if (p.toLabel) {
                 EXPECT_EQ(box->currentLabel(), p.toLabel);
@@ -372,7 +373,7 @@ TEST_F(DropRuleTest, APressInsideTheGuardStartsNoDrag) {
     openZone("f3", 2);
     give({12, 30});
     drop(12, "dor4.dor.m2.box.hit");  // rule 9, consumed
-    ASSERT_TRUE(MyVar::plate_hit);
+    ASSERT_TRUE(myVar().plate_hit);
     stage.advanceMs(50);
     pickUp(30);
     EXPECT_FALSE(inv.drops().listening()) << "inside 100 ms a release would not be tested";
@@ -387,28 +388,28 @@ TEST_F(DropRuleTest, APressInsideTheGuardStartsNoDrag) {
     EXPECT_FLOAT_EQ(inv.bar().token()->x(), 610) << "the token follows the pointer";
     stage.pointerUp(610, 300);
     EXPECT_FALSE(inv.drops().listening());
-    EXPECT_FALSE(MyVar::brush_hit);
+    EXPECT_FALSE(myVar().brush_hit);
 }
 
 TEST_F(DropRuleTest, FallbackGivesAStackPieceBack) {
     openPanel(13);  // from a closed panel the stick would open this view instead
-    MyVar::StickCount = 2;
+    myVar().StickCount = 2;
     give({21});
     pickUp(21);
-    EXPECT_EQ(MyVar::StickCount, 1);
+    EXPECT_EQ(myVar().StickCount, 1);
     EXPECT_TRUE(icon(21).visible()) << "pieces are left in the stack";
     EXPECT_EQ(icon(21).child("gtxt")->text(), "1");
     letGoOver("");
-    EXPECT_EQ(MyVar::StickCount, 2);
+    EXPECT_EQ(myVar().StickCount, 2);
     EXPECT_EQ(icon(21).child("gtxt")->text(), "2");
     stage.advanceMs(150);
 
-    MyVar::StickCount = 1;
+    myVar().StickCount = 1;
     pickUp(21);
-    EXPECT_EQ(MyVar::StickCount, 0);
+    EXPECT_EQ(myVar().StickCount, 0);
     EXPECT_FALSE(icon(21).visible()) << "the last piece is in hand";
     letGoOver("");
-    EXPECT_EQ(MyVar::StickCount, 1);
+    EXPECT_EQ(myVar().StickCount, 1);
     stage.advanceMs(20);
     EXPECT_TRUE(icon(21).visible());
     EXPECT_FALSE(locked());
@@ -417,11 +418,11 @@ TEST_F(DropRuleTest, FallbackGivesAStackPieceBack) {
 
 TEST_F(DropRuleTest, FittingTheLastNailTakesTheStackOffTheBar) {
     openPanel(12).child("box")->gotoAndStop("a3");
-    MyVar::NailCount = 1;
+    myVar().NailCount = 1;
     give({48, 7});
     drop(48, "panel.box.hit");
-    EXPECT_TRUE(MyVar::sheet1_hit);
-    EXPECT_EQ(MyVar::NailCount, 0);
+    EXPECT_TRUE(myVar().sheet1_hit);
+    EXPECT_EQ(myVar().NailCount, 0);
     EXPECT_EQ(values.array, std::vector<int>{7});
 }
 
@@ -430,13 +431,13 @@ TEST_F(DropRuleTest, ViewRulesNeedTheirViewAndNoOpenExamineView) {
     give({12});
     inv.drag().DragClip = true;
     drop(12, "dor4.dor.m2.box.hit");
-    EXPECT_FALSE(MyVar::plate_hit);
+    EXPECT_FALSE(myVar().plate_hit);
     stage.advanceMs(150);
     inv.drag().DragClip = false;
     stage.find("dor4.dor.m3")->gotoAndStop(2);
     stage.find("dor4.dor.m2")->gotoAndStop(1);
     drop(12, "dor4.dor.m3.box.hit");  // the cutter's place, not the plate's
-    EXPECT_FALSE(MyVar::plate_hit);
+    EXPECT_FALSE(myVar().plate_hit);
     EXPECT_EQ(values.array, std::vector<int>{12});
 }
 
@@ -447,7 +448,7 @@ TEST_F(DropRuleTest, AMissingClipStillSetsTheFlagsAndIsLogged) {
     stage.flushDiscarded();
     give({13});
     drop(13, "dor1.dor.m2.box.hit");
-    EXPECT_TRUE(MyVar::cloves1_hit);
+    EXPECT_TRUE(myVar().cloves1_hit);
     EXPECT_TRUE(values.array.empty());
     EXPECT_TRUE(log.contains("no clip dor1.dor.m2.box.d1"));
 }
@@ -465,7 +466,7 @@ TEST_F(DropRuleTest, HandedOverItemComesBackUntilItsLastUse) {
         EXPECT_FALSE(inv.drag().coomonboo);
         EXPECT_FALSE(locked());
     }
-    EXPECT_TRUE(MyVar::knife1_hit && MyVar::knife2_hit && MyVar::knife3_hit);
+    EXPECT_TRUE(myVar().knife1_hit && myVar().knife2_hit && myVar().knife3_hit);
     EXPECT_EQ(values.array, std::vector<int>{7}) << "the third cut uses the knife up";
 }
 

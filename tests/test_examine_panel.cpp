@@ -57,7 +57,7 @@ TEST_F(ExaminePanelTest, APressOpensTheItemsViewOrStartsADrag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("item " + std::to_string(c.item) + " with panel frame " + std::to_string(c.shown));
-        MyVar::StickCount = 2;
+        myVar().StickCount = 2;
         give(c.item);
         if (c.shown != 1) showView(c.shown);
         pressIcon(c.item);
@@ -81,12 +81,12 @@ TEST_F(ExaminePanelTest, APressOpensTheItemsViewOrStartsADrag) {
             EXPECT_EQ(h->stage().dragging(), h->stage().find("called"));
             EXPECT_EQ(value("Ads.inputLocked"), "true");
             if (c.item == 21) {
-                EXPECT_EQ(MyVar::StickCount, 1) << "the stick in hand is counted off";
+                EXPECT_EQ(myVar().StickCount, 1) << "the stick in hand is counted off";
             }
             letGo();  // over nothing that takes it: it flies home
             idle();
             if (c.item == 21) {
-                EXPECT_EQ(MyVar::StickCount, 2);
+                EXPECT_EQ(myVar().StickCount, 2);
             }
             EXPECT_EQ(value("pannals.content.md" + std::to_string(c.item) + ".visible"), "true");
         }
@@ -113,7 +113,7 @@ TEST_F(ExaminePanelTest, TheCloseButtonParksThePanelOnItsEmptyFrame) {
 }
 
 TEST_F(ExaminePanelTest, TheToolIsBuiltStageByStageAndTheBatteryEndsIt) {
-    MyVar::StickCount = MyVar::SymbolCount = MyVar::RoundCount = 3;
+    myVar().StickCount = myVar().SymbolCount = myVar().RoundCount = 3;
     for (int id : {21, 10, 9, 54, 4}) give(id);
     h->ads().inventory().writeCounterTexts();
     pressIcon(21);
@@ -142,7 +142,7 @@ TEST_F(ExaminePanelTest, TheToolIsBuiltStageByStageAndTheBatteryEndsIt) {
             letGo();
             idle();
             EXPECT_EQ(copiesInBar(56), 1);
-            EXPECT_EQ(MyVar::obj56Num, 1);
+            EXPECT_EQ(myVar().obj56Num, 1);
             for (const char* layer : {"wood", "silver", "blade", "tape", "wire"}) {
                 EXPECT_EQ(value(std::string("pannals.content.md56.") + layer + ".visible"),
                           std::string(layer) == "wood" ? "true" : "false")
@@ -172,7 +172,7 @@ TEST_F(ExaminePanelTest, TheToolIsBuiltStageByStageAndTheBatteryEndsIt) {
     pressIcon(56);
     letGo();
     click("panel.box.battery");
-    EXPECT_TRUE(MyVar::battery1_taken);
+    EXPECT_TRUE(myVar().battery1_taken);
     EXPECT_EQ(value("panel.box.battery.visible"), "false");
     idle();
     EXPECT_FALSE(inBar(56));
@@ -195,8 +195,8 @@ TEST_F(ExaminePanelTest, TheAssemblyViewOpensAtTheStageItsFlagsReached) {
                           {11, false, 12}, {11, true, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.set) + " flags");
-        for (int i = 0; i < 11; ++i) MyVar::find(flags[i])->set(i < c.set ? 1 : 0);
-        MyVar::battery1_taken = c.batteryTaken;
+        for (int i = 0; i < 11; ++i) MyVar::find(flags[i])->set(myVar(), i < c.set ? 1 : 0);
+        myVar().battery1_taken = c.batteryTaken;
         panel().gotoAndStop(1);
         showView(escape::inventory::PanelFrames::kAssembly);
         EXPECT_EQ(value("panel.box.frame"), std::to_string(c.frame));
@@ -208,15 +208,15 @@ TEST_F(ExaminePanelTest, TheAssemblyViewOpensAtTheStageItsFlagsReached) {
         }
     }
     // a gap in the flags stops the climb where the gap is
-    MyVar::silver2_hit = false;
+    myVar().silver2_hit = false;
     panel().gotoAndStop(1);
     showView(escape::inventory::PanelFrames::kAssembly);
     EXPECT_EQ(value("panel.box.frame"), "5");
 }
 
 TEST_F(ExaminePanelTest, TheToolsPictureShowsThePartsFittedWhenItIsMade) {
-    MyVar::wood1_hit = true;
-    MyVar::blade1_hit = true;
+    myVar().wood1_hit = true;
+    myVar().blade1_hit = true;
     Clip* token = h->stage().find("called");
     token->gotoAndStop(1);
     token->gotoAndStop(56);
@@ -246,19 +246,19 @@ TEST_F(ExaminePanelTest, TheClueViewsRecordTheirClueEachTimeTheyAreShown) {
         letGo();
         EXPECT_EQ(value(std::string("MyVar.") + c.mark), "true") << "the mark stays once the view is closed";
         // entering the frame again sets it again
-        MyVar::find(c.mark)->set(0);
+        MyVar::find(c.mark)->set(myVar(), 0);
         pressIcon(c.item);
         letGo();
         EXPECT_EQ(value(std::string("MyVar.") + c.mark), "true");
         press("panel.btn");
         letGo();
     }
-    EXPECT_FALSE(MyVar::hint4);
+    EXPECT_FALSE(myVar().hint4);
     // other views record nothing
     give(43);
     pressIcon(43);
     letGo();
-    EXPECT_FALSE(MyVar::hint1 || MyVar::hint5 || MyVar::hint9);
+    EXPECT_FALSE(myVar().hint1 || myVar().hint5 || myVar().hint9);
 }
 
 }  // namespace

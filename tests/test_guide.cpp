@@ -19,6 +19,7 @@
 #include "inventory/catalogue.h"
 #include "new_game_fixture.h"
 #include "scenes/lock_table.h"
+#include "state/house_views.h"
 #include "state/my_var.h"
 
 namespace {
@@ -32,11 +33,9 @@ using escape::state::MyVar;
 namespace F = escape::state::F;
 
 WorldBits worldWith(std::initializer_list<escape::state::FieldRef> names) {
-    MyVar::reset_fun();
-    for (escape::state::FieldRef n : names) MyVar::mark(n);
-    WorldBits w = escape::guide::currentWorld();
-    MyVar::reset_fun();
-    return w;
+    MyVar record;
+    for (escape::state::FieldRef n : names) record.mark(n);
+    return escape::guide::worldBitsOf(record);
 }
 
 TEST(StepTable, EachFieldHasOneMaker) {
@@ -202,6 +201,34 @@ TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     EXPECT_EQ(hint.tiers[2], "Drop the red, yellow and blue balls on the marble run");
 }
 
+TEST(Hints, AskedFromAnotherRoomTheHintNamesTheRoomOfItsStep) {
+    // Along the whole plan, a hint asked in a room where nothing is left to do sends the
+    // player to the room of the step it gives, not to the room the player stands in.
+    WorldBits world = worldWith({});
+    int elsewhere = 0;
+    for (int guard = 0; guard < 400; ++guard) {
+        auto plan = planner().plan(world, "main");
+        ASSERT_TRUE(plan.ok()) << plan.impossible;
+        if (plan.steps.empty()) break;
+        for (const escape::state::HouseView& v : escape::state::kHouseViews) {
+            auto hint = escape::guide::hintFor(world, v.label, nullptr);
+            ASSERT_NE(hint.step, nullptr) << v.label;
+            const Step& s = *hint.step;
+            if (s.view == v.label || !s.examine.empty()) continue;  // in this room, or in the bag
+            ++elsewhere;
+            const std::string stepRoom(escape::guide::roomName(s.view));
+            const std::string here(escape::guide::roomName(v.label));
+            // The first tier says where to look; a clue may well stand in the player's room.
+            EXPECT_NE(hint.tiers[0].find(stepRoom), std::string::npos)
+                << "asked in the " << here << ", the hint for " << s.id << ": " << hint.tiers[0];
+            EXPECT_EQ(hint.tiers[0].find(here), std::string::npos)
+                << "asked in the " << here << ", the hint for " << s.id << ": " << hint.tiers[0];
+        }
+        for (auto n : plan.steps.front()->sets) world.set(n.index());
+    }
+    EXPECT_GT(elsewhere, 20) << "the walk met too few hints for another room to tell";
+}
+
 TEST(WalkthroughPage, TheShippedPageIsWhatTheTableMakes) {
     std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/docs/walkthrough.html", std::ios::binary);
     ASSERT_TRUE(in);
@@ -239,7 +266,7 @@ TEST_F(HintButtonInPlay, EachPressShowsTheNextTierAndANewStateStartsAgain) {
 }
 
 TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls) {
-    for (auto f : {F::click2, F::hint5, F::hint6, F::hint7, F::symboldone}) MyVar::mark(f);
+    for (auto f : {F::click2, F::hint5, F::hint6, F::hint7, F::symboldone}) myVar().mark(f);
     goTo("f1");
     click("dor2.dor.m2");
     idle();
@@ -289,7 +316,7 @@ TEST_F(HintButtonInPlay, ThePlanWalkedStepByStepHasItsThreeTiersOnScreenAndTheBa
     escape::harness::Autoplayer player(*h);
     int walked = 0;
     for (;;) {
-        auto plan = planner().plan(escape::guide::currentWorld(), value("root.label"));
+        auto plan = planner().plan(escape::guide::worldBitsOf(myVar()), value("root.label"));
         ASSERT_TRUE(plan.ok()) << plan.impossible;
         if (plan.steps.empty()) break;
         const Step& step = *plan.steps.front();
@@ -304,7 +331,7 @@ TEST_F(HintButtonInPlay, ThePlanWalkedStepByStepHasItsThreeTiersOnScreenAndTheBa
         EXPECT_EQ(value("pannals.content.y"), barY) << "a hint scrolls nothing";
         std::string error;
         ASSERT_TRUE(player.playStep(step, error)) << error;
-        ASSERT_TRUE(escape::guide::isDone(step, escape::guide::currentWorld()));
+        ASSERT_TRUE(escape::guide::isDone(step, escape::guide::worldBitsOf(myVar())));
         ++walked;
     }
     EXPECT_GT(walked, 10);
@@ -315,7 +342,7 @@ class AutoplayerRun : public escape_test::NewGameFixture {};
 
 TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
     escape::harness::Autoplayer player(*h);
-    auto plan = planner().plan(escape::guide::currentWorld(), "main");
+    auto plan = planner().plan(escape::guide::worldBitsOf(myVar()), "main");
     auto result = player.finish();
     EXPECT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(value("root.label"), "finalpages");
@@ -325,7 +352,7 @@ TEST_F(AutoplayerRun, FromANewGameItReachesTheEndScreen) {
 TEST_F(AutoplayerRun, AStateItCannotFinishIsNamedByTheStepThatBecameImpossible) {
     // The record says the laptop and the print were taken, but neither is in the bar.
     for (escape::state::FieldRef f : {F::hint9, F::symboldone1, F::laptop_taken, F::paper_hit, F::fingerpaper_taken})
-        MyVar::mark(f);
+        myVar().mark(f);
     escape::harness::Autoplayer player(*h);
     auto result = player.finish();
     EXPECT_FALSE(result.finished);
@@ -338,7 +365,7 @@ TEST_F(AutoplayerRun, ItPlaysEveryStepOfTheHouse) {
     EXPECT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(result.stepsPlayed, static_cast<int>(steps().size()));
     for (const Step& s : steps())
-        EXPECT_TRUE(escape::guide::isDone(s, escape::guide::currentWorld())) << s.id;
+        EXPECT_TRUE(escape::guide::isDone(s, escape::guide::worldBitsOf(myVar()))) << s.id;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The headless runner as a player's tool: the shipped scripts hold, a failing line is
 // reported with its file and line, and a broken art library stops the program cleanly.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
@@ -110,6 +111,10 @@ TEST(HeadlessRunner, BadScriptsAndCommandsAreRefusedWithAClearMessage) {
         {"a click count that is no number", Form::Text, "click rateBtn many\n", 1, "from 1 to 1000"},
         {"an unknown command", Form::Text, "jump play_btn\n", 1, ":1: unknown command \"jump\""},
         {"a wait without a time", Form::Text, "wait\n", 1, "wait takes a number of milliseconds"},
+        {"waits that add up past the bound", Form::Text, "wait 10000000\nwait 10000000\n", 1,
+         ":2: wait 10000000 would bring the script's waits to 20000000 ms, more than the 14400000 ms"},
+        {"a screenshot that cannot be written", Form::Text, "screenshot /dev/full\n", 1,
+         ":1: screenshot: could not write /dev/full (No space left on device)"},
     };
     for (const Case& c : cases) {
         if (c.form == Form::Unreadable && geteuid() == 0) continue;  // root reads every file
@@ -136,21 +141,58 @@ TEST(HeadlessRunner, BadScriptsAndCommandsAreRefusedWithAClearMessage) {
 }
 
 TEST(HeadlessRunner, ABrokenArtLibraryStopsWithAMessageNamingTheFault) {
-    fs::path dir = scratch("broken-art");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(ESCAPE_ASSET_DIR)) {
-        if (entry.path().extension() == ".json") fs::copy_file(entry.path(), dir / entry.path().filename());
+    // Each damage is done to a copy of the shipped library.
+    struct Case {
+        const char* what;
+        void (*damage)(const fs::path& dir);
+        std::vector<std::string> says;
+    };
+    // Takes the first child of `symbol` in `file` that draws `picture` out of the art.
+    static auto removePicture = [](const fs::path& file, const std::string& symbol, const std::string& picture) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        auto doc = nlohmann::json::parse(text);
+        for (auto& s : doc["symbols"]) {
+            if (s["name"] != symbol) continue;
+            auto& children = s["children"];
+            for (auto it = children.begin(); it != children.end(); ++it) {
+                if (it->value("symbol", "") == picture) {
+                    children.erase(it);
+                    break;
+                }
+            }
+        }
+        std::ofstream(file, std::ios::trunc) << doc.dump();
+    };
+    const Case cases[] = {
+        {"a child naming a symbol the library lacks",
+         [](const fs::path& dir) {
+             std::ofstream(dir / "zz_broken.json")
+                 << R"({"symbols": [{"name": "Broken", "children": [{"name": "x", "symbol": "NoSuchSymbol"}]}]})";
+         },
+         {"NoSuchSymbol"}},
+        {"a picture taken out of a clue", [](const fs::path& dir) { removePicture(dir / "clues.json", "ConeClue", "Pic10"); },
+         {"\"ConeClue\"", "\"Pic10\""}},
+        {"a picture taken out of the picture dial",
+         [](const fs::path& dir) { removePicture(dir / "locks.json", "PictureDial", "Pic7"); },
+         {"\"PictureDial\"", "\"Pic7\" on frame 7"}},
+        {"no fonts folder", [](const fs::path& dir) { fs::remove_all(dir / "fonts"); }, {"fonts", "every text"}},
+        {"the font missing", [](const fs::path& dir) { fs::remove(dir / "fonts" / "DejaVuSans.ttf"); },
+         {"DejaVuSans.ttf", "every text"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path dir = scratch("broken-art");
+        fs::remove_all(dir);
+        fs::copy(ESCAPE_ASSET_DIR, dir, fs::copy_options::recursive);
+        c.damage(dir);
+        fs::path script = scratch("noop.txt");
+        std::ofstream(script) << "wait 1\n";
+        ProcessRun r = runGame("--headless --assets " + dir.string() + " --script " + script.string() + " --store " +
+                               scratch("broken.db").string());
+        EXPECT_EQ(r.status, 2) << r.output;
+        for (const std::string& text : c.says) EXPECT_NE(r.output.find(text), std::string::npos) << r.output;
     }
-    // A symbol whose child names a symbol the library does not have.
-    std::ofstream(dir / "zz_broken.json")
-        << R"({"symbols": [{"name": "Broken", "children": [{"name": "x", "symbol": "NoSuchSymbol"}]}]})";
-    fs::path script = scratch("noop.txt");
-    std::ofstream(script) << "wait 1\n";
-    ProcessRun r = runGame("--headless --assets " + dir.string() + " --script " + script.string() + " --store " +
-                    scratch("broken.db").string());
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.output.find("NoSuchSymbol"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -31,13 +31,14 @@ using escape::inventory::BarLayout;
 using platform::Clip;
 using state::MyVar;
 using state::Consume;
+namespace F = escape::state::F;
 
 // The shipped inventory art under a one-frame root, with the controller's input lock
 // played by the root's pointer switches as the game does.
 class InventoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MyVar::reset_fun();
+        myVar().reset_fun();
         auto loaded = platform::loadArtDocument(readFile(std::string(ESCAPE_ASSET_DIR) + "/inventory.json"),
                                                 "inventory.json", library);
         ASSERT_TRUE(loaded.ok) << loaded.error;
@@ -76,6 +77,7 @@ protected:
     platform::Stage stage{library, log};
     state::RunValues values;
     escape_test::FakeController controller{stage};
+    escape::state::MyVar& myVar() { return controller.world; }
     inventory::Inventory inv{stage, values, controller};
 };
 
@@ -197,26 +199,26 @@ TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHold
     };
     const Case cases[] = {
         {Consume::redfun, 24, {}, nullptr, 0, false},
-        {Consume::redfun, 24, {&MyVar::nmz}, nullptr, 0, true},
-        {Consume::bluefun, 23, {&MyVar::nmz}, nullptr, 0, true},
+        {Consume::redfun, 24, {&myVar().nmz}, nullptr, 0, true},
+        {Consume::bluefun, 23, {&myVar().nmz}, nullptr, 0, true},
         {Consume::yellowfun, 25, {}, nullptr, 0, false},
-        {Consume::knifefun, 31, {&MyVar::knife1_hit, &MyVar::knife2_hit}, nullptr, 0, false},
-        {Consume::knifefun, 31, {&MyVar::knife1_hit, &MyVar::knife2_hit, &MyVar::knife3_hit}, nullptr, 0, true},
-        {Consume::sissorfun, 6, {&MyVar::sissor2_hit}, nullptr, 0, false},
-        {Consume::sissorfun, 6, {&MyVar::sissor1_hit, &MyVar::sissor2_hit}, nullptr, 0, true},
+        {Consume::knifefun, 31, {&myVar().knife1_hit, &myVar().knife2_hit}, nullptr, 0, false},
+        {Consume::knifefun, 31, {&myVar().knife1_hit, &myVar().knife2_hit, &myVar().knife3_hit}, nullptr, 0, true},
+        {Consume::sissorfun, 6, {&myVar().sissor2_hit}, nullptr, 0, false},
+        {Consume::sissorfun, 6, {&myVar().sissor1_hit, &myVar().sissor2_hit}, nullptr, 0, true},
         {Consume::stickfun, 15, {}, nullptr, 0, false},
-        {Consume::stickfun, 15, {&MyVar::num536}, nullptr, 0, true},
-        {Consume::RoundTakeFun, 9, {&MyVar::blade1_hit}, &MyVar::RoundCount, 2, false},
-        {Consume::RoundTakeFun, 9, {&MyVar::blade1_hit, &MyVar::blade2_hit, &MyVar::blade3_hit}, &MyVar::RoundCount, 2, true},
-        {Consume::SymbolTakeFun, 10, {}, &MyVar::SymbolCount, 0, true},
-        {Consume::StickTakeFun, 21, {&MyVar::wood1_hit, &MyVar::wood2_hit}, &MyVar::StickCount, 1, false},
-        {Consume::NailTakeFun, 48, {&MyVar::sheet1_hit, &MyVar::sheet2_hit, &MyVar::sheet3_hit}, &MyVar::NailCount, 1, true},
+        {Consume::stickfun, 15, {&myVar().num536}, nullptr, 0, true},
+        {Consume::RoundTakeFun, 9, {&myVar().blade1_hit}, &myVar().RoundCount, 2, false},
+        {Consume::RoundTakeFun, 9, {&myVar().blade1_hit, &myVar().blade2_hit, &myVar().blade3_hit}, &myVar().RoundCount, 2, true},
+        {Consume::SymbolTakeFun, 10, {}, &myVar().SymbolCount, 0, true},
+        {Consume::StickTakeFun, 21, {&myVar().wood1_hit, &myVar().wood2_hit}, &myVar().StickCount, 1, false},
+        {Consume::NailTakeFun, 48, {&myVar().sheet1_hit, &myVar().sheet2_hit, &myVar().sheet3_hit}, &myVar().NailCount, 1, true},
         {Consume::boardfun, 55, {}, nullptr, 0, true, false},
         {Consume::batteryfun, 56, {}, nullptr, 0, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(escape::state::consumeName(c.op)) + " on item " + std::to_string(c.item));
-        MyVar::reset_fun();
+        myVar().reset_fun();
         for (bool* f : c.flags) *f = true;
         if (c.counter) *c.counter = c.held;
         values.array = {1, c.item, 7};
@@ -246,8 +248,55 @@ TEST_F(InventoryTest, ConsumeOperationsRemoveTheirItemOnlyWhenTheirConditionHold
     }
 }
 
+// Each operation, by name, and the one item it takes out of the bar once its condition
+// holds: a row naming a wrong item removes another player's item and leaves its own.
+TEST_F(InventoryTest, EveryConsumeOperationRemovesItsOwnItemAndNoOther) {
+    struct Row {
+        Consume op;
+        int item;
+        std::vector<state::FlagRef> gate;  // set before the call so that it removes
+    };
+    const Row rows[] = {
+        {Consume::RoundTakeFun, 9, {}},   {Consume::SymbolTakeFun, 10, {}},
+        {Consume::StickTakeFun, 21, {}},  {Consume::NailTakeFun, 48, {}},
+        {Consume::redfun, 24, {F::nmz}},  {Consume::bluefun, 23, {F::nmz}},
+        {Consume::yellowfun, 25, {F::nmz}},
+        {Consume::knifefun, 31, {F::knife1_hit, F::knife2_hit, F::knife3_hit}},
+        {Consume::sissorfun, 6, {F::sissor1_hit, F::sissor2_hit}},
+        {Consume::stickfun, 15, {F::num536}},
+        {Consume::boxfun, 5, {}},         {Consume::bobblefun, 35, {}},
+        {Consume::platefun, 38, {}},      {Consume::clothfun, 29, {}},
+        {Consume::sheetfun, 40, {}},      {Consume::cupfun, 41, {}},
+        {Consume::keyfun, 26, {}},        {Consume::laptopfun, 32, {}},
+        {Consume::h2sfun, 39, {}},        {Consume::bowlfun, 42, {}},
+        {Consume::batteryfun, 56, {}},    {Consume::cellfun, 11, {}},
+        {Consume::mobilefun, 43, {}},     {Consume::cluefun, 44, {}},
+        {Consume::remotefun, 16, {}},     {Consume::tabletfun, 20, {}},
+        {Consume::celofun, 3, {}},        {Consume::handfun, 2, {}},
+        {Consume::clue1fun, 45, {}},      {Consume::boardfun, 55, {}},
+        {Consume::tempfun, 19, {}},
+    };
+    ASSERT_EQ(std::size(rows), state::kConsumeCount) << "one row per operation";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(state::consumeName(row.op)) + " removes item " + std::to_string(row.item));
+        myVar().reset_fun();
+        for (state::FlagRef f : row.gate) myVar().at(f) = true;
+        // The item among neighbours that no operation of this row may touch.
+        const int before = row.item == 1 ? 7 : 1;
+        const int after = row.item == 12 ? 13 : 12;
+        values.array = {before, row.item, after};
+        inv.restoreLayout();
+
+        inv.consume(row.op);
+        stage.advanceMs(20);
+        EXPECT_FALSE(inv.bar().contains(row.item));
+        EXPECT_EQ(values.array, (std::vector<int>{before, after}));
+        stage.advanceMs(400);
+    }
+}
+
 TEST_F(InventoryTest, AConsumeOperationForAnItemAlreadyGoneOnlyRelaysTheBar) {
-    MyVar::nmz = true;
+    myVar().nmz = true;
     takeAll({7, 24, 3});
     inv.consume(Consume::redfun);
     inv.consume(Consume::redfun);
@@ -300,9 +349,9 @@ TEST_F(InventoryTest, TakingWhileScrolledKeepsTheScrollAndUsesSlotZero) {
 }
 
 TEST_F(InventoryTest, CounterTextsShowTheSavedCounts) {
-    MyVar::NailCount = 3;
-    MyVar::StickCount = 1;
-    MyVar::RoundCount = 2;
+    myVar().NailCount = 3;
+    myVar().StickCount = 1;
+    myVar().RoundCount = 2;
     inv.writeCounterTexts();
     EXPECT_EQ(icon(48).child("gtxt")->text(), "3");
     EXPECT_EQ(icon(21).child("gtxt")->text(), "1");
@@ -312,7 +361,7 @@ TEST_F(InventoryTest, CounterTextsShowTheSavedCounts) {
     inventory::countDown(rounds, inv.bar());
     inventory::countDown(rounds, inv.bar());
     inventory::countDown(rounds, inv.bar());
-    EXPECT_EQ(MyVar::RoundCount, 0) << "a counter never goes below 0";
+    EXPECT_EQ(myVar().RoundCount, 0) << "a counter never goes below 0";
     inventory::countUp(*inventory::stackFor(10), inv.bar());
     EXPECT_EQ(icon(10).child("gtxt")->text(), "1");
 }
@@ -320,13 +369,13 @@ TEST_F(InventoryTest, CounterTextsShowTheSavedCounts) {
 TEST_F(InventoryTest, CombinedItemIsTakenOnceWithTheLayersOfItsParts) {
     inv.combinedItemCheck();
     EXPECT_TRUE(values.array.empty()) << "no part placed yet";
-    MyVar::wood1_hit = true;
-    MyVar::tape_hit = true;
+    myVar().wood1_hit = true;
+    myVar().tape_hit = true;
     inv.combinedItemCheck();
     stage.advanceMs(1500);
     inv.combinedItemCheck();
     EXPECT_EQ(values.array, std::vector<int>{56});
-    EXPECT_EQ(MyVar::obj56Num, 1);
+    EXPECT_EQ(myVar().obj56Num, 1);
     for (auto [layer, shown] : {std::pair{"wood", true}, {"silver", false}, {"blade", false}, {"tape", true},
                                 {"wire", false}}) {
         EXPECT_EQ(icon(56).child(layer)->visible(), shown) << layer;

@@ -25,6 +25,12 @@ using escape::platform::StoreKind;
 using escape::platform::StoredClip;
 using escape::platform::StoreValue;
 
+// The world record these tests save and load, as the game's own would be.
+escape::state::MyVar& myVar() {
+    static escape::state::MyVar record;
+    return record;
+}
+
 class LocalStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,8 +42,8 @@ protected:
         path_ = (dir_ / "tavrenkeep.db").string();
     }
     void TearDown() override {
-        escape::state::MyVar::reset_fun();
-        escape::state::MyVar::lastFrame = 0;
+        myVar().reset_fun();
+        myVar().lastFrame = 0;
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -164,8 +170,8 @@ TEST_F(LocalStoreTest, UnreadableFileIsMovedAsideAndSavingGoesOn) {
         auto store = openStore();
         escape::state::RunValues run;
         run.array = {3, 4, 5};
-        escape::state::MyVar::lastFrame = 6;
-        escape::shell::SavedGame::writeAll(*store, run);
+        myVar().lastFrame = 6;
+        escape::shell::SavedGame::writeAll(*store, myVar(), run);
         store->set("padding", std::string(40000, 'x'));
         ASSERT_TRUE(store->flush());
     }
@@ -184,7 +190,6 @@ TEST_F(LocalStoreTest, UnreadableFileIsMovedAsideAndSavingGoesOn) {
         {"random bytes", noise},
         {"plain text", "this is not a saved game\n"},
         {"first page cut in half", wholeDatabase.substr(0, 2048)},
-        {"cut to half its length", wholeDatabase.substr(0, wholeDatabase.size() / 2)},
         {"header only", wholeDatabase.substr(0, 100)},
     };
     std::vector<std::string> keptAside;
@@ -198,6 +203,7 @@ TEST_F(LocalStoreTest, UnreadableFileIsMovedAsideAndSavingGoesOn) {
             EXPECT_EQ(store->size(), 0u);
             EXPECT_FALSE(escape::shell::SavedGame::continueOffered(*store));
             EXPECT_TRUE(logMentions("is not a readable store")) << "log: " << ::testing::PrintToString(log_);
+            EXPECT_EQ(store->repair().outcome, escape::platform::StoreRepair::Outcome::StartedAfresh);
             keptAside.push_back(c.bytes);
 
             store->set("lastFrame", 7.0);
@@ -299,6 +305,8 @@ TEST_F(LocalStoreTest, ListsAreReadLeniently) {
 struct FileLayout {
     long pageSize = 0;
     long indexPage = 0;
+    long tablePage = 0;             // the root of the store's table
+    std::vector<long> leafPages;    // the table's leaves, in key order
 };
 FileLayout layoutOf(const std::string& path) {
     FileLayout layout;
@@ -315,6 +323,12 @@ FileLayout layoutOf(const std::string& path) {
     };
     layout.pageSize = number("PRAGMA page_size");
     layout.indexPage = number("SELECT rootpage FROM sqlite_master WHERE type = 'index'");
+    layout.tablePage = number("SELECT rootpage FROM sqlite_master WHERE name = 'store'");
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = 'store' AND pagetype = 'leaf' ORDER BY path", -1,
+                       &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) layout.leafPages.push_back(static_cast<long>(sqlite3_column_int64(stmt, 0)));
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
     return layout;
 }
@@ -323,11 +337,11 @@ TEST_F(LocalStoreTest, ADamagedFileWhoseRowsAllReadIsRebuilt) {
     escape::state::RunValues run;
     run.array = {3, 4, 5};
     run.timerunss = 321;
-    escape::state::MyVar::lastFrame = 6;
-    escape::state::MyVar::box_taken = true;
+    myVar().lastFrame = 6;
+    myVar().box_taken = true;
     {
         auto store = openStore();
-        escape::shell::SavedGame::writeAll(*store, run);
+        escape::shell::SavedGame::writeAll(*store, myVar(), run);
         ASSERT_TRUE(store->flush());
     }
     const std::string whole = readFile(path_);
@@ -373,6 +387,86 @@ TEST_F(LocalStoreTest, ADamagedFileWhoseRowsAllReadIsRebuilt) {
             if (entry.path().filename().string().starts_with("tavrenkeep.db.corrupt-")) ++copies;
         }
         EXPECT_EQ(copies, repairs);
+    }
+}
+
+// A file SQLite gives up on still has rows on its sound pages: the store is rebuilt from
+// every one of them, and says what it could not read.
+TEST_F(LocalStoreTest, ADamagedFileIsRebuiltFromEveryRowStillReadable) {
+    using Outcome = escape::platform::StoreRepair::Outcome;
+    escape::state::RunValues run;
+    run.array = {3, 4, 5};
+    run.timerunss = 321;
+    myVar().lastFrame = 6;
+    myVar().box_taken = true;
+    myVar().click14 = true;
+    LocalStore saved;
+    escape::shell::SavedGame::writeAll(saved, myVar(), run);
+    {
+        auto store = openStore();
+        escape::shell::SavedGame::writeAll(*store, myVar(), run);
+        ASSERT_TRUE(store->flush());
+    }
+    const std::string whole = readFile(path_);
+    const FileLayout layout = layoutOf(path_);
+    ASSERT_GE(layout.leafPages.size(), 2u) << "a full save spans more than one page";
+    auto zeroPage = [&](std::string& bytes, long page) {
+        std::fill_n(bytes.begin() + (page - 1) * layout.pageSize, layout.pageSize, '\0');
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        Outcome outcome;
+        bool everyKey;  // every key of the full save is still there
+    };
+    const Case cases[] = {
+        {"the table's first leaf zeroed", [&](std::string& b) { zeroPage(b, layout.leafPages.front()); },
+         Outcome::RebuiltInPart, false},
+        {"the table's last leaf scribbled",
+         [&](std::string& b) {
+             std::mt19937 random(3);
+             const long page = layout.leafPages.back();
+             for (long i = 8; i < layout.pageSize; ++i) b[static_cast<std::size_t>((page - 1) * layout.pageSize + i)] = static_cast<char>(random());
+         },
+         Outcome::RebuiltInPart, false},
+        {"the table's root zeroed", [&](std::string& b) { zeroPage(b, layout.tablePage); }, Outcome::RebuiltInPart, true},
+        {"the header and the schema scribbled",
+         [&](std::string& b) { std::fill_n(b.begin(), layout.pageSize, '\x5a'); }, Outcome::RebuiltInPart, true},
+        {"cut before its last leaf",
+         [&](std::string& b) { b.resize(static_cast<std::size_t>((layout.leafPages.back() - 1) * layout.pageSize)); },
+         Outcome::RebuiltInPart, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = whole;
+        c.damage(damaged);
+        writeFile(path_, damaged);
+        log_.clear();
+        auto store = openStore();
+        EXPECT_EQ(store->repair().outcome, c.outcome) << ::testing::PrintToString(log_);
+        EXPECT_GT(store->size(), 0u);
+        EXPECT_TRUE(logMentions("rows that could still be read")) << ::testing::PrintToString(log_);
+        std::size_t lost = 0;
+        for (std::string_view key : escape::shell::SavedGame::savedKeyOrder()) {
+            if (!store->has(key)) {
+                ++lost;
+                continue;
+            }
+            EXPECT_EQ(store->get(key), saved.get(key)) << key;
+        }
+        EXPECT_EQ(lost == 0, c.everyKey) << lost << " keys lost";
+        EXPECT_EQ(store->repair().rowsRead, store->size());
+        const std::string told = escape::shell::SavedGame::repairMessage(*store);
+        EXPECT_EQ(told.rfind("Your saved game was damaged and has been repaired", 0), 0u) << told;
+        EXPECT_EQ(told.find("could not be read") != std::string::npos, !c.everyKey) << told;
+        // The rebuilt file is whole.
+        store.reset();
+        log_.clear();
+        auto reopened = openStore();
+        EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+        EXPECT_EQ(reopened->repair().outcome, Outcome::None);
+        EXPECT_EQ(reopened->size(), 189 - lost);
     }
 }
 

@@ -82,11 +82,11 @@ const std::map<std::string, std::vector<std::pair<std::string, bool>>>& expected
     return table;
 }
 
-bool flag(escape::state::FieldRef ref) { return MyVar::isSet(ref); }
-void setFlag(escape::state::FieldRef ref) { MyVar::mark(ref); }
 
 class LockPlay : public escape_test::NewGameFixture {
 protected:
+    bool flag(escape::state::FieldRef ref) { return myVar().isSet(ref); }
+    void setFlag(escape::state::FieldRef ref) { myVar().mark(ref); }
     void SetUp() override {
         NewGameFixture::SetUp();
         if (HasFatalFailure()) return;
@@ -159,7 +159,7 @@ TEST(LockTable, TargetsAreTheCodesTheCluesShow) {
         EXPECT_TRUE(row->solvedFlag.valid()) << shown.lock;
         for (auto f : row->preconditions) EXPECT_TRUE(f.valid()) << shown.lock;
         for (const auto& r : row->rewards) EXPECT_TRUE(r.flag.valid()) << r.child;
-        for (const LockPiece& p : row->pieces) EXPECT_NE(escape::inventory::pieceFlag(p.item, p.k), nullptr) << p.child;
+        for (const LockPiece& p : row->pieces) EXPECT_TRUE(escape::inventory::pieceFlag(p.item, p.k).valid()) << p.child;
     }
     for (const DisplayRow& d : escape::scenes::displayTable()) {
         EXPECT_TRUE(d.flag.valid()) << d.symbol;
@@ -290,7 +290,7 @@ TEST_P(EveryLock, OpensOnItsCodeOnceItsPreconditionsHoldAndHandsOutItsRewards) {
         std::string path = box + "." + std::string(piece.child);
         click(path);
         idle();
-        EXPECT_EQ(*escape::inventory::pieceFlag(piece.item, piece.k), 1) << piece.child;
+        EXPECT_EQ(myVar().at(escape::inventory::pieceFlag(piece.item, piece.k)), 1) << piece.child;
         EXPECT_FALSE(find(path)->visible()) << piece.child;
         EXPECT_FALSE(find(path)->hasAnyListener()) << piece.child;
     }
@@ -393,7 +393,7 @@ class FridgePieces : public LockPlay {
 protected:
     const LockRow& fridge() const { return *escape::scenes::lockBySymbol("RoundSymbolLock"); }
     void openFridge() {
-        MyVar::num2496 = true;
+        myVar().num2496 = true;
         openCloseUp(fridge());
         ASSERT_EQ(lock()->currentLabel(), "a3");
     }
@@ -418,12 +418,12 @@ TEST_P(FridgeOrder, EachPieceRaisesItsStackAndSetsItsMark) {
     for (const std::string& child : GetParam()) {
         SCOPED_TRACE(child);
         const LockPiece& p = piece(child);
-        EXPECT_EQ(*escape::inventory::pieceFlag(p.item, p.k), 0);
+        EXPECT_EQ(myVar().at(escape::inventory::pieceFlag(p.item, p.k)), 0);
         take(child);
         (p.item == 9 ? rounds : symbols) += 1;
-        EXPECT_EQ(*escape::inventory::pieceFlag(p.item, p.k), 1);
-        EXPECT_EQ(MyVar::RoundCount, rounds);
-        EXPECT_EQ(MyVar::SymbolCount, symbols);
+        EXPECT_EQ(myVar().at(escape::inventory::pieceFlag(p.item, p.k)), 1);
+        EXPECT_EQ(myVar().RoundCount, rounds);
+        EXPECT_EQ(myVar().SymbolCount, symbols);
         // One slot per stack however many pieces it holds, its icon showing the count.
         EXPECT_EQ(copiesInBar(9), rounds > 0 ? 1 : 0);
         EXPECT_EQ(copiesInBar(10), symbols > 0 ? 1 : 0);
@@ -435,7 +435,7 @@ TEST_P(FridgeOrder, EachPieceRaisesItsStackAndSetsItsMark) {
         }
         EXPECT_FALSE(locked());
     }
-    for (const LockPiece& p : fridge().pieces) EXPECT_EQ(*escape::inventory::pieceFlag(p.item, p.k), 1) << p.child;
+    for (const LockPiece& p : fridge().pieces) EXPECT_EQ(myVar().at(escape::inventory::pieceFlag(p.item, p.k)), 1) << p.child;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -463,8 +463,8 @@ TEST_F(FridgePieces, APieceTakenEarlierIsGoneAtTheNextShowing) {
         EXPECT_EQ(c->visible(), !gone) << p.child;
         EXPECT_EQ(c->hasAnyListener(), !gone) << p.child;
     }
-    EXPECT_EQ(MyVar::RoundCount, 1) << "showing again hands nothing out";
-    EXPECT_EQ(MyVar::SymbolCount, 1);
+    EXPECT_EQ(myVar().RoundCount, 1) << "showing again hands nothing out";
+    EXPECT_EQ(myVar().SymbolCount, 1);
     EXPECT_TRUE(consumes.empty());
 }
 

@@ -32,7 +32,8 @@ protected:
         for (const auto& path : stores_) std::filesystem::remove(path, ignored);
     }
 
-    GameHarness& boot() {
+    // The harness of a new program, or null (with the failure) when it cannot start.
+    GameHarness* boot() {
         auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
         std::filesystem::create_directories(dir);
         auto path = dir / ("monkey-" + std::to_string(std::random_device{}()) + ".db");
@@ -43,8 +44,11 @@ protected:
         config.storePath = path.string();
         harnesses_.push_back(std::make_unique<GameHarness>(config));
         std::string error;
-        EXPECT_TRUE(harnesses_.back()->boot(error)) << error;
-        return *harnesses_.back();
+        if (!harnesses_.back()->boot(error)) {
+            ADD_FAILURE() << "the game did not start: " << error;
+            return nullptr;
+        }
+        return harnesses_.back().get();
     }
     // Ends the game of the last boot (the world record is one for the whole program).
     void shutDown() { harnesses_.pop_back(); }
@@ -54,7 +58,7 @@ protected:
         std::string s = "root " + h.stage().root()->currentLabel() + ", clock " +
                         std::to_string(h.ads().values().timerunss) + ", bar";
         for (int id : h.ads().values().array) s += " " + std::to_string(id);
-        for (const MyVar::Field& f : MyVar::fields()) s += ", " + std::string(f.name) + "=" + std::to_string(f.get());
+        for (const MyVar::Field& f : MyVar::fields()) s += ", " + std::string(f.name) + "=" + std::to_string(f.get(h.record()));
         return s;
     }
 
@@ -87,7 +91,9 @@ constexpr int kEventsPerSeed = 3000;
 class MonkeySeeds : public MonkeyGame, public ::testing::WithParamInterface<std::uint64_t> {};
 
 TEST_P(MonkeySeeds, ThousandsOfRandomEventsBreakNoInvariant) {
-    GameHarness& h = boot();
+    GameHarness* hStarted = boot();
+    ASSERT_NE(hStarted, nullptr);
+    GameHarness& h = *hStarted;
     const MonkeyResult r = Monkey(h, GetParam()).run(kEventsPerSeed);
     EXPECT_FALSE(r.broken) << r.summary() << "\nthe run as a script:\n" << r.trace;
     EXPECT_EQ(r.events, kEventsPerSeed);
@@ -102,20 +108,26 @@ TEST_P(MonkeySeeds, ThousandsOfRandomEventsBreakNoInvariant) {
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySeeds, ::testing::Values(4u, 7u, 13u));
 
 TEST_F(MonkeyGame, ItsTraceReplaysToTheSameGame) {
-    GameHarness& played = boot();
+    GameHarness* playedStarted = boot();
+    ASSERT_NE(playedStarted, nullptr);
+    GameHarness& played = *playedStarted;
     const MonkeyResult r = Monkey(played, 11).run(800);
     ASSERT_FALSE(r.broken) << r.summary();
     const std::string end = describe(played);
     shutDown();
 
-    GameHarness& replay = boot();
+    GameHarness* replayStarted = boot();
+    ASSERT_NE(replayStarted, nullptr);
+    GameHarness& replay = *replayStarted;
     const escape::harness::ScriptResult s = escape::harness::runScript(replay, r.trace, "trace");
     ASSERT_TRUE(s.ok) << s.message;
     EXPECT_EQ(describe(replay), end);
 }
 
 TEST_F(MonkeyGame, AGameWhoseInputNeverUnlocksIsCaught) {
-    GameHarness& h = boot();
+    GameHarness* hStarted = boot();
+    ASSERT_NE(hStarted, nullptr);
+    GameHarness& h = *hStarted;
     h.wait(5000);
     std::string error;
     ASSERT_TRUE(h.idle(error)) << error;
@@ -146,7 +158,9 @@ TEST_F(MonkeyGame, SteadyInvariantsSeeABadBarAndAHiddenPointer) {
         {"id 61", {5, 61}, false, false, "id 61"},
         {"pointer hidden, input free", {}, true, false, "pointer is hidden"},
     };
-    GameHarness& h = boot();
+    GameHarness* hStarted = boot();
+    ASSERT_NE(hStarted, nullptr);
+    GameHarness& h = *hStarted;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         h.ads().values().array = c.bar;

@@ -19,11 +19,8 @@ namespace F = escape::state::F;
 // Leaves the record as at program start for whoever runs next.
 class MyVarTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        MyVar::reset_fun();
-        MyVar::lastFrame = 0;
-        MyVar::so = nullptr;
-    }
+    escape::state::MyVar& myVar() { return record; }
+    escape::state::MyVar record;
 };
 
 bool endsWith(std::string_view s, std::string_view tail) {
@@ -62,7 +59,7 @@ TEST_F(MyVarTest, TableHoldsEveryFieldOnceWithItsFamily) {
     EXPECT_EQ(fields.back().name, "click14");
 }
 
-TEST_F(MyVarTest, FindReachesTheStaticFields) {
+TEST_F(MyVarTest, FindReachesTheFieldsOfARecord) {
     struct Case {
         std::string_view name;
         FieldType type;
@@ -87,33 +84,46 @@ TEST_F(MyVarTest, FindReachesTheStaticFields) {
     }
 
     // The rows point at the members themselves.
-    MyVar::find("sissor_taken")->set(1);
-    EXPECT_TRUE(MyVar::sissor_taken);
-    MyVar::TopCount = 3;
-    EXPECT_EQ(MyVar::find("TopCount")->get(), 3);
-    MyVar::find("hint4")->set(7);
-    EXPECT_TRUE(MyVar::hint4);
-    EXPECT_EQ(MyVar::find("hint4")->get(), 1);
+    MyVar::find("sissor_taken")->set(myVar(), 1);
+    EXPECT_TRUE(myVar().sissor_taken);
+    myVar().TopCount = 3;
+    EXPECT_EQ(MyVar::find("TopCount")->get(myVar()), 3);
+    MyVar::find("hint4")->set(myVar(), 7);
+    EXPECT_TRUE(myVar().hint4);
+    EXPECT_EQ(MyVar::find("hint4")->get(myVar()), 1);
 }
 
 TEST_F(MyVarTest, ResetRestoresEveryFieldButLastFrameAndTheStore) {
     for (const auto& f : MyVar::fields()) {
-        f.set(f.type == FieldType::Flag ? 1 - f.initial : f.initial + 7);
+        f.set(myVar(), f.type == FieldType::Flag ? 1 - f.initial : f.initial + 7);
     }
     escape::platform::LocalStore store;
-    MyVar::so = &store;
+    myVar().so = &store;
 
-    MyVar::reset_fun();
+    myVar().reset_fun();
 
     for (const auto& f : MyVar::fields()) {
         if (f.name == "lastFrame") continue;
-        EXPECT_EQ(f.get(), f.initial) << f.name << " not reset";
+        EXPECT_EQ(f.get(myVar()), f.initial) << f.name << " not reset";
     }
-    EXPECT_EQ(MyVar::lastFrame, 7);
-    EXPECT_EQ(MyVar::cframe, 1);
-    EXPECT_FALSE(MyVar::monVal);
-    EXPECT_FALSE(MyVar::screenDismiss);
-    EXPECT_EQ(MyVar::so, &store);
+    EXPECT_EQ(myVar().lastFrame, 7);
+    EXPECT_EQ(myVar().cframe, 1);
+    EXPECT_FALSE(myVar().monVal);
+    EXPECT_FALSE(myVar().screenDismiss);
+    EXPECT_EQ(myVar().so, &store);
+}
+
+TEST(MyVarRecords, EachGameKeepsItsOwnWorld) {
+    // Two records (a game and the next one started in the same process) share nothing.
+    MyVar first;
+    MyVar second;
+    first.mark(F::bottle_taken);
+    first.at(F::RoundCount) = 2;
+    EXPECT_FALSE(second.isSet(F::bottle_taken));
+    EXPECT_EQ(second.RoundCount, 0);
+    second.reset_fun();
+    EXPECT_TRUE(first.bottle_taken);
+    EXPECT_EQ(first.RoundCount, 2);
 }
 
 TEST_F(MyVarTest, EveryHandleIsTheFieldOfItsName) {
@@ -127,23 +137,23 @@ TEST_F(MyVarTest, EveryHandleIsTheFieldOfItsName) {
     }
     EXPECT_FALSE(MyVar::handle("Sissor_taken").valid());
     EXPECT_EQ(F::sissor_taken, MyVar::handle("sissor_taken"));
-    EXPECT_EQ(&MyVar::at(F::sissor_taken), &MyVar::sissor_taken);
-    EXPECT_EQ(&MyVar::at(F::RoundCount), &MyVar::RoundCount);
+    EXPECT_EQ(&myVar().at(F::sissor_taken), &myVar().sissor_taken);
+    EXPECT_EQ(&myVar().at(F::RoundCount), &myVar().RoundCount);
     EXPECT_EQ(F::click14.name(), "click14");
 
-    MyVar::mark(F::click13);
-    MyVar::mark(F::nail2);
-    EXPECT_TRUE(MyVar::click13);
-    EXPECT_EQ(MyVar::nail2, 1);
-    EXPECT_TRUE(MyVar::isSet(F::click13));
-    EXPECT_FALSE(MyVar::isSet(F::click12));
+    myVar().mark(F::click13);
+    myVar().mark(F::nail2);
+    EXPECT_TRUE(myVar().click13);
+    EXPECT_EQ(myVar().nail2, 1);
+    EXPECT_TRUE(myVar().isSet(F::click13));
+    EXPECT_FALSE(myVar().isSet(F::click12));
     // No field: never set, and marking it changes nothing.
     escape::state::FieldRef none;
-    EXPECT_FALSE(MyVar::isSet(none));
-    MyVar::mark(none);
+    EXPECT_FALSE(myVar().isSet(none));
+    myVar().mark(none);
     for (const auto& f : MyVar::fields()) {
         if (f.name != "click13" && f.name != "nail2") {
-            EXPECT_EQ(f.get(), f.initial) << f.name;
+            EXPECT_EQ(f.get(myVar()), f.initial) << f.name;
         }
     }
 }

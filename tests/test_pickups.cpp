@@ -24,7 +24,7 @@ protected:
     // that nothing plays and input is free.
     void expectRebuilt(const char* symbol, std::initializer_list<const char*> flags, int frame,
                        std::vector<const char*> shown, std::vector<const char*> hidden) {
-        MyVar::reset_fun();
+        myVar().reset_fun();
         setFlags(flags);
         std::string what = std::string(symbol) + " with " + std::to_string(flags.size()) + " flags";
         auto& clip = show(symbol);
@@ -89,13 +89,13 @@ TEST_F(Pickups, TvPickupStates) {
     expectRebuilt("TvPickup", {"click9", "click10", "remote1_hit", "tab_hit", "click12", "click11"}, 16, {"tv"}, {});
 
     // Played by the player from the start: a click moves, the next one animates.
-    MyVar::reset_fun();
+    myVar().reset_fun();
     auto& tv = show("TvPickup");
     click("probe.cc");
     EXPECT_EQ(tv.currentFrame(), 2);
-    EXPECT_TRUE(MyVar::click9);
+    EXPECT_TRUE(myVar().click9);
     click("probe.cc1");
-    EXPECT_TRUE(MyVar::click10);
+    EXPECT_TRUE(myVar().click10);
     h->wait(40);
     EXPECT_EQ(value("Ads.inputLocked"), "true") << "the animation keeps input off";
     idle();
@@ -106,13 +106,13 @@ TEST_F(Pickups, TvPickupStates) {
 TEST_F(Pickups, ClickOpenedPickupAnimatesThenHandsOutItsItem) {
     open("main", "dor1.dor.m3");
     click("dor1.dor.m3.box.cc");
-    EXPECT_TRUE(MyVar::click1);
+    EXPECT_TRUE(myVar().click1);
     h->wait(40);
     EXPECT_EQ(value("Ads.inputLocked"), "true");
     idle();
     EXPECT_EQ(value("dor1.dor.m3.box.label"), "a3");
     click("dor1.dor.m3.box.sissor");
-    EXPECT_TRUE(MyVar::sissor_taken);
+    EXPECT_TRUE(myVar().sissor_taken);
     EXPECT_EQ(value("dor1.dor.m3.box.sissor.visible"), "false");
     EXPECT_EQ(value("Ads.array"), "[6]");
     idle();
@@ -127,16 +127,16 @@ TEST_F(Pickups, TakingAPiecePassesOnAtOnceAndTwoItemsAreTakenApart) {
     setFlags({"cutter_hit"});
     auto& handle = show("HandlePickup");
     click("probe.piece");
-    EXPECT_TRUE(MyVar::piece_taken);
+    EXPECT_TRUE(myVar().piece_taken);
     EXPECT_EQ(handle.currentLabel(), "a4");
     idle();
 
-    MyVar::reset_fun();
+    myVar().reset_fun();
     setFlags({"click3"});
     show("TabletPickup");
     click("probe.clue4");
-    EXPECT_TRUE(MyVar::clue4_taken);
-    EXPECT_FALSE(MyVar::tablet_taken);
+    EXPECT_TRUE(myVar().clue4_taken);
+    EXPECT_FALSE(myVar().tablet_taken);
     EXPECT_EQ(value("probe.tablet.visible"), "true");
 }
 
@@ -147,7 +147,7 @@ TEST_F(Pickups, PanelPickupRemovesTheExaminedItemBeforeAddingTheNewOne) {
     setFlags({"pin_hit", "battery_hit"});
     show("MobilePickup");
     click("probe.mobile");
-    EXPECT_TRUE(MyVar::mobile_taken);
+    EXPECT_TRUE(myVar().mobile_taken);
     EXPECT_EQ(value("probe.ss.visible"), "false") << "the glow goes with the phone";
     EXPECT_EQ(value("Ads.array"), "[43,7]");
 }

@@ -79,7 +79,7 @@ TEST_F(Puzzles, ClueClipsSetTheirHintMarksWhenShown) {
 TEST_F(Puzzles, FinalDoorEndsTheGameOnTheEndScreenWithTheScore) {
     open("f1", "dor2.dor.m5");
     // What the drop of the last key does: set the flag and play the door on.
-    MyVar::finalkey_hit = true;
+    myVar().finalkey_hit = true;
     h->stage().find("dor2.dor.m5.box")->gotoAndPlay(2);
     h->wait(200);
     EXPECT_EQ(value("Ads.inputLocked"), "true");
@@ -91,11 +91,11 @@ TEST_F(Puzzles, FinalDoorEndsTheGameOnTheEndScreenWithTheScore) {
 }
 
 TEST_F(Puzzles, BallRollsDownAndTheRunIsReadyForTheNext) {
-    MyVar::click2 = true;
+    myVar().click2 = true;
     open("f1", "dor2.dor.m4");
     EXPECT_EQ(value("dor2.dor.m4.box.label"), "a3");
     h->ads().DisabledFunc();
-    MyVar::redball_hit = true;
+    myVar().redball_hit = true;
     h->stage().find("dor2.dor.m4")->gotoAndStop(3);
     h->wait(100);
     EXPECT_EQ(value("dor2.dor.m4.frame"), "3");

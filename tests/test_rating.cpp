@@ -31,7 +31,7 @@ public:
 };
 
 TEST_F(Rating, PromptIsSetUpWithItsTextsAndHearsTheLaunch) {
-    boot(Ads::Scripted, false);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::Scripted, false));
     const auto& made = scripted().rating->created;
     EXPECT_EQ(made.appId, settings().ratingAppId);
     EXPECT_EQ(made.title, "Rate This App");
@@ -51,7 +51,7 @@ TEST_F(Rating, PromptIsSetUpWithItsTextsAndHearsTheLaunch) {
 }
 
 TEST_F(Rating, WithoutTheServiceNothingIsSetUpButRateStillAsks) {
-    boot(Ads::None);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::None));
     EXPECT_TRUE(logHas("[ads] the rating prompt is not supported on this platform"));
     EXPECT_FALSE(logHas("rating prompt version"));
     press("rateBtn");
@@ -59,7 +59,7 @@ TEST_F(Rating, WithoutTheServiceNothingIsSetUpButRateStillAsks) {
 }
 
 TEST_F(Rating, EveryRateButtonOpensTheRatingsPage) {
-    boot(Ads::Scripted, false);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::Scripted, false));
     toTitle();
     for (const char* screen : {"playpage", "instrcutionpage", "main", "finalpages"}) {
         SCOPED_TRACE(screen);
@@ -72,7 +72,7 @@ TEST_F(Rating, EveryRateButtonOpensTheRatingsPage) {
 }
 
 TEST_F(Rating, ServiceEventsAreOnlyLogged) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     struct Case {
         RatingEvent event;
         const char* line;
@@ -94,7 +94,7 @@ TEST_F(Rating, ServiceEventsAreOnlyLogged) {
 }
 
 TEST_F(Rating, HouseRatingsPageIsTheGamesMarketplacePage) {
-    boot(Ads::House);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::House));
     press("rateBtn");
     ASSERT_EQ(opened().size(), 1u);
     EXPECT_EQ(opened().back(), market(settings().ratingAppId));
@@ -114,7 +114,7 @@ TEST_F(Rating, HousePromptShowsOnTheThirdLaunchUntilAnswered) {
                           Case{"never", false, false, "[ads] user will never rate!"}}) {
         SCOPED_TRACE(c.button);
         freshStore();
-        boot(Ads::House, false);
+        ASSERT_NO_FATAL_FAILURE(boot(Ads::House, false));
         EXPECT_FALSE(promptShowing()) << "the first launch";
         restart();
         EXPECT_FALSE(promptShowing()) << "the second launch";
@@ -143,7 +143,7 @@ TEST_F(Rating, HousePromptShowsOnTheThirdLaunchUntilAnswered) {
 // Play and play again clear the saved game; the launches counted stay, and the saved game
 // never holds them.
 TEST_F(Rating, PlayAndPlayAgainLeaveTheLaunchCountAlone) {
-    boot(Ads::House, false);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::House, false));
     toTitle();
     click("play_btn");
     ASSERT_EQ(value("root.label"), "instrcutionpage");
@@ -161,7 +161,7 @@ TEST_F(Rating, PlayAndPlayAgainLeaveTheLaunchCountAlone) {
 TEST_F(Rating, WithoutTheHouseServiceNoLaunchIsKept) {
     for (Ads kind : {Ads::None, Ads::Scripted}) {
         freshStore();
-        boot(kind, false);
+        ASSERT_NO_FATAL_FAILURE(boot(kind, false));
         restart();
         restart();
         EXPECT_EQ(h->game().stage().find("houseRating"), nullptr);
@@ -173,7 +173,7 @@ TEST_F(Rating, WithoutTheHouseServiceNoLaunchIsKept) {
 // ---- the more-games panel and the links
 
 TEST_F(Rating, MoreGamesTileKOpensEntryK) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     h->stage().root()->gotoAndStop("finalpages");
     for (int k = 1; k <= 4; ++k) {
         press("moreGames.b" + std::to_string(k));
@@ -184,7 +184,7 @@ TEST_F(Rating, MoreGamesTileKOpensEntryK) {
 }
 
 TEST_F(Rating, PanelButtonsPlayThePressAnimation) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     h->stage().root()->gotoAndStop("finalpages");
     struct Case {
         const char* button;
@@ -214,7 +214,7 @@ TEST_F(Rating, PanelButtonsPlayThePressAnimation) {
 }
 
 TEST_F(Rating, LinksOpenTheDeveloperPageAndThePrivacyPolicy) {
-    boot(Ads::Scripted, false);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::Scripted, false));
     toTitle();
     press("developerLink");
     press("privacyLink");

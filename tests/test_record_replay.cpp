@@ -41,9 +41,9 @@ shell::GameConfig configFor(const std::string& store) {
     return config;
 }
 
-std::vector<int> recordNow() {
+std::vector<int> recordNow(harness::GameHarness& h) {
     std::vector<int> values;
-    for (const auto& f : state::MyVar::fields()) values.push_back(f.get());
+    for (const auto& f : state::MyVar::fields()) values.push_back(f.get(h.record()));
     return values;
 }
 
@@ -199,10 +199,10 @@ TEST(RecordReplay, AWindowPlayThroughReplaysHeadlessToTheSameGame) {
         const platform::Rect b = wire->globalBounds();
         player.drag("pannals.content.md18", {b.x + b.w * 0.3f, b.y + b.h * 0.7f});
         player.wait(3000);
-        ASSERT_TRUE(state::MyVar::cutter_hit) << script;
+        ASSERT_TRUE(h.record().cutter_hit) << script;
         recorder.finish();
         script = out.str();
-        record = recordNow();
+        record = recordNow(h);
         bar = h.ads().inspect("array").value_or("?");
         label = h.stage().root()->currentLabel();
         countedSeconds = h.ads().values().timerunss;
@@ -227,7 +227,7 @@ TEST(RecordReplay, AWindowPlayThroughReplaysHeadlessToTheSameGame) {
     // Time away and offline did not count in play, nor in the replay.
     EXPECT_EQ(replay.ads().values().timerunss, countedSeconds);
     const auto fields = state::MyVar::fields();
-    const std::vector<int> replayed = recordNow();
+    const std::vector<int> replayed = recordNow(replay);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         EXPECT_EQ(replayed[i], record[i]) << "MyVar." << fields[i].name << " differs after the replay";
     }

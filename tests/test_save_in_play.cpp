@@ -15,11 +15,13 @@
 #include <thread>
 
 #include "new_game_fixture.h"
+#include "shell/saved_game.h"
 #include "shell/store_writer.h"
 
 namespace {
 
 using escape::state::MyVar;
+namespace F = escape::state::F;
 
 std::size_t logLinesWith(escape::harness::GameHarness& h, const std::string& text) {
     const auto& lines = h.log().lines();
@@ -49,15 +51,15 @@ protected:
 TEST_F(SaveInPlay, APieceInTheHandIsSavedWithItsStack) {
     struct Case {
         int item;
-        int* counter;
+        escape::state::NumberRef counter;
         const char* counterName;
         int openFirst;  // an item whose examine view must be open for the press to drag (0: none)
     };
     const Case cases[] = {
-        {9, &MyVar::RoundCount, "RoundCount", 0},
-        {10, &MyVar::SymbolCount, "SymbolCount", 0},
-        {21, &MyVar::StickCount, "StickCount", 42},  // from a closed panel the sticks open the tool
-        {48, &MyVar::NailCount, "NailCount", 0},
+        {9, F::RoundCount, "RoundCount", 0},
+        {10, F::SymbolCount, "SymbolCount", 0},
+        {21, F::StickCount, "StickCount", 42},  // from a closed panel the sticks open the tool
+        {48, F::NailCount, "NailCount", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.counterName);
@@ -68,7 +70,7 @@ TEST_F(SaveInPlay, APieceInTheHandIsSavedWithItsStack) {
             startNewGame();
             idle();
         }
-        *c.counter = 3;
+        myVar().at(c.counter) = 3;
         give(c.item);
         if (c.openFirst) {
             give(c.openFirst);
@@ -77,7 +79,7 @@ TEST_F(SaveInPlay, APieceInTheHandIsSavedWithItsStack) {
         }
         const std::string icon = "pannals.content.md" + std::to_string(c.item);
         press(icon);
-        ASSERT_EQ(*c.counter, 2) << "the press takes a piece into the hand";
+        ASSERT_EQ(myVar().at(c.counter), 2) << "the press takes a piece into the hand";
         leaveAndContinue();
         EXPECT_EQ(value(std::string("MyVar.") + c.counterName), "3");
         EXPECT_EQ(value(icon + ".gtxt.text"), "3");
@@ -85,14 +87,14 @@ TEST_F(SaveInPlay, APieceInTheHandIsSavedWithItsStack) {
 }
 
 TEST_F(SaveInPlay, APieceLetGoAfterASaveIsNotCountedTwice) {
-    MyVar::RoundCount = 3;
+    myVar().RoundCount = 3;
     give(9);
     press("pannals.content.md9");
     h->background();
     h->foreground();
     letGo();
     idle();
-    EXPECT_EQ(MyVar::RoundCount, 3) << "the piece went back to its stack";
+    EXPECT_EQ(myVar().RoundCount, 3) << "the piece went back to its stack";
     h->background();
     EXPECT_EQ(value("store.RoundCount"), "3");
 }
@@ -122,7 +124,7 @@ TEST_F(SaveInPlay, ADamagedTakenFlagDoesNotPutTheItemBackInTheHouse) {
                   SQLITE_OK);
         sqlite3_close(db);
     }
-    reboot();
+    ASSERT_NO_FATAL_FAILURE(reboot());
     h->wait(5000);
     idle();
     click("loadbtn");
@@ -143,7 +145,7 @@ TEST_F(UnwritableStore, ThePlayerIsToldOnceAndPlayGoesOn) {
     h.reset();
     std::filesystem::remove(storePath());
     std::filesystem::create_directories(storePath());
-    reboot();
+    ASSERT_NO_FATAL_FAILURE(reboot());
     startNewGame();
     idle();
     click("dor1.dor.bottle");
@@ -257,35 +259,211 @@ TEST_F(SaveInPlay, AStoreBusyForLongIsReportedOnce) {
     sqlite3_close(other);
 }
 
-TEST_F(SaveInPlay, ASecondGameOnTheSameStoreRefusesToStart) {
-    escape::shell::GameConfig config;
-    config.assets = ESCAPE_ASSET_DIR;
-    config.storePath = storePath();
-    escape::harness::GameHarness second(config);
-    std::string error;
-    EXPECT_FALSE(second.boot(error));
-    EXPECT_NE(error.find(storePath()), std::string::npos) << error;
-    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+// A saved game damaged between two runs: the title says in one line what was repaired
+// and what could not be read, and offers Continue while anything of the run is left.
+TEST_F(SaveInPlay, ADamagedSaveIsRepairedAndThePlayerIsToldOnTheTitle) {
+    namespace fs = std::filesystem;
+    click("dor1.dor.bottle");
+    idle();
+    click("dor1.dor.paper");
+    idle();
+    h.reset();
+    std::string whole;
+    {
+        std::ifstream in(storePath(), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 4u * 4096) << "a full save, checkpointed into the file as the game ended";
+    // The page of the store's table that holds the row of `key` (the key index holds the
+    // name too, but no kind beside it).
+    auto pageOfRow = [&](const std::string& key) -> std::size_t {
+        for (std::size_t at = whole.find(key); at != std::string::npos; at = whole.find(key, at + 1)) {
+            const std::size_t page = at / 4096 * 4096;
+            if (std::string_view(whole).substr(page, 4096).find("flag") != std::string_view::npos) return page;
+        }
+        return 0;
+    };
+    const std::size_t lastLeaf = pageOfRow("yellowball_hit");
+    ASSERT_GT(lastLeaf, 0u);
+    struct Case {
+        const char* what;
+        std::size_t zeroFrom;  // the bytes from here to the end of that page are zeroed
+        std::size_t zeroBytes;
+        const char* told;
+        bool continues;
+    };
+    const Case cases[] = {
+        // Page 2 is the root of the store's table; the rows stand on the pages below it.
+        {"the table's root page zeroed", 4096, 4096, "nothing was lost", true},
+        {"the page of the last rows zeroed", lastLeaf, 4096, "values could not be read (", true},
+        {"every page zeroed", 0, whole.size(), "nothing in it could be read", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = whole;
+        std::fill_n(damaged.begin() + static_cast<long>(c.zeroFrom), c.zeroBytes, '\0');
+        std::error_code ignored;
+        fs::remove(storePath() + "-wal", ignored);
+        { std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << damaged; }
+        reboot();
+        h->wait(5000);
+        idle();
+        answerRatingIfAsked();
+        ASSERT_EQ(value("root.label"), "playpage");
+        EXPECT_EQ(value("saveNotice.visible"), "true");
+        const std::string text = value("saveNotice.msg_txt.text");
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_EQ(logLinesWith(*h, c.told), 1u);
+        EXPECT_EQ(value("loadbtn.visible"), c.continues ? "true" : "false");
+        if (c.continues) {
+            click("loadbtn");
+            h->wait(200);
+            idle();
+            EXPECT_EQ(value("root.label"), "main");
+        }
+        h.reset();
+    }
+}
 
-    // The program says so and stops as at any other start-up refusal.
-    const std::string script = storePath() + ".txt";
-    { std::ofstream(script) << "idle\n"; }
-    const std::string cmd = std::string(ESCAPE_GAME_EXE) + " --headless --script " + script + " --store " +
-                            storePath() + " 2>&1";
-    std::string output;
+// Runs the program with `args` and gives its exit status; `output` gets what it printed.
+int runProgram(const std::string& args, std::string& output) {
+    // No display for the window's message box, which would wait for a person to close it.
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(ESCAPE_GAME_EXE) + " " + args + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
+    if (!p) return -1;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, p)) output += buffer;
     const int status = ::pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
-    EXPECT_NE(output.find(storePath()), std::string::npos) << output;
-    std::filesystem::remove(script);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(SaveInPlay, ASecondGameOnTheSameStoreFileRefusesToStart) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::string (*name)(const std::string& store);  // how the second copy names the store
+    };
+    const Case cases[] = {
+        {"by the same path", [](const std::string& store) { return store; }},
+        {"through a symbolic link",
+         [](const std::string& store) {
+             fs::create_symlink(store, store + ".symlink");
+             return store + ".symlink";
+         }},
+        {"through a hard link",
+         [](const std::string& store) {
+             fs::create_hard_link(store, store + ".hardlink");
+             return store + ".hardlink";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.name(storePath());
+        escape::shell::GameConfig config;
+        config.assets = ESCAPE_ASSET_DIR;
+        config.storePath = name;
+        escape::harness::GameHarness second(config);
+        std::string error;
+        EXPECT_FALSE(second.boot(error));
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_NE(error.find("in use"), std::string::npos) << error;
+
+        // The program says so and stops as at any other start-up refusal, headless and in
+        // the window (which shows it in a message box too; here there is no display).
+        const std::string script = storePath() + ".txt";
+        { std::ofstream(script) << "idle\n"; }
+        for (const std::string& args : {"--headless --script " + script + " --store " + name,
+                                        "--store " + name}) {
+            std::string output;
+            EXPECT_EQ(runProgram(args, output), 2) << args << ": " << output;
+            EXPECT_NE(output.find(name), std::string::npos) << output;
+            EXPECT_NE(output.find("in use"), std::string::npos) << output;
+        }
+        fs::remove(script);
+    }
 
     // Once the first has ended, the store is free.
     h.reset();
+    escape::shell::GameConfig config;
+    config.assets = ESCAPE_ASSET_DIR;
+    config.storePath = storePath() + ".hardlink";
     escape::harness::GameHarness third(config);
+    std::string error;
     EXPECT_TRUE(third.boot(error)) << error;
+    std::error_code ignored;
+    fs::remove(storePath() + ".symlink", ignored);
+    fs::remove(storePath() + ".hardlink", ignored);
+    fs::remove(storePath() + ".hardlink.lock", ignored);
+}
+
+// The store file removed or replaced while the game runs: the next save writes the whole
+// run to the file that the path names now, and the next start continues it.
+TEST_F(SaveInPlay, TheSaveFollowsTheStoresPathWhenItsFileIsRemovedOrReplaced) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*change)(const std::string& store);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"removed", [](const std::string& store) { fs::remove(store); }, "was removed"},
+        {"replaced by a file that is no store",
+         [](const std::string& store) {
+             std::ofstream(store + ".new") << "not a saved game";
+             fs::rename(store + ".new", store);
+         },
+         "was replaced by another file"},
+        {"replaced by another saved game",
+         [](const std::string& store) {
+             {
+                 escape::platform::LocalStore other;
+                 ASSERT_TRUE(other.open(store + ".new"));
+                 other.set("array", std::vector<int>{33});
+                 other.set("lastFrame", 6.0);
+                 ASSERT_TRUE(other.flush());
+             }
+             fs::rename(store + ".new", store);
+         },
+         "was replaced by another file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0]) {
+            // A new game on a new store.
+            h.reset();
+            fs::remove(storePath());
+            reboot();
+            startNewGame();
+            idle();
+        }
+        click("dor1.dor.bottle");
+        idle();
+        c.change(storePath());
+        if (HasFatalFailure()) return;
+        click("dor1.dor.paper");
+        idle();
+        EXPECT_EQ(logLinesWith(*h, c.logged), 1u);
+        {
+            escape::platform::LocalStore now;
+            ASSERT_TRUE(now.open(storePath()));
+            EXPECT_EQ(now.getList("array"), (std::vector<int>{1, 7}));
+            EXPECT_EQ(now.getFlag("bottle_taken"), true);
+            EXPECT_EQ(now.getFlag("paper_taken"), true);
+            EXPECT_EQ(now.size(), escape::shell::SavedGame::savedKeyOrder().size());
+        }
+        // Killed now, started again: the run goes on.
+        h.reset();
+        reboot();
+        h->wait(5000);
+        idle();
+        answerRatingIfAsked();
+        ASSERT_EQ(value("loadbtn.visible"), "true");
+        click("loadbtn");
+        h->wait(200);
+        idle();
+        EXPECT_EQ(value("Ads.array"), "[1,7]");
+        EXPECT_EQ(value("root.label"), "main");
+    }
 }
 
 }  // namespace

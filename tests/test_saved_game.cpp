@@ -34,6 +34,12 @@ using escape::state::RunValues;
 using escape::shell::SavedGame;
 using escape::state::MyVar;
 
+// The world record these tests save and load, as the game's own would be.
+MyVar& myVar() {
+    static MyVar record;
+    return record;
+}
+
 // What play can put in a record number.
 std::pair<int, int> playRange(std::string_view name) {
     if (name == "lastFrame") return {4, 9};
@@ -49,10 +55,10 @@ void randomState(std::mt19937& random, RunValues& run) {
     for (const auto& f : MyVar::fields()) {
         if (!f.saved) continue;
         if (f.type == MyVar::FieldType::Flag) {
-            f.set(pick(0, 1));
+            f.set(myVar(), pick(0, 1));
         } else {
             const auto [lo, hi] = playRange(f.name);
-            f.set(pick(lo, hi));
+            f.set(myVar(), pick(lo, hi));
         }
     }
     run.timeCnt = pick(0, 600);
@@ -77,13 +83,13 @@ void randomState(std::mt19937& random, RunValues& run) {
     // Play takes an item before it is in the bar.
     for (int id : ids) {
         const std::string flag = std::string(escape::inventory::item(id)->name) + "_taken";
-        if (const auto* taken = MyVar::find(flag)) taken->set(1);
+        if (const auto* taken = MyVar::find(flag)) taken->set(myVar(), 1);
     }
 }
 
 std::vector<int> recordSnapshot() {
     std::vector<int> values;
-    for (const auto& f : MyVar::fields()) values.push_back(f.get());
+    for (const auto& f : MyVar::fields()) values.push_back(f.get(myVar()));
     return values;
 }
 
@@ -104,8 +110,8 @@ protected:
         fs::remove_all(dir_, ec);
     }
     static void resetRecord() {
-        MyVar::reset_fun();
-        MyVar::lastFrame = 0;
+        myVar().reset_fun();
+        myVar().lastFrame = 0;
     }
 
     std::function<void(std::string_view)> sink() {
@@ -164,11 +170,11 @@ TEST_F(SavedGameTest, FullSaveWritesEveryKeyWithItsKind) {
     run.arr = {1, 2};
     run.dummyarry = {8};
     run.array = {12, 3};
-    MyVar::lastFrame = 6;
-    MyVar::TopCount = 2;
-    MyVar::hint4 = true;
+    myVar().lastFrame = 6;
+    myVar().TopCount = 2;
+    myVar().hint4 = true;
     LocalStore store;
-    SavedGame::writeAll(store, run);
+    SavedGame::writeAll(store, myVar(), run);
 
     EXPECT_EQ(store.size(), 189u);
     for (std::string_view key : SavedGame::savedKeyOrder()) {
@@ -194,7 +200,7 @@ TEST_F(SavedGameTest, FullSaveWritesEveryKeyWithItsKind) {
 
     run.dummymovieclip.clear();
     run.anothermov.clear();
-    SavedGame::writeAll(store, run);
+    SavedGame::writeAll(store, myVar(), run);
     EXPECT_EQ(kindOf(*store.find("dummymovieclip")), StoreKind::None);
     EXPECT_EQ(kindOf(*store.find("anothermov")), StoreKind::None);
 }
@@ -210,7 +216,7 @@ TEST_F(SavedGameTest, RandomStatesSurviveSaveAndReopen) {
             LocalStore store(sink());
             ASSERT_TRUE(store.open(path_));
             store.clear();
-            SavedGame::writeAll(store, saved);
+            SavedGame::writeAll(store, myVar(), saved);
             ASSERT_TRUE(store.flush());
         }
 
@@ -219,14 +225,14 @@ TEST_F(SavedGameTest, RandomStatesSurviveSaveAndReopen) {
         RunValues scratch;
         randomState(random, scratch);
         for (const auto& f : MyVar::fields()) {
-            if (!f.saved) f.set(iteration % 2);
+            if (!f.saved) f.set(myVar(), iteration % 2);
         }
 
         LocalStore store(sink());
         ASSERT_TRUE(store.open(path_));
         RunValues loaded;
         loaded.once = true;
-        SavedGame::readAll(store, loaded, sink());
+        SavedGame::readAll(store, myVar(), loaded, sink());
 
         const std::vector<int> now = recordSnapshot();
         const auto fields = MyVar::fields();
@@ -249,7 +255,7 @@ TEST_F(SavedGameTest, RandomStatesSurviveSaveAndReopen) {
         EXPECT_FALSE(loaded.once) << "once is never saved";
         EXPECT_TRUE(loaded.dummymovieclip.empty()) << "the drag token is made afresh";
         EXPECT_TRUE(SavedGame::continueOffered(store));
-        EXPECT_EQ(SavedGame::savedLastFrame(store), MyVar::lastFrame);
+        EXPECT_EQ(SavedGame::savedLastFrame(store), myVar().lastFrame);
     }
     EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
 }
@@ -265,20 +271,20 @@ TEST_F(SavedGameTest, MissingKeysLeaveInitialValues) {
     randomState(random, run);
     run.timeCnt = 17;
     run.min = "12";
-    SavedGame::readAll(store, run, sink());
+    SavedGame::readAll(store, myVar(), run, sink());
 
     const RunValues initial;
     EXPECT_EQ(run.array, (std::vector<int>{7, 19}));
-    EXPECT_EQ(MyVar::lastFrame, 5);
+    EXPECT_EQ(myVar().lastFrame, 5);
     EXPECT_EQ(run.timeCnt, initial.timeCnt);
     EXPECT_EQ(run.min, initial.min);
     EXPECT_EQ(run.score, initial.score);
     // The two items in the bar are taken, or they would lie in the house again.
-    EXPECT_TRUE(MyVar::bottle_taken);
-    EXPECT_TRUE(MyVar::paper1_taken);
+    EXPECT_TRUE(myVar().bottle_taken);
+    EXPECT_TRUE(myVar().paper1_taken);
     for (const auto& f : MyVar::fields()) {
         if (f.saved && f.name != "lastFrame" && f.name != "bottle_taken" && f.name != "paper1_taken") {
-            EXPECT_EQ(f.get(), f.initial) << f.name;
+            EXPECT_EQ(f.get(myVar()), f.initial) << f.name;
         }
     }
     EXPECT_EQ(log_.size(), 2u) << ::testing::PrintToString(log_);
@@ -295,7 +301,7 @@ TEST_F(SavedGameTest, ImpossibleValuesAreLoggedAndIgnored) {
     auto field = [](const char* name) {
         return [name](const RunValues&) {
             const auto* f = MyVar::find(name);
-            return f->get() == f->initial;
+            return f->get(myVar()) == f->initial;
         };
     };
     const std::vector<Case> cases = {
@@ -328,9 +334,9 @@ TEST_F(SavedGameTest, ImpossibleValuesAreLoggedAndIgnored) {
         RunValues saved;
         randomState(random, saved);
         for (const auto& f : MyVar::fields()) {
-            if (f.saved) f.set(f.initial == 0 ? 1 : 0);
+            if (f.saved) f.set(myVar(), f.initial == 0 ? 1 : 0);
         }
-        MyVar::lastFrame = 6;
+        myVar().lastFrame = 6;
         saved.timeCnt = 100;
         saved.score = 70;
         saved.timerunss = 10;
@@ -342,18 +348,18 @@ TEST_F(SavedGameTest, ImpossibleValuesAreLoggedAndIgnored) {
         saved.dummyarry = {1};
         saved.array = {4, 8};
         LocalStore store;
-        SavedGame::writeAll(store, saved);
+        SavedGame::writeAll(store, myVar(), saved);
         store.set(c.key, c.value);
 
         log_.clear();
         RunValues loaded;
-        SavedGame::readAll(store, loaded, sink());
+        SavedGame::readAll(store, myVar(), loaded, sink());
         EXPECT_TRUE(c.atInitial(loaded)) << "the bad value reached the game";
         ASSERT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
         EXPECT_NE(log_[0].find(std::string("'") + c.key + "'"), std::string::npos) << log_[0];
         EXPECT_NE(log_[0].find("expected"), std::string::npos) << log_[0];
         // The other keys still came through.
-        EXPECT_TRUE(MyVar::board_taken);
+        EXPECT_TRUE(myVar().board_taken);
         if (std::string_view(c.key) != "array") {
             EXPECT_EQ(loaded.array, (std::vector<int>{4, 8}));
         }
@@ -409,7 +415,7 @@ TEST_F(SavedGameTest, OrderListKeepsEveryGoodIdInItsOrder) {
         store.set("lastFrame", 5.0);
         log_.clear();
         RunValues run;
-        SavedGame::readAll(store, run, sink());
+        SavedGame::readAll(store, myVar(), run, sink());
         EXPECT_EQ(run.array, c.bar);
         std::size_t droppedLines = 0;
         for (const std::string& line : log_) {
@@ -447,8 +453,8 @@ TEST_F(SavedGameTest, AnItemInTheBarCountsAsTaken) {
         if (c.takenFlag) store.set("bottle_taken", *c.takenFlag);
         log_.clear();
         RunValues run;
-        SavedGame::readAll(store, run, sink());
-        EXPECT_TRUE(MyVar::bottle_taken);
+        SavedGame::readAll(store, myVar(), run, sink());
+        EXPECT_TRUE(myVar().bottle_taken);
         EXPECT_EQ(run.array, (std::vector<int>{7, 9, 56})) << "the stacks and the tool have no taken flag";
         const bool logged = std::any_of(log_.begin(), log_.end(), [](const std::string& line) {
             return line.find("'bottle_taken'") != std::string::npos && line.find("counting it as taken") != std::string::npos;
@@ -462,8 +468,8 @@ TEST_F(SavedGameTest, DamagedLastFrameOfASoundSaveContinuesInTheFirstView) {
         std::mt19937 random(5);
         RunValues run;
         randomState(random, run);
-        MyVar::lastFrame = 7;
-        SavedGame::writeAll(store, run);
+        myVar().lastFrame = 7;
+        SavedGame::writeAll(store, myVar(), run);
     };
     struct Case {
         const char* what;
@@ -503,9 +509,9 @@ TEST_F(SavedGameTest, DamagedLastFrameOfASoundSaveContinuesInTheFirstView) {
         EXPECT_EQ(SavedGame::savedLastFrame(store), c.continuesIn);
         EXPECT_EQ(SavedGame::continueOffered(store), c.continuesIn != 0);
         RunValues run;
-        SavedGame::readAll(store, run, sink());
+        SavedGame::readAll(store, myVar(), run, sink());
         if (c.continuesIn != 0) {
-            EXPECT_EQ(MyVar::lastFrame, c.continuesIn);
+            EXPECT_EQ(myVar().lastFrame, c.continuesIn);
         }
     }
 }
@@ -519,7 +525,7 @@ void writeGeneration(LocalStore& store, int g) {
     RunValues run;
     randomState(random, run);
     run.timerunss = g;
-    SavedGame::writeAll(store, run);
+    SavedGame::writeAll(store, myVar(), run);
 }
 
 // Child: save generation after generation until killed.

@@ -25,13 +25,13 @@ using state::MyVar;
 class SceneAlone : public ::testing::Test {
 protected:
     void SetUp() override {
-        MyVar::reset_fun();
+        myVar().reset_fun();
         const platform::LoadResult loaded = platform::loadArtLibrary(ESCAPE_ASSET_DIR, library);
         ASSERT_TRUE(loaded.ok) << loaded.error;
         scenes::registerSceneBehaviours(stage);
-        stage.registerBehaviour("TestRoot", [this](Clip&) { return std::make_unique<FakeController>(stage); });
+        stage.registerBehaviour("TestRoot", [this](Clip&) { return std::make_unique<FakeController>(stage, record); });
     }
-    void TearDown() override { MyVar::reset_fun(); }
+
 
     // Shows `symbol` as the root's only child; its frame 1 reads the record as it stands.
     void show(const std::string& symbol) {
@@ -59,12 +59,14 @@ protected:
     platform::DebugLog log;
     platform::Stage stage{library, log};
     FakeController* controller = nullptr;
+    escape::state::MyVar record;
+    escape::state::MyVar& myVar() { return record; }
 };
 
 TEST_F(SceneAlone, TheSheetCutLocksThenGivesInputBackAndHandsOutTheSheet) {
     show("SheetPickup");
     EXPECT_EQ(box().currentFrame(), 1) << "no knife yet: the close-up waits";
-    MyVar::knife1_hit = true;
+    myVar().knife1_hit = true;
     box().gotoAndPlay(2);
     EXPECT_TRUE(controller->locked()) << "the cut plays with input off";
     playTo(45);
@@ -72,7 +74,7 @@ TEST_F(SceneAlone, TheSheetCutLocksThenGivesInputBackAndHandsOutTheSheet) {
     EXPECT_EQ(controller->consumed, std::vector<Consume>{Consume::knifefun}) << "the knife goes at the end of the cut";
 
     press("box.sheet", true);
-    EXPECT_TRUE(MyVar::sheet_taken);
+    EXPECT_TRUE(myVar().sheet_taken);
     EXPECT_FALSE(stage.find("box.sheet")->visible());
     EXPECT_EQ(controller->consumed, (std::vector<Consume>{Consume::knifefun, Consume::boxfun}))
         << "the box it lay in leaves the bar before the sheet comes in";
@@ -80,14 +82,14 @@ TEST_F(SceneAlone, TheSheetCutLocksThenGivesInputBackAndHandsOutTheSheet) {
 }
 
 TEST_F(SceneAlone, AStickTakenFromTheBowlStartsItsStackAndMovesTheBowlOn) {
-    MyVar::bottle1_hit = true;
-    MyVar::sheet1_hit = true;
+    myVar().bottle1_hit = true;
+    myVar().sheet1_hit = true;
     show("StickPickup");
     EXPECT_EQ(box().currentLabel(), "a5") << "the flags replay the bowl to its first stick";
 
     press("box.stick_1", false);
-    EXPECT_EQ(MyVar::stick1, 1);
-    EXPECT_EQ(MyVar::StickCount, 1);
+    EXPECT_EQ(myVar().stick1, 1);
+    EXPECT_EQ(myVar().StickCount, 1);
     EXPECT_EQ(controller->stackTexts, std::vector<int>{21});
     EXPECT_EQ(controller->taken, std::vector<int>{21}) << "the first piece takes the stack's icon into the bar";
     EXPECT_TRUE(controller->countedAnimations.empty());
@@ -95,22 +97,22 @@ TEST_F(SceneAlone, AStickTakenFromTheBowlStartsItsStackAndMovesTheBowlOn) {
 }
 
 TEST_F(SceneAlone, APieceJoiningAStackInTheBarPlaysTheCountedAnimation) {
-    MyVar::bottle1_hit = MyVar::sheet1_hit = MyVar::sheet2_hit = true;
-    MyVar::stick1 = 1;
-    MyVar::StickCount = 1;
+    myVar().bottle1_hit = myVar().sheet1_hit = myVar().sheet2_hit = true;
+    myVar().stick1 = 1;
+    myVar().StickCount = 1;
     show("StickPickup");
     EXPECT_EQ(box().currentLabel(), "a8");
 
     press("box.stick_2", false);
-    EXPECT_EQ(MyVar::StickCount, 2);
+    EXPECT_EQ(myVar().StickCount, 2);
     EXPECT_EQ(controller->countedAnimations, std::vector<int>{21});
     EXPECT_TRUE(controller->taken.empty());
     EXPECT_EQ(box().currentLabel(), "a9");
 }
 
 TEST_F(SceneAlone, TheEmptiedBowlIsUsedUpOnItsLastFrame) {
-    MyVar::bottle1_hit = MyVar::sheet1_hit = MyVar::sheet2_hit = MyVar::sheet3_hit = true;
-    MyVar::stick1 = MyVar::stick2 = MyVar::stick3 = 1;
+    myVar().bottle1_hit = myVar().sheet1_hit = myVar().sheet2_hit = myVar().sheet3_hit = true;
+    myVar().stick1 = myVar().stick2 = myVar().stick3 = 1;
     show("StickPickup");
     EXPECT_EQ(box().currentLabel(), "a12");
     EXPECT_EQ(controller->consumed, std::vector<Consume>{Consume::bowlfun});

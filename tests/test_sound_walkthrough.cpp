@@ -77,7 +77,7 @@ protected:
     Snapshot snapshot() {
         Snapshot s;
         s.barItems = h->ads().values().array.size();
-        for (const auto& lock : escape::scenes::lockTable()) s.locksOpen += escape::state::MyVar::isSet(lock.solvedFlag);
+        for (const auto& lock : escape::scenes::lockTable()) s.locksOpen += myVar().isSet(lock.solvedFlag);
         const escape::platform::Clip* panel = h->stage().find("panel");
         s.panelFrame = panel ? panel->currentFrame() : 1;
         const escape::platform::Clip* root = h->stage().root();

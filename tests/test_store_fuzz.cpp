@@ -75,13 +75,12 @@ std::optional<RawRows> readRawRows(const std::string& path) {
 // What a load puts into the game: every saved field, by name, as text.
 using LoadedState = std::map<std::string, std::string>;
 LoadedState loadState(const LocalStore& store, std::vector<std::string>& log) {
-    MyVar::reset_fun();
-    MyVar::lastFrame = 0;
+    MyVar record;
     RunValues run;
-    SavedGame::readAll(store, run, [&log](std::string_view line) { log.emplace_back(line); });
+    SavedGame::readAll(store, record, run, [&log](std::string_view line) { log.emplace_back(line); });
     LoadedState state;
     for (const auto& f : MyVar::fields()) {
-        if (f.saved) state[std::string(f.name)] = std::to_string(f.get());
+        if (f.saved) state[std::string(f.name)] = std::to_string(f.get(record));
     }
     auto list = [](const std::vector<int>& l) {
         std::string s;
@@ -127,8 +126,6 @@ protected:
         ASSERT_EQ(SavedGame::savedLastFrame(store), 5);
     }
     void TearDown() override {
-        MyVar::reset_fun();
-        MyVar::lastFrame = 0;
         NewGameFixture::TearDown();
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(fs::path(storePath()).parent_path(), ec)) {
@@ -298,7 +295,7 @@ TEST_F(StoreFuzz, TheGameStartsOnEveryDamagedCopyAndContinuesTheReadableOnes) {
         }
         SCOPED_TRACE("copy " + std::to_string(i));
         placeFile(bytes);
-        reboot();
+        ASSERT_NO_FATAL_FAILURE(reboot());
         if (HasFatalFailure()) return;
         h->wait(5000);
         idle();

@@ -104,7 +104,7 @@ TEST(TableLinks, DropRulesNameRealPlacesItemsAndFlags) {
     for (const inventory::DropRule& r : inventory::dropRules()) {
         const std::string row = "drop rule " + std::to_string(r.number);
         f.check(isItem(r.item), row, "drags item " + std::to_string(r.item) + ", which is no item");
-        f.check(r.flag != nullptr, row, "sets no use flag");
+        f.check(r.flag.valid(), row, "sets no use flag");
         f.check(!r.hit.empty(), row, "names no drop area");
         if (!r.view.empty()) {
             checkZone(f, row, r.view, r.zone);
@@ -129,7 +129,7 @@ TEST(TableLinks, ConsumeOperationsRemoveRealItems) {
         f.check(isItem(op.item), row, "removes item " + std::to_string(op.item) + ", which is no item");
         using Gate = inventory::ConsumeOp::Gate;
         if (op.gate == Gate::Stack) f.check(inventory::stackFor(op.item) != nullptr, row, "spends no stack");
-        if (op.gate == Gate::AllSet) f.check(op.needs[0] != nullptr, row, "waits on no flag");
+        if (op.gate == Gate::AllSet) f.check(op.needs[0].valid(), row, "waits on no flag");
     }
     for (std::size_t i = 0; i < state::kConsumeCount; ++i) {
         const std::string_view name = state::kConsumeNames[i];
@@ -178,8 +178,7 @@ TEST(TableLinks, ScriptedClipsNameFieldsLabelsAndItems) {
                     const std::string r = row + " item " + quoted(h.clip);
                     f.check(isField(h.taken), r, "has no taken flag");
                     if (h.piece > 0 && isField(h.taken)) {
-                        const int* mark = inventory::pieceFlag(h.item, h.piece);
-                        f.check(mark != nullptr && MyVar::field(h.taken).number == mark, r,
+                        f.check(inventory::pieceFlag(h.item, h.piece) == h.taken, r,
                                 "is not piece " + std::to_string(h.piece) + " of item " + std::to_string(h.item));
                     }
                     f.check(isItem(h.item), r, "hands out item " + std::to_string(h.item) + ", which is no item");
@@ -202,7 +201,7 @@ TEST(TableLinks, LocksAndTheirDisplaysStandInRealZones) {
             f.check(isItem(reward.item), row, "rewards item " + std::to_string(reward.item));
         }
         for (const scenes::LockPiece& piece : lock.pieces) {
-            f.check(inventory::pieceFlag(piece.item, piece.k) != nullptr, row,
+            f.check(inventory::pieceFlag(piece.item, piece.k).valid(), row,
                     "piece " + quoted(piece.child) + " is no piece of a counted item");
         }
         f.check(lock.restFrame == lock.animEnd + 1, row, "rests on a frame other than the one after its animation");

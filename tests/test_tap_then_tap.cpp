@@ -30,11 +30,11 @@ TEST_F(TapThenTap, ATapPicksTheItemUpAndATapOnThePlacePutsItDownThroughItsRule) 
     EXPECT_TRUE(held());
     EXPECT_TRUE(markShown());
     EXPECT_EQ(value("pannals.content.md13.visible"), "true") << "the held icon stays in its slot, marked";
-    EXPECT_FALSE(MyVar::cloves1_hit) << "picking up uses nothing";
+    EXPECT_FALSE(myVar().cloves1_hit) << "picking up uses nothing";
     click("dor1.dor.m2.box.hit");
     EXPECT_FALSE(held());
     EXPECT_EQ(value("pannals.content.heldMark.visible"), "absent");
-    EXPECT_TRUE(MyVar::cloves1_hit);
+    EXPECT_TRUE(myVar().cloves1_hit);
     EXPECT_EQ(copiesInBar(13), 0);
     idle();
     EXPECT_FALSE(h->ads().inputLocked());
@@ -51,7 +51,7 @@ TEST_F(TapThenTap, ATapOnTheBarOrTheHeldIconPutsTheItemBack) {
         click(place);
         EXPECT_FALSE(held()) << place;
         idle();
-        EXPECT_FALSE(MyVar::cloves1_hit) << place << ": put back, not used";
+        EXPECT_FALSE(myVar().cloves1_hit) << place << ": put back, not used";
         EXPECT_EQ(copiesInBar(13), 1) << place;
         EXPECT_EQ(value("pannals.content.md13.visible"), "true") << place;
         EXPECT_EQ(value("pannals.content.heldMark.visible"), "absent") << place;
@@ -61,7 +61,7 @@ TEST_F(TapThenTap, ATapOnTheBarOrTheHeldIconPutsTheItemBack) {
     }
     // And the bar works as before after them.
     drop(14, "dor1.dor.m2.box.hit");
-    EXPECT_TRUE(MyVar::cloves2_hit);
+    EXPECT_TRUE(myVar().cloves2_hit);
 }
 
 TEST_F(TapThenTap, ATapWhereNoRuleHoldsSendsTheItemHomeByTheFallback) {
@@ -72,7 +72,7 @@ TEST_F(TapThenTap, ATapWhereNoRuleHoldsSendsTheItemHomeByTheFallback) {
     EXPECT_FALSE(held());
     idle();
     EXPECT_EQ(copiesInBar(7), 1);
-    EXPECT_FALSE(MyVar::handwash_hit);
+    EXPECT_FALSE(myVar().handwash_hit);
     EXPECT_EQ(value("dor1.dor.m3.frame"), "1") << "the put-down tap is not also a click on the zone";
 }
 
@@ -85,29 +85,29 @@ TEST_F(TapThenTap, ATapThatOpensAnExamineViewPicksNothingUp) {
 }
 
 TEST_F(TapThenTap, TheStickOpensTheAssemblyFromAClosedPanelAndIsCarriedFromItsView) {
-    MyVar::StickCount = 2;
+    myVar().StickCount = 2;
     give(21);
     click("pannals.content.md21");
     ASSERT_EQ(value("panel.frame"), "13");
     EXPECT_FALSE(held());
     click("pannals.content.md21");
     ASSERT_TRUE(held()) << "from the open assembly view the stick's press drags, so its tap carries it";
-    EXPECT_EQ(MyVar::StickCount, 1);
+    EXPECT_EQ(myVar().StickCount, 1);
     click("pannals.content.md21");
     idle();
-    EXPECT_EQ(MyVar::StickCount, 2) << "putting the piece back returns it to its stack";
+    EXPECT_EQ(myVar().StickCount, 2) << "putting the piece back returns it to its stack";
     click("pannals.content.md21");
     click("panel.box.hit");
     idle();
-    EXPECT_TRUE(MyVar::wood1_hit);
-    EXPECT_EQ(MyVar::StickCount, 1);
+    EXPECT_TRUE(myVar().wood1_hit);
+    EXPECT_EQ(myVar().StickCount, 1);
 }
 
 TEST_F(TapThenTap, ADragStillWorksAsBefore) {
     give(13);
     open("main", "dor1.dor.m2");
     drop(13, "dor1.dor.m2.box.hit");
-    EXPECT_TRUE(MyVar::cloves1_hit);
+    EXPECT_TRUE(myVar().cloves1_hit);
     EXPECT_FALSE(held());
 }
 

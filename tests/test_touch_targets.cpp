@@ -92,7 +92,7 @@ TEST_F(TouchTargets, APressBesideASmallControlReachesItByTouch) {
     // The paper lying in the Entrance hall is narrower than a fingertip.
     tapBesideSmall(*h, "dor1.dor.paper");
     idle();
-    EXPECT_TRUE(escape::state::MyVar::paper_taken);
+    EXPECT_TRUE(myVar().paper_taken);
 }
 
 class MouseTargets : public escape_test::NewGameFixture {};
@@ -100,7 +100,7 @@ class MouseTargets : public escape_test::NewGameFixture {};
 TEST_F(MouseTargets, WithoutTouchAPressBesideASmallControlMissesIt) {
     tapBesideSmall(*h, "dor1.dor.paper");
     idle();
-    EXPECT_FALSE(escape::state::MyVar::paper_taken);
+    EXPECT_FALSE(myVar().paper_taken);
 }
 
 }  // namespace

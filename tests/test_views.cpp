@@ -85,7 +85,7 @@ TEST_F(Views, ZonesRetireOnTheirConditions) {
     };
     for (const Case& c : cases) {
         goTo(c.view);
-        for (std::size_t i = 0; i + 1 < c.flags.size(); ++i) MyVar::find(c.flags[i])->set(1);
+        for (std::size_t i = 0; i + 1 < c.flags.size(); ++i) MyVar::find(c.flags[i])->set(myVar(), 1);
         goTo("main" == std::string(c.view) ? "f1" : "main");
         goTo(c.view);
         click(c.zone);
@@ -94,7 +94,7 @@ TEST_F(Views, ZonesRetireOnTheirConditions) {
         std::string wrapper = std::string(c.zone).substr(0, 4);
         click(wrapper + ".Down_btn");
         h->wait(200);
-        MyVar::find(c.flags.back())->set(1);
+        MyVar::find(c.flags.back())->set(myVar(), 1);
         goTo("main" == std::string(c.view) ? "f1" : "main");
         goTo(c.view);
         click(c.zone);
@@ -108,7 +108,7 @@ TEST_F(Views, AZoneRetiredWhileAnotherCloseUpIsOpenStopsReactingAfterDown) {
     goTo("f1");
     click("dor2.dor.m2");
     h->wait(10);
-    MyVar::nmz = true;  // the plate lock opened in m2 retires m4 as well
+    myVar().nmz = true;  // the plate lock opened in m2 retires m4 as well
     click("dor2.Down_btn");
     h->wait(10);
     click("dor2.dor.m4");
@@ -130,7 +130,7 @@ TEST_F(Views, ALooseItemIsTakenOnceAndStaysGone) {
 }
 
 TEST_F(Views, AViewEnteredWithACloseUpRecordedReopensIt) {
-    MyVar::TopCount = 3;
+    myVar().TopCount = 3;
     goTo("f3");
     EXPECT_EQ(value("dor4.dor.m3.frame"), "2");
     EXPECT_EQ(value("MyVar.HitClip"), "true");

@@ -42,7 +42,7 @@ TEST_F(WalkthroughOffer, WithoutAVideoAtHandYesOpensThePageAtOnce) {
                           Case{"request not filled", Ads::Scripted, "video-not-filled"},
                           Case{"nothing answered yet", Ads::Scripted, nullptr}}) {
         SCOPED_TRACE(c.what);
-        boot(c.services);
+        ASSERT_NO_FATAL_FAILURE(boot(c.services));
         if (c.event) service(c.event);
         int sounds = h->game().sound().stops();
         openOffer();
@@ -57,7 +57,7 @@ TEST_F(WalkthroughOffer, WithoutAVideoAtHandYesOpensThePageAtOnce) {
 }
 
 TEST_F(WalkthroughOffer, FirstYesPlaysTheVideoAndItsCloseOpensThePage) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     videoAtHand();
     openOffer();
     yes();
@@ -84,7 +84,7 @@ TEST_F(WalkthroughOffer, FirstYesPlaysTheVideoAndItsCloseOpensThePage) {
 }
 
 TEST_F(WalkthroughOffer, PlayAgainOffersTheVideoAgain) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     videoAtHand();
     openOffer();
     yes();
@@ -103,10 +103,10 @@ TEST_F(WalkthroughOffer, PlayAgainOffersTheVideoAgain) {
 }
 
 TEST_F(WalkthroughOffer, YesWhileOfflineWithAVideoDoesNothing) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     videoAtHand();
     openOffer();
-    MyVar::monVal = true;
+    myVar().monVal = true;
     int clock = number("Ads.timerunss");
     yes();
     wait(3000);
@@ -114,11 +114,11 @@ TEST_F(WalkthroughOffer, YesWhileOfflineWithAVideoDoesNothing) {
     EXPECT_TRUE(opened().empty());
     EXPECT_EQ(value("watch_vid.visible"), "true");
     EXPECT_EQ(number("Ads.timerunss"), clock);
-    MyVar::monVal = false;
+    myVar().monVal = false;
 }
 
 TEST_F(WalkthroughOffer, OpenOfferStandsClockAndCountdownStillUntilNo) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     wait(2000);
     int clock = number("Ads.timerunss");
     int left = number("Ads.timeCnt");
@@ -136,7 +136,7 @@ TEST_F(WalkthroughOffer, OpenOfferStandsClockAndCountdownStillUntilNo) {
 }
 
 TEST_F(WalkthroughOffer, VideoClosingOutsideTheOfferChangesNothing) {
-    boot();
+    ASSERT_NO_FATAL_FAILURE(boot());
     videoAtHand();
     service("video-closed");
     EXPECT_EQ(value("MyVar.screenDismiss"), "false");
@@ -145,7 +145,7 @@ TEST_F(WalkthroughOffer, VideoClosingOutsideTheOfferChangesNothing) {
 }
 
 TEST_F(WalkthroughOffer, HouseVideoPlaysThenTheOfferLeavesForThePage) {
-    boot(Ads::House);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::House));
     wait(2000);  // the house video service answers its request
     ASSERT_EQ(value("Ads.RequestFilled"), "true");
     openOffer();
@@ -159,7 +159,7 @@ TEST_F(WalkthroughOffer, HouseVideoPlaysThenTheOfferLeavesForThePage) {
 }
 
 TEST_F(WalkthroughOffer, WalkthroughPageIsTheOneThatShipsWithTheGame) {
-    boot(Ads::Scripted, false);
+    ASSERT_NO_FATAL_FAILURE(boot(Ads::Scripted, false));
     std::string address = page();
     ASSERT_EQ(address.rfind("file:///", 0), 0u) << address;
     EXPECT_NE(address.find("/docs/walkthrough.html"), std::string::npos) << address;

@@ -44,7 +44,7 @@ protected:
     // Every field of the record, the bar and the screen, to see that nothing moved.
     std::string snapshot() {
         std::string s = value("root.label") + " " + value("Ads.array") + " " + value("MyVar.TopCount");
-        for (const auto& f : MyVar::fields()) s += " " + std::to_string(f.get());
+        for (const auto& f : MyVar::fields()) s += " " + std::to_string(f.get(myVar()));
         return s;
     }
 };
@@ -64,7 +64,7 @@ TEST_F(ZoneReveal, OutlinesExactlyWhatStillReactsInTheView) {
          {"dor1.dor.m1", "dor1.dor.m2", "dor1.dor.m3", "dor1.dor.m4", "dor1.dor.m5", "dor1.dor.paper"}},
         {"the box lock spent (its reward taken) and the view entered again",
          [this] {
-             MyVar::box_taken = true;
+             myVar().box_taken = true;
              goTo("f1");
              goTo("main");
          },

@@ -72,6 +72,7 @@ elseif(BUILD_TESTING)
     "test_store_side_table.cpp: the SQLite store file"
     "test_store_fuzz.cpp: the SQLite store file"
     "test_save_in_play.cpp: edits the SQLite store file and forks"
+    "test_kill_at_every_step.cpp: copies the SQLite store's files as a kill leaves them"
     "test_dev_tools.cpp: the maker's overlay in the SDL window, and the desktop program as a child"
     "test_record_replay.cpp: records through the SDL window's event path"
     "test_sound_files.cpp: decodes the sound files with libvorbisfile and runs the desktop synthesiser"

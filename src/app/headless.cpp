@@ -52,8 +52,9 @@ int runHeadless(const Options& options) {
             why = "screenshot: " + canvas->error();
             return false;
         }
-        if (!canvas->render(list) || !canvas->savePng(path)) {
-            why = "screenshot: could not write " + path;
+        std::string reason = "the picture could not be drawn";
+        if (!canvas->render(list) || !canvas->savePng(path, &reason)) {
+            why = "screenshot: could not write " + path + " (" + reason + ")";
             return false;
         }
         return true;

@@ -46,6 +46,15 @@ private:
     escape::platform::DebugLog& log_;
 };
 
+// A windowed game that cannot start says why on standard error and, since a person who
+// started it from the desktop's menu sees no terminal, in a message box as well. Without a
+// display the box simply fails to show.
+int refuseToStart(const std::string& why) {
+    std::fprintf(stderr, "house-escape: %s\n", why.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "House Escape cannot start", why.c_str(), nullptr);
+    return 2;
+}
+
 int runWindowed(const escape::app::Options& options) {
     escape::shell::GameConfig config;
     config.storePath = escape::app::storePathFor(options.store);
@@ -56,10 +65,7 @@ int runWindowed(const escape::app::Options& options) {
     }
     std::string error;
     config.assets = escape::app::chooseAssetFolder(options.assets, error);
-    if (config.assets.empty()) {
-        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
-        return 2;
-    }
+    if (config.assets.empty()) return refuseToStart(error);
     log.write("art library: " + config.assets);
     config.adsEnabled = options.ads != "none";
     config.touch = options.touch;
@@ -67,10 +73,7 @@ int runWindowed(const escape::app::Options& options) {
     std::ofstream recording;
     if (!options.record.empty()) {
         recording.open(options.record, std::ios::trunc);
-        if (!recording) {
-            std::fprintf(stderr, "house-escape: cannot write the recording %s\n", options.record.c_str());
-            return 2;
-        }
+        if (!recording) return refuseToStart("cannot write the recording " + options.record);
     }
     DesktopAddressOpener opener(log);
     config.opener = &opener;
@@ -81,10 +84,7 @@ int runWindowed(const escape::app::Options& options) {
     // The machine's own interfaces, looked at again every two seconds of play.
     escape::platform::LinuxNetworkInfo network;
     auto game = escape::shell::Game::create(config, log, device, &network, error);
-    if (!game) {
-        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
-        return 2;
-    }
+    if (!game) return refuseToStart(error);
     game->start();
     // --record: the recorder stands between the window and the game and writes the play.
     std::unique_ptr<escape::harness::PlayRecorder> recorder;

@@ -44,8 +44,12 @@ bool OffscreenCanvas::render(const platform::DrawList& list, platform::Color bac
     return true;
 }
 
-bool OffscreenCanvas::savePng(const std::string& path) const {
-    return renderer_ && renderer_->savePng(path);
+bool OffscreenCanvas::savePng(const std::string& path, std::string* why) const {
+    if (!renderer_) {
+        if (why) *why = "no canvas";
+        return false;
+    }
+    return renderer_->savePng(path, why);
 }
 
 platform::Color OffscreenCanvas::pixel(int x, int y) const {

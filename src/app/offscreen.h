@@ -26,7 +26,7 @@ class OffscreenCanvas {
 
     // Draws the list over a cleared canvas; false when the canvas is not ok().
     bool render(const platform::DrawList& list, platform::Color background = {0, 0, 0, 255});
-    bool savePng(const std::string& path) const;
+    bool savePng(const std::string& path, std::string* why = nullptr) const;
     // The colour at output pixel (x, y); transparent black outside the canvas.
     platform::Color pixel(int x, int y) const;
 

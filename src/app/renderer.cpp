@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -10,6 +14,7 @@
 #include "app/asset_paths.h"
 #include "platform/picture_file.h"
 #include "platform/stage.h"
+#include "shell/art_expectations.h"
 
 namespace escape::app {
 
@@ -46,7 +51,8 @@ int curveSegments(float radius) {
 }  // namespace
 
 FontFiles fontFilesIn(const std::string& assetDir) {
-    return FontFiles{assetDir + "/fonts/DejaVuSans.ttf", assetDir + "/fonts/DejaVuSans-Bold.ttf"};
+    return FontFiles{assetDir + "/" + std::string(shell::kRegularFontFile),
+                     assetDir + "/" + std::string(shell::kBoldFontFile)};
 }
 
 FontFiles defaultFontFiles() {
@@ -129,18 +135,73 @@ void Renderer::applyClip(const DrawCommand& cmd) {
     SDL_RenderSetClipRect(target_, &r);
 }
 
-bool Renderer::savePng(const std::string& path) const {
+namespace {
+
+// An SDL stream that appends what is written to a byte buffer, so that the PNG is made
+// in memory and written to its file in one go whose every error can be seen.
+SDL_RWops* bufferStream(std::vector<unsigned char>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 { return SDL_RWsize(ctx); };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), from, from + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+// Writes `bytes` to `path`; false with the reason when any of it did not reach the file.
+bool writeWhole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& why) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    why = std::strerror(written ? errno : writeError);
+    return false;
+}
+
+}  // namespace
+
+bool Renderer::savePng(const std::string& path, std::string* why) const {
+    std::string reason;
+    auto fail = [&](const std::string& what) {
+        reason = what;
+        if (why) *why = reason;
+        if (log_) log_("screenshot " + path + " failed: " + reason);
+        return false;
+    };
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(target_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (SDL_GetRendererOutputSize(target_, &w, &h) != 0 || w <= 0 || h <= 0) return fail(SDL_GetError());
     // RGB without alpha: a window's back buffer may carry no meaningful alpha channel.
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
-                                   shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok && log_) log_(std::string("screenshot ") + path + " failed: " + SDL_GetError());
+    if (!shot) return fail(SDL_GetError());
+    std::vector<unsigned char> png;
+    SDL_RWops* stream = bufferStream(png);
+    const bool encoded = stream &&
+                         SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
+                         IMG_SavePNG_RW(shot, stream, 1) == 0;
     SDL_FreeSurface(shot);
-    return ok;
+    if (!encoded) return fail(SDL_GetError());
+    std::string error;
+    if (!writeWhole(path, png, error)) return fail(error);
+    return true;
 }
 
 void Renderer::setColor(Color c) {

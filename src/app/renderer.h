@@ -47,7 +47,10 @@ class Renderer {
     // Clears the output to `background` and draws the list, bottom first.
     void draw(const platform::DrawList& list, platform::Color background = {0, 0, 0, 255});
     // Writes what has been drawn so far (call before presenting) as an RGB PNG.
-    bool savePng(const std::string& path) const;
+    // Writes the picture on screen as a PNG file; false (with the reason in `why`, if
+    // given, and in the log) when it could not be written whole: a full disk included,
+    // which only shows when the file is closed.
+    bool savePng(const std::string& path, std::string* why = nullptr) const;
 
     // Cached text textures; a steady frame neither adds nor creates any.
     std::size_t textCacheSize() const { return textCache_.size(); }

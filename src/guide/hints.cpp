@@ -5,6 +5,7 @@
 #include "scenes/lock_table.h"
 #include "scenes/view_tables.h"
 #include "state/house_views.h"
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::guide {
@@ -128,7 +129,8 @@ void HintButton::onFrame(int frame) {
 
 const Step* HintButton::lockShowingItsCode() const {
     Clip* root = clip().stage().root();
-    int zone = state::MyVar::TopCount;
+    const state::MyVar* world = state::recordOf(clip());
+    int zone = world ? world->TopCount : 0;
     if (!root || zone <= 0) return nullptr;
     std::string room = root->currentLabel();
     for (const state::HouseView& v : state::kHouseViews) {
@@ -153,9 +155,10 @@ const Step* HintButton::lockShowingItsCode() const {
 void HintButton::press() {
     platform::Stage& stage = clip().stage();
     Clip* root = stage.root();
-    if (!root) return;
+    const state::MyVar* record = state::recordOf(clip());
+    if (!root || !record) return;
     stage.sound(platform::Sound::Hint);
-    WorldBits world = currentWorld();
+    WorldBits world = worldBitsOf(*record);
     Hint hint = hintFor(world, root->currentLabel(), lockShowingItsCode());
     bool sameState = tier_ > 0 && world == lastWorld_ && hint.step == lastStep_;
     tier_ = sameState ? std::min(tier_ + 1, kHintTiers) : 1;

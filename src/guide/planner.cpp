@@ -18,11 +18,11 @@ std::size_t stepIndex(const Step& step) {
 
 }  // namespace
 
-WorldBits currentWorld() {
+WorldBits worldBitsOf(const MyVar& record) {
     WorldBits world;
     auto fields = MyVar::fields();
     for (std::size_t i = 0; i < fields.size() && i < world.size(); ++i) {
-        if (fields[i].get() != 0) world.set(i);
+        if (fields[i].get(record) != 0) world.set(i);
     }
     return world;
 }

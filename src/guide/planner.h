@@ -22,8 +22,8 @@ namespace escape::guide {
 // by their index in MyVar::fields().
 using WorldBits = std::bitset<256>;
 
-// The current world record.
-WorldBits currentWorld();
+// What of `record` is set.
+WorldBits worldBitsOf(const state::MyVar& record);
 
 bool isDone(const Step& step, const WorldBits& world);
 bool isDoable(const Step& step, const WorldBits& world);  // needs hold and not yet done

@@ -152,7 +152,7 @@ bool Autoplayer::closePanel(std::string& error) {
 }
 
 bool Autoplayer::closeCloseUp(std::string& error) {
-    if (state::MyVar::TopCount == 0) return true;
+    if (h_.record().TopCount == 0) return true;
     return click(wrapperOf(label()) + ".Down_btn", error) && idle(error);
 }
 
@@ -218,15 +218,15 @@ bool Autoplayer::playStep(const guide::Step& step, std::string& error, int upToA
     } else {
         std::string wrapper = wrapperOf(step.view);
         if (!closePanel(error)) return false;
-        if (state::MyVar::TopCount != 0 &&
-            (label() != step.view || state::MyVar::TopCount != step.zone)) {
+        if (h_.record().TopCount != 0 &&
+            (label() != step.view || h_.record().TopCount != step.zone)) {
             if (!closeCloseUp(error)) return false;
         }
         if (!goToRoom(std::string(step.view), error)) return false;
         base = wrapper + ".dor.";
         if (step.zone > 0) {
             std::string zone = base + "m" + std::to_string(step.zone);
-            if (state::MyVar::TopCount != step.zone && (!click(zone, error) || !idle(error)))
+            if (h_.record().TopCount != step.zone && (!click(zone, error) || !idle(error)))
                 return false;
             base = zone + ".";
         }
@@ -235,7 +235,7 @@ bool Autoplayer::playStep(const guide::Step& step, std::string& error, int upToA
     for (const guide::Action& a : step.actions) {
         if (upToAction >= 0 && done >= upToAction) break;
         ++done;
-        if (state::MyVar::isSet(a.skipIf)) continue;
+        if (h_.record().isSet(a.skipIf)) continue;
         bool ok = true;
         switch (a.kind) {
             case guide::ActionKind::Click:
@@ -276,7 +276,7 @@ AutoplayResult Autoplayer::finish(std::span<const guide::Step* const> goal) {
             result.finished = true;
             return result;
         }
-        guide::WorldBits before = guide::currentWorld();
+        guide::WorldBits before = guide::worldBitsOf(h_.record());
         guide::Plan plan = planner.plan(before, label(), goal);
         if (!plan.ok()) {
             result.failure = "no plan: " + plan.impossible;
@@ -292,7 +292,7 @@ AutoplayResult Autoplayer::finish(std::span<const guide::Step* const> goal) {
             return result;
         }
         ++result.stepsPlayed;
-        guide::WorldBits after = guide::currentWorld();
+        guide::WorldBits after = guide::worldBitsOf(h_.record());
         strikes = (after == before && &step == last) ? strikes + 1 : (after == before ? 1 : 0);
         last = &step;
         if (strikes >= kStrikes) {

@@ -76,7 +76,7 @@ class RandomPlayer {
     }
 
     const guide::Step* randomDoable() {
-        auto doable = guide::planner().doable(guide::currentWorld());
+        auto doable = guide::planner().doable(guide::worldBitsOf(h_.record()));
         // The door would end the game before the state is made.
         std::erase(doable, &guide::finalStep());
         if (doable.empty()) return nullptr;
@@ -105,11 +105,11 @@ class RandomPlayer {
         std::string wrapper = wrapperOf(p_.label());
         if (p_.value("panel.frame") != "1" && h_.stage().find("panel.box.hit"))
             return "panel.box.hit";
-        if (state::MyVar::TopCount > 0) {
+        if (h_.record().TopCount > 0) {
             std::string hit =
-                wrapper + ".dor.m" + std::to_string(state::MyVar::TopCount) + ".box.hit";
+                wrapper + ".dor.m" + std::to_string(h_.record().TopCount) + ".box.hit";
             if (h_.stage().find(hit)) return hit;
-            return wrapper + ".dor.m" + std::to_string(state::MyVar::TopCount);
+            return wrapper + ".dor.m" + std::to_string(h_.record().TopCount);
         }
         return wrapper + ".dor.m" + std::to_string(1 + below(5));
     }
@@ -124,7 +124,7 @@ class RandomPlayer {
 
     void wrongCode() {
         std::vector<const guide::Step*> locks;
-        guide::WorldBits world = guide::currentWorld();
+        guide::WorldBits world = guide::worldBitsOf(h_.record());
         for (const guide::Step& s : guide::steps()) {
             if (!s.lock.empty() && !guide::isDone(s, world)) locks.push_back(&s);
         }
@@ -229,7 +229,7 @@ DeadEndCheck::~DeadEndCheck() {
 
 bool DeadEndCheck::freshGame(std::string& error) {
     // From the end screen Play again clears the saved game: the title of a new program.
-    if (harness_ && !harness_->game().finished()) {
+    if (harness_ && harness_->booted() && !harness_->game().finished()) {
         std::string e;
         if (harness_->value("root.label", e) == "finalpages" &&
             harness_->click("again_btn", 1, e) && harness_->idle(e))
@@ -245,7 +245,10 @@ bool DeadEndCheck::freshGame(std::string& error) {
     // The art is loaded once; every restart of every state shares it.
     config.art = art_;
     harness_ = std::make_unique<GameHarness>(config);
-    if (!harness_->boot(error)) return false;
+    if (!harness_->boot(error)) {
+        harness_.reset();
+        return false;
+    }
     if (!art_) {
         art_ = harness_->game().art();
         return freshGame(error);

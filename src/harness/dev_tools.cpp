@@ -46,7 +46,7 @@ std::string viewLabels() {
 }  // namespace
 
 DevTools::DevTools(shell::Game& game) : game_(game) {
-    for (const MyVar::Field& f : MyVar::fields()) start_.push_back(f.get());
+    for (const MyVar::Field& f : MyVar::fields()) start_.push_back(f.get(game_.record()));
 }
 
 std::vector<std::string> DevTools::dump() const {
@@ -56,12 +56,12 @@ std::vector<std::string> DevTools::dump() const {
     const state::RunValues& v = ads.values();
     std::vector<std::string> lines;
     lines.push_back("root.label " + (label.empty() ? std::string("none") : label));
-    lines.push_back("TopCount " + std::to_string(MyVar::TopCount));
+    lines.push_back("TopCount " + std::to_string(game_.record().TopCount));
     lines.push_back("bar " + ads.inspect("array").value_or("[]"));
     std::string changed;
     const auto fields = MyVar::fields();
     for (std::size_t i = 0; i < fields.size() && i < start_.size(); ++i) {
-        const int now = fields[i].get();
+        const int now = fields[i].get(game_.record());
         if (now == start_[i]) continue;
         changed += (changed.empty() ? "" : " ") + std::string(fields[i].name) + "=" + fieldValue(fields[i], now);
     }
@@ -159,7 +159,7 @@ bool DevTools::set(const std::string& name, const std::string& text, std::string
         error = name + " is a count: set it to a whole number from 0 to 1000, not \"" + text + "\"";
         return false;
     }
-    f->set(value);
+    f->set(game_.record(), value);
     return true;
 }
 
@@ -169,8 +169,8 @@ bool DevTools::jump(const std::string& label, std::string& error) {
         return false;
     }
     if (!inPlay("goto", error)) return false;
-    if (MyVar::TopCount != 0) {
-        error = "goto: a close-up is open (zone m" + std::to_string(MyVar::TopCount) + "); leave it with Down first";
+    if (game_.record().TopCount != 0) {
+        error = "goto: a close-up is open (zone m" + std::to_string(game_.record().TopCount) + "); leave it with Down first";
         return false;
     }
     // The same jump the arrows make: the view's frame script sets the view up.

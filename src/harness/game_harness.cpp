@@ -184,8 +184,8 @@ std::optional<std::string> inspectValue(shell::Game& game, const std::string& na
             error = "MyVar has no field \"" + rest + "\"";
             return std::nullopt;
         }
-        if (f->type == state::MyVar::FieldType::Flag) return std::string(f->get() ? "true" : "false");
-        return std::to_string(f->get());
+        if (f->type == state::MyVar::FieldType::Flag) return std::string(f->get(game.record()) ? "true" : "false");
+        return std::to_string(f->get(game.record()));
     }
     if (head == "Ads") {
         auto v = game.controller()->inspect(rest);

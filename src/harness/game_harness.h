@@ -29,7 +29,11 @@ public:
 
     // Program start. False with the reason when the game cannot start.
     bool boot(std::string& error);
+    // A game is running: the last boot succeeded.
+    bool booted() const { return game_ != nullptr; }
     shell::Game& game() { return *game_; }
+    // The world record of the game running now (made anew by every boot).
+    state::MyVar& record() { return game_->record(); }
     shell::Ads& ads() { return *game_->controller(); }
     platform::Stage& stage() { return game_->stage(); }
     platform::DebugLog& log() { return log_; }

@@ -517,7 +517,7 @@ std::string Monkey::clockHeldWhy() const {
     auto add = [&why](const char* reason) { why += why.empty() ? reason : std::string(", ") + reason; };
     if (v.gametimePause) add("paused");
     if (v.timedeactive || inBackground_) add("in the background");
-    if (MyVar::monVal) add("offline");
+    if (h_.record().monVal) add("offline");
     return why;
 }
 
@@ -569,7 +569,7 @@ const Monkey::Target* Monkey::pickDropArea() {
 Monkey::SavedState Monkey::snapshot() const {
     SavedState s;
     for (const MyVar::Field& f : MyVar::fields()) {
-        if (f.saved) s.fields.emplace_back(f.name, f.get());
+        if (f.saved) s.fields.emplace_back(f.name, f.get(h_.record()));
     }
     s.array = h_.ads().values().array;
     s.timerunss = h_.ads().values().timerunss;

@@ -35,7 +35,8 @@ bool toInt(const std::string& s, int& out) {
 }
 
 // Runs one command; false with `error` set when the line does not hold.
-bool runLine(GameHarness& h, const std::vector<std::string>& w, const std::string& restOfLine, std::string& error) {
+bool runLine(GameHarness& h, const std::vector<std::string>& w, const std::string& restOfLine, long long& waitedMs,
+             std::string& error) {
     const std::string& cmd = w[0];
     auto need = [&](std::size_t n, const char* form) {
         if (w.size() == n + 1) return true;
@@ -48,6 +49,12 @@ bool runLine(GameHarness& h, const std::vector<std::string>& w, const std::strin
             error = "wait takes a number of milliseconds";
             return false;
         }
+        if (waitedMs + n > kMostScriptWaitMs) {
+            error = "wait " + std::to_string(n) + " would bring the script's waits to " + std::to_string(waitedMs + n) +
+                    " ms, more than the " + std::to_string(kMostScriptWaitMs) + " ms (4 hours of game time) a script may wait";
+            return false;
+        }
+        waitedMs += n;
         h.wait(n);
         return true;
     }
@@ -131,6 +138,7 @@ ScriptResult runScript(GameHarness& harness, const std::string& text, const std:
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
+    long long waitedMs = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
         std::string line = trim(stripComment(raw));
@@ -140,7 +148,7 @@ ScriptResult runScript(GameHarness& harness, const std::string& text, const std:
         for (std::string w; ws >> w;) words.push_back(w);
         std::string error;
         ++result.linesRun;
-        if (!runLine(harness, words, line, error)) {
+        if (!runLine(harness, words, line, waitedMs, error)) {
             result.ok = false;
             result.message = fileName + ":" + std::to_string(lineNo) + ": " + error;
             return result;

@@ -13,6 +13,10 @@ namespace escape::harness {
 // The most presses one `click PATH N` makes: more than any lock or puzzle needs, few enough
 // that a mistyped count cannot keep the game busy for hours.
 inline constexpr int kMostClicks = 1000;
+// The most game time one script may wait in all (`wait` lines added up): four hours of
+// play, some twenty times the longest script of the project's own, and about a second of
+// running; a slip of a few zeros fails at its line instead of keeping the runner busy.
+inline constexpr long long kMostScriptWaitMs = 4LL * 60 * 60 * 1000;
 // The largest script file read, far beyond any real one.
 inline constexpr std::uintmax_t kMostScriptBytes = 16u << 20;
 

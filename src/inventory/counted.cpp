@@ -15,14 +15,14 @@ namespace {
 
 const std::array<Stack, 4>& table() {
     static const std::array<Stack, 4> rows = {{
-        {9, "Round", &MyVar::RoundCount, {&MyVar::blade1_hit, &MyVar::blade2_hit, &MyVar::blade3_hit},
-         {&MyVar::round1, &MyVar::round2, &MyVar::round3}, true},
-        {10, "Symbol", &MyVar::SymbolCount, {&MyVar::silver1_hit, &MyVar::silver2_hit, &MyVar::silver3_hit},
-         {&MyVar::symbol1, &MyVar::symbol2, &MyVar::symbol3}},
-        {21, "Stick", &MyVar::StickCount, {&MyVar::wood1_hit, &MyVar::wood2_hit, &MyVar::wood3_hit},
-         {&MyVar::stick1, &MyVar::stick2, &MyVar::stick3}},
-        {48, "Nail", &MyVar::NailCount, {&MyVar::sheet1_hit, &MyVar::sheet2_hit, &MyVar::sheet3_hit},
-         {&MyVar::nail1, &MyVar::nail2, &MyVar::nail3}},
+        {9, "Round", F::RoundCount, {F::blade1_hit, F::blade2_hit, F::blade3_hit},
+         {F::round1, F::round2, F::round3}, true},
+        {10, "Symbol", F::SymbolCount, {F::silver1_hit, F::silver2_hit, F::silver3_hit},
+         {F::symbol1, F::symbol2, F::symbol3}},
+        {21, "Stick", F::StickCount, {F::wood1_hit, F::wood2_hit, F::wood3_hit},
+         {F::stick1, F::stick2, F::stick3}},
+        {48, "Nail", F::NailCount, {F::sheet1_hit, F::sheet2_hit, F::sheet3_hit},
+         {F::nail1, F::nail2, F::nail3}},
     }};
     return rows;
 }
@@ -40,26 +40,28 @@ const Stack* stackFor(int id) {
 
 void writeText(const Stack& s, InventoryBar& bar) {
     platform::Clip* icon = bar.icon(s.item);
-    if (platform::Clip* text = icon ? icon->child("gtxt") : nullptr) text->setText(std::to_string(*s.counter));
+    if (platform::Clip* text = icon ? icon->child("gtxt") : nullptr) text->setText(std::to_string(bar.record().at(s.counter)));
 }
 
 void countDown(const Stack& s, InventoryBar& bar) {
-    *s.counter = std::max(0, *s.counter - 1);
+    int& held = bar.record().at(s.counter);
+    held = std::max(0, held - 1);
     writeText(s, bar);
 }
 
 void countUp(const Stack& s, InventoryBar& bar) {
-    *s.counter += 1;
+    bar.record().at(s.counter) += 1;
     writeText(s, bar);
 }
 
-bool spent(const Stack& s) {
-    return *s.counter == 0 || std::all_of(s.fitted.begin(), s.fitted.end(), [](const bool* f) { return *f; });
+bool spent(const state::MyVar& world, const Stack& s) {
+    return world.at(s.counter) == 0 ||
+           std::all_of(s.fitted.begin(), s.fitted.end(), [&world](state::FlagRef f) { return world.at(f); });
 }
 
 void takeOff(const Stack& s, InventoryBar& bar) {
     // x = 1500 alone is out of the column's sight at every scroll position.
-    if (!spent(s)) return;
+    if (!spent(bar.record(), s)) return;
     platform::Clip* icon = bar.icon(s.item);
     const float y = s.parksXOnly && icon ? icon->y() : BarLayout::kParkY;
     bar.remove(s.item, BarLayout::kParkX, y);

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "state/my_var.h"
+
 namespace escape::inventory {
 
 class InventoryBar;
@@ -13,9 +15,9 @@ class InventoryBar;
 struct Stack {
     int item;                       // item id of the stack's icon
     std::string_view family;        // "Round", "Symbol", "Stick", "Nail": the operations' prefix
-    int* counter;                   // pieces held now, never below 0
-    std::array<bool*, 3> fitted;    // the three use flags that spend the stack for good
-    std::array<int*, 3> pieces;     // the piece marks: piece k lying in the house was taken
+    state::NumberRef counter;              // pieces held now, never below 0
+    std::array<state::FlagRef, 3> fitted;  // the three use flags that spend the stack for good
+    std::array<state::NumberRef, 3> pieces;  // the piece marks: piece k lying in the house was taken
     bool parksXOnly = false;        // taken off by moving only x (the rounds), not x and y
 };
 
@@ -30,7 +32,7 @@ void countDown(const Stack& s, InventoryBar& bar);
 // RoundCountFun2 and siblings: one piece more, then the text.
 void countUp(const Stack& s, InventoryBar& bar);
 // Whether RoundTakeFun and siblings take the icon off: nothing held, or all three fitted.
-bool spent(const Stack& s);
+bool spent(const state::MyVar& world, const Stack& s);
 // RoundTakeFun and siblings: a spent stack leaves the bar.
 void takeOff(const Stack& s, InventoryBar& bar);
 

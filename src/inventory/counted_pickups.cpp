@@ -28,9 +28,9 @@ void disarm(Clip& piece) {
 
 }  // namespace
 
-int* pieceFlag(int item, int k) {
+state::NumberRef pieceFlag(int item, int k) {
     const Stack* stack = stackFor(item);
-    if (!stack || k < 1 || k > 3) return nullptr;
+    if (!stack || k < 1 || k > 3) return {};
     return stack->pieces[static_cast<std::size_t>(k - 1)];
 }
 
@@ -66,16 +66,18 @@ void startCountedAnimation(platform::Stage& stage, InventoryBar& bar, state::Con
 // ---- a piece is taken
 
 void takePiece(state::Controller& ads, Clip& piece, int item, int k, const std::function<void()>& then) {
-    int* flag = pieceFlag(item, k);
+    const state::NumberRef flag = pieceFlag(item, k);
     const Stack* stack = stackFor(item);
     if (!flag || !stack) return;
-    *flag = 1;
+    MyVar& world = ads.record();
+    world.at(flag) = 1;
     // The sheet has given all it holds: it goes before the nail is counted.
-    if (item == kNailItem && MyVar::nail1 == 1 && MyVar::nail2 == 1 && MyVar::nail3 == 1) {
+    if (item == kNailItem && world.nail1 == 1 && world.nail2 == 1 && world.nail3 == 1) {
         ads.consume(state::Consume::sheetfun);
     }
-    const bool firstInBar = *stack->counter <= 0;
-    *stack->counter += 1;
+    int& held = world.at(stack->counter);
+    const bool firstInBar = held <= 0;
+    held += 1;
     piece.setVisible(false);
     disarm(piece);
     if (firstInBar) {
@@ -89,8 +91,9 @@ void takePiece(state::Controller& ads, Clip& piece, int item, int k, const std::
 
 void armPiece(Clip* piece, int item, int k, std::function<void()> then) {
     if (!piece) return;
-    const int* flag = pieceFlag(item, k);
-    if (flag && *flag == 1) {
+    const state::NumberRef flag = pieceFlag(item, k);
+    const MyVar* world = state::recordOf(*piece);
+    if (flag && world && world->at(flag) == 1) {
         piece->setVisible(false);
         return;
     }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/clip.h"
+#include "state/my_var.h"
 
 namespace escape::platform {
 class Stage;
@@ -29,7 +30,7 @@ struct CountedAnimationLayout {
 
 // The flag of piece k (1 to 3) of the stack of `item` (`round1`, `nail3` ...); null
 // when `item` is not a counted item or k is out of range.
-int* pieceFlag(int item, int k);
+state::NumberRef pieceFlag(int item, int k);
 
 // RoundStartFun1 and its siblings: the token flies from the pointer to the middle of
 // the screen growing threefold (RoundStartTween1), shrinks back (RoundStartTween2),

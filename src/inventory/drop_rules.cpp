@@ -34,90 +34,90 @@ constexpr bool kUnlock = true;
 
 // A rule on a zone's close-up in a view of the house; its drop area is always box.hit.
 constexpr DropRule viewRule(int number, int item, std::string_view view, int zone, ClipState state, Action action,
-                            bool* flag, DropKind kind, bool unlock = false, BothTest both = {}) {
-    return {number, item, view, zone, 0, nullptr, {state, {}}, "box.hit", action, flag, kind, unlock, both};
+                            state::FlagRef flag, DropKind kind, bool unlock = false, BothTest both = {}) {
+    return {number, item, view, zone, 0, {}, {state, {}}, "box.hit", action, flag, kind, unlock, both};
 }
 
 // A rule on the examine panel showing frame `panel`.
-constexpr DropRule panelRule(int number, int item, int panel, ClipState state, Action action, bool* flag,
+constexpr DropRule panelRule(int number, int item, int panel, ClipState state, Action action, state::FlagRef flag,
                              DropKind kind, bool unlock = false, BothTest both = {}) {
-    return {number, item, {}, 0, panel, nullptr, {state, {}}, "box.hit", action, flag, kind, unlock, both};
+    return {number, item, {}, 0, panel, {}, {state, {}}, "box.hit", action, flag, kind, unlock, both};
 }
 
 // A counted piece fitted on the panel: it holds only while its own flag is clear.
-constexpr DropRule pieceRule(int number, int item, int panel, ClipState state, Action action, bool* flag) {
+constexpr DropRule pieceRule(int number, int item, int panel, ClipState state, Action action, state::FlagRef flag) {
     return {number, item, {}, 0, panel, flag, {state, {}}, "box.hit", action, flag, N, false, {}};
 }
 
 // One of the three bubbles of panel 4: the close-up's stage and the bubble's own.
 constexpr DropRule bubbleRule(int number, int boxFrame, std::string_view bubble, int bubbleFrame,
-                              std::string_view hit, bool* flag) {
-    return {number, 15, {}, 0, 4, nullptr, {onFrame("box", boxFrame), onFrame(bubble, bubbleFrame)},
+                              std::string_view hit, state::FlagRef flag) {
+    return {number, 15, {}, 0, 4, {}, {onFrame("box", boxFrame), onFrame(bubble, bubbleFrame)},
             hit, playFrom(bubble, 2), flag, H, false, {}};
 }
 
-constexpr BothTest kBothCloves{&MyVar::cloves1_hit, &MyVar::cloves2_hit, &MyVar::cloves_hit, goTo("box", 2)};
-constexpr BothTest kBothCell{&MyVar::pin_hit, &MyVar::battery_hit, nullptr, playFrom("box", 2)};
-constexpr BothTest kBothRemote{&MyVar::remote1_hit, &MyVar::tab_hit, nullptr, playFrom("box", "a4")};
+constexpr BothTest kBothCloves{F::cloves1_hit, F::cloves2_hit, F::cloves_hit, goTo("box", 2)};
+constexpr BothTest kBothCell{F::pin_hit, F::battery_hit, {}, playFrom("box", 2)};
+constexpr BothTest kBothRemote{F::remote1_hit, F::tab_hit, {}, playFrom("box", "a4")};
 
 // clang-format off
 constexpr std::array<DropRule, 48> kRules = {{
     // "main" m2: the cloves in either order, then the bottle
-    viewRule(1, 13, "main", 2, onFrame("box", 1), show("box.d1"), &MyVar::cloves1_hit, C, kUnlock, kBothCloves),
-    viewRule(2, 14, "main", 2, onFrame("box", 1), show("box.d2"), &MyVar::cloves2_hit, C, kUnlock, kBothCloves),
-    viewRule(3, 7, "main", 2, onFrame("box", 2), playFrom("box", 3), &MyVar::handwash_hit, C),
+    viewRule(1, 13, "main", 2, onFrame("box", 1), show("box.d1"), F::cloves1_hit, C, kUnlock, kBothCloves),
+    viewRule(2, 14, "main", 2, onFrame("box", 1), show("box.d2"), F::cloves2_hit, C, kUnlock, kBothCloves),
+    viewRule(3, 7, "main", 2, onFrame("box", 2), playFrom("box", 3), F::handwash_hit, C),
     // "f1" m4: the three balls, once the close-up rests at "a3"
-    viewRule(4, 24, "f1", 4, onLabel("box", "a3"), goTo("", 3), &MyVar::redball_hit, H),
-    viewRule(5, 23, "f1", 4, onLabel("box", "a3"), goTo("", 4), &MyVar::blueball_hit, H),
-    viewRule(6, 25, "f1", 4, onLabel("box", "a3"), goTo("", 5), &MyVar::yellowball_hit, H),
-    viewRule(7, 36, "f1", 5, onFrame("box", 1), playFrom("box", 2), &MyVar::finalkey_hit, C),
-    viewRule(8, 52, "f2", 3, onFrame("box", 1), playFrom("box", 2), &MyVar::remote_hit, C),
+    viewRule(4, 24, "f1", 4, onLabel("box", "a3"), goTo("", 3), F::redball_hit, H),
+    viewRule(5, 23, "f1", 4, onLabel("box", "a3"), goTo("", 4), F::blueball_hit, H),
+    viewRule(6, 25, "f1", 4, onLabel("box", "a3"), goTo("", 5), F::yellowball_hit, H),
+    viewRule(7, 36, "f1", 5, onFrame("box", 1), playFrom("box", 2), F::finalkey_hit, C),
+    viewRule(8, 52, "f2", 3, onFrame("box", 1), playFrom("box", 2), F::remote_hit, C),
     // "f3" m2: plate, brush, paper by close-up state
-    viewRule(9, 12, "f3", 2, onFrame("box", 1), playFrom("box", 2), &MyVar::plate_hit, C, kUnlock),
-    viewRule(10, 30, "f3", 2, onFrame("box", 2), playFrom("box", 3), &MyVar::brush_hit, C),
-    viewRule(11, 1, "f3", 2, onLabel("box", "a3"), playFrom("box", "a4"), &MyVar::paper_hit, C),
-    viewRule(12, 18, "f3", 3, onFrame("box", 1), playFrom("box", 2), &MyVar::cutter_hit, C),
-    viewRule(13, 49, "f3", 3, onLabel("box", "a4"), playFrom("box", "a5"), &MyVar::key_hit, C),
-    viewRule(14, 8, "f4", 1, onFrame("box", 1), playFrom("box", 2), &MyVar::net_hit, C),
-    viewRule(15, 27, "f5", 2, onFrame("box", 1), playFrom("box", 2), &MyVar::handle_hit, C),
-    viewRule(16, 28, "f5", 2, onLabel("box", "a3"), playFrom("box", "a4"), &MyVar::cloth1_hit, C),
-    viewRule(17, 37, "f5", 3, onFrame("box", 1), playFrom("box", 2), &MyVar::cone_hit, C),
+    viewRule(9, 12, "f3", 2, onFrame("box", 1), playFrom("box", 2), F::plate_hit, C, kUnlock),
+    viewRule(10, 30, "f3", 2, onFrame("box", 2), playFrom("box", 3), F::brush_hit, C),
+    viewRule(11, 1, "f3", 2, onLabel("box", "a3"), playFrom("box", "a4"), F::paper_hit, C),
+    viewRule(12, 18, "f3", 3, onFrame("box", 1), playFrom("box", 2), F::cutter_hit, C),
+    viewRule(13, 49, "f3", 3, onLabel("box", "a4"), playFrom("box", "a5"), F::key_hit, C),
+    viewRule(14, 8, "f4", 1, onFrame("box", 1), playFrom("box", 2), F::net_hit, C),
+    viewRule(15, 27, "f5", 2, onFrame("box", 1), playFrom("box", 2), F::handle_hit, C),
+    viewRule(16, 28, "f5", 2, onLabel("box", "a3"), playFrom("box", "a4"), F::cloth1_hit, C),
+    viewRule(17, 37, "f5", 3, onFrame("box", 1), playFrom("box", 2), F::cone_hit, C),
     // examine panel views
-    panelRule(18, 31, 2, onFrame("box", 1), playFrom("box", 2), &MyVar::knife1_hit, H),
-    bubbleRule(19, 1, "box.d1", 2, "box.d1.hit", &MyVar::bobble1_hit),
-    bubbleRule(20, 2, "box.d2", 1, "box.d2.hit", &MyVar::bobble2_hit),
-    bubbleRule(21, 3, "box.d3", 1, "box.d3.hit", &MyVar::bobble3_hit),
-    panelRule(22, 31, 6, onFrame("box", 1), playFrom("box", 2), &MyVar::knife2_hit, H),
-    panelRule(23, 31, 7, onFrame("box", 1), playFrom("box", 2), &MyVar::knife3_hit, H),
-    panelRule(24, 33, 9, onFrame("box", 1), playFrom("box", 2), &MyVar::keypiece_hit, C),
-    panelRule(25, 22, 10, onFrame("box", 2), playFrom("box", 3), &MyVar::fingerprint_hit, C),
+    panelRule(18, 31, 2, onFrame("box", 1), playFrom("box", 2), F::knife1_hit, H),
+    bubbleRule(19, 1, "box.d1", 2, "box.d1.hit", F::bobble1_hit),
+    bubbleRule(20, 2, "box.d2", 1, "box.d2.hit", F::bobble2_hit),
+    bubbleRule(21, 3, "box.d3", 1, "box.d3.hit", F::bobble3_hit),
+    panelRule(22, 31, 6, onFrame("box", 1), playFrom("box", 2), F::knife2_hit, H),
+    panelRule(23, 31, 7, onFrame("box", 1), playFrom("box", 2), F::knife3_hit, H),
+    panelRule(24, 33, 9, onFrame("box", 1), playFrom("box", 2), F::keypiece_hit, C),
+    panelRule(25, 22, 10, onFrame("box", 2), playFrom("box", 3), F::fingerprint_hit, C),
     // the bowl: the bottle first, then the three nails by label
-    panelRule(26, 50, 12, onFrame("box", 1), playFrom("box", 2), &MyVar::bottle1_hit, C),
-    pieceRule(27, 48, 12, onLabel("box", "a3"), playFrom("box", "a4"), &MyVar::sheet1_hit),
-    pieceRule(28, 48, 12, onLabel("box", "a6"), playFrom("box", "a7"), &MyVar::sheet2_hit),
-    pieceRule(29, 48, 12, onLabel("box", "a9"), playFrom("box", "a10"), &MyVar::sheet3_hit),
+    panelRule(26, 50, 12, onFrame("box", 1), playFrom("box", 2), F::bottle1_hit, C),
+    pieceRule(27, 48, 12, onLabel("box", "a3"), playFrom("box", "a4"), F::sheet1_hit),
+    pieceRule(28, 48, 12, onLabel("box", "a6"), playFrom("box", "a7"), F::sheet2_hit),
+    pieceRule(29, 48, 12, onLabel("box", "a9"), playFrom("box", "a10"), F::sheet3_hit),
     // the assembly view: stick, symbol, round three times over, then the tape, then the wire
-    pieceRule(30, 21, 13, onFrame("box", 1), goTo("box", 2), &MyVar::wood1_hit),
-    pieceRule(31, 10, 13, onFrame("box", 2), goTo("box", 3), &MyVar::silver1_hit),
-    pieceRule(32, 9, 13, onFrame("box", 3), goTo("box", 4), &MyVar::blade1_hit),
-    pieceRule(33, 21, 13, onFrame("box", 4), goTo("box", 5), &MyVar::wood2_hit),
-    pieceRule(34, 10, 13, onFrame("box", 5), goTo("box", 6), &MyVar::silver2_hit),
-    pieceRule(35, 9, 13, onFrame("box", 6), goTo("box", 7), &MyVar::blade2_hit),
-    pieceRule(36, 21, 13, onFrame("box", 7), goTo("box", 8), &MyVar::wood3_hit),
-    pieceRule(37, 10, 13, onFrame("box", 8), goTo("box", 9), &MyVar::silver3_hit),
-    pieceRule(38, 9, 13, onFrame("box", 9), goTo("box", 10), &MyVar::blade3_hit),
-    panelRule(39, 54, 13, onFrame("box", 10), playFrom("box", 11), &MyVar::tape_hit, C, kUnlock),
-    panelRule(40, 4, 13, onFrame("box", 11), playFrom("box", 12), &MyVar::wire_hit, C, kUnlock),
+    pieceRule(30, 21, 13, onFrame("box", 1), goTo("box", 2), F::wood1_hit),
+    pieceRule(31, 10, 13, onFrame("box", 2), goTo("box", 3), F::silver1_hit),
+    pieceRule(32, 9, 13, onFrame("box", 3), goTo("box", 4), F::blade1_hit),
+    pieceRule(33, 21, 13, onFrame("box", 4), goTo("box", 5), F::wood2_hit),
+    pieceRule(34, 10, 13, onFrame("box", 5), goTo("box", 6), F::silver2_hit),
+    pieceRule(35, 9, 13, onFrame("box", 6), goTo("box", 7), F::blade2_hit),
+    pieceRule(36, 21, 13, onFrame("box", 7), goTo("box", 8), F::wood3_hit),
+    pieceRule(37, 10, 13, onFrame("box", 8), goTo("box", 9), F::silver3_hit),
+    pieceRule(38, 9, 13, onFrame("box", 9), goTo("box", 10), F::blade3_hit),
+    panelRule(39, 54, 13, onFrame("box", 10), playFrom("box", 11), F::tape_hit, C, kUnlock),
+    panelRule(40, 4, 13, onFrame("box", 11), playFrom("box", 12), F::wire_hit, C, kUnlock),
     // the cell: charger pin and battery in either order
-    panelRule(41, 46, 14, onFrame("box", 1), show("box.pin"), &MyVar::pin_hit, C, kUnlock, kBothCell),
-    panelRule(42, 51, 14, onFrame("box", 1), show("box.battery"), &MyVar::battery_hit, C, kUnlock, kBothCell),
-    panelRule(43, 34, 16, onFrame("box", 1), playFrom("box", 2), &MyVar::combus_hit, C),
+    panelRule(41, 46, 14, onFrame("box", 1), show("box.pin"), F::pin_hit, C, kUnlock, kBothCell),
+    panelRule(42, 51, 14, onFrame("box", 1), show("box.battery"), F::battery_hit, C, kUnlock, kBothCell),
+    panelRule(43, 34, 16, onFrame("box", 1), playFrom("box", 2), F::combus_hit, C),
     // the remote: battery and tab in either order
-    panelRule(44, 17, 17, onLabel("box", "a3"), show("box.remote1"), &MyVar::remote1_hit, C, kUnlock, kBothRemote),
-    panelRule(45, 53, 17, onLabel("box", "a3"), show("box.tab"), &MyVar::tab_hit, C, kUnlock, kBothRemote),
-    panelRule(46, 6, 18, onFrame("box", 1), playFrom("box", 2), &MyVar::sissor1_hit, H),
-    panelRule(47, 6, 19, onFrame("box", 1), playFrom("box", 2), &MyVar::sissor2_hit, H),
-    panelRule(48, 47, 22, onFrame("box", 2), show("box.mm"), &MyVar::cut_hit, C, kUnlock),
+    panelRule(44, 17, 17, onLabel("box", "a3"), show("box.remote1"), F::remote1_hit, C, kUnlock, kBothRemote),
+    panelRule(45, 53, 17, onLabel("box", "a3"), show("box.tab"), F::tab_hit, C, kUnlock, kBothRemote),
+    panelRule(46, 6, 18, onFrame("box", 1), playFrom("box", 2), F::sissor1_hit, H),
+    panelRule(47, 6, 19, onFrame("box", 1), playFrom("box", 2), F::sissor2_hit, H),
+    panelRule(48, 47, 22, onFrame("box", 2), show("box.mm"), F::cut_hit, C, kUnlock),
 }};
 // clang-format on
 
@@ -150,6 +150,8 @@ void DragAndDrop::log(const std::string& line) const { stage_.log().write(line);
 
 void DragAndDrop::lock() const { controller_.DisabledFunc(); }
 
+state::MyVar& DragAndDrop::world() const { return controller_.record(); }
+
 void DragAndDrop::unlock() const { controller_.EnabledFunc(); }
 
 // ---- the drag
@@ -157,10 +159,10 @@ void DragAndDrop::unlock() const { controller_.EnabledFunc(); }
 void DragAndDrop::startDrag() {
     Clip* icon = drag_.anothermov.get();
     if (const Stack* s = stackFor(drag_.item)) {
-        if (*s->counter >= 1) {
+        if (world().at(s->counter) >= 1) {
             countDown(*s, bar_);
             drag_.pieceInHand = s->item;
-            if (icon) icon->setVisible(*s->counter > 0);
+            if (icon) icon->setVisible(world().at(s->counter) > 0);
         }
     } else if (icon) {
         icon->setVisible(false);
@@ -191,7 +193,7 @@ void DragAndDrop::stopListening() {
 
 bool DragAndDrop::holds(const DropRule& rule) const {
     if (rule.item != drag_.item) return false;
-    if (rule.mustBeClear && *rule.mustBeClear) return false;
+    if (rule.mustBeClear && world().at(rule.mustBeClear)) return false;
     Clip* place = stage_.find(placePath(rule));
     if (!place) return false;
     if (!rule.view.empty()) {
@@ -260,14 +262,14 @@ void DragAndDrop::apply(const DropRule& rule) {
     stage_.sound(rule.kind == DropKind::HandOver ? platform::Sound::DropPlaced : platform::Sound::DropUsed);
     switch (rule.kind) {
         case DropKind::Consume:
-            *rule.flag = true;
+            world().at(rule.flag) = true;
             runAction(rule, rule.action);
             drag_.abcdefgh = true;
             coomonremo();
             // Once the item has left the hand, which ends the drag's hold on the lock.
             if (rule.unlock) unlock();
-            if (rule.both.first && *rule.both.first && *rule.both.second) {
-                if (rule.both.also) *rule.both.also = true;
+            if (rule.both.first && world().at(rule.both.first) && world().at(rule.both.second)) {
+                if (rule.both.also) world().at(rule.both.also) = true;
                 runAction(rule, rule.both.action);
             }
             armGuard(kGuardMs);
@@ -275,7 +277,7 @@ void DragAndDrop::apply(const DropRule& rule) {
         case DropKind::HandOver: {
             lock();
             runAction(rule, rule.action);
-            *rule.flag = true;
+            world().at(rule.flag) = true;
             stage_.setPointerVisible(true);
             drag_.abcdefgh = true;
             stage_.stopDrag();
@@ -287,7 +289,7 @@ void DragAndDrop::apply(const DropRule& rule) {
         case DropKind::Counted:
             lock();
             stage_.setPointerVisible(true);
-            *rule.flag = true;
+            world().at(rule.flag) = true;
             runAction(rule, rule.action);
             drag_.abcdefgh = true;
             allhidefun();
@@ -302,7 +304,7 @@ void DragAndDrop::fallback() {
     const platform::Point at = stage_.pointer();
     const Clip* column = bar_.bar();
     if (!column || !column->globalBounds().contains(at.x, at.y)) stage_.sound(platform::Sound::DropRefused);
-    if (const Stack* s = stackFor(drag_.item); s && *s->counter >= 0) countUp(*s, bar_);
+    if (const Stack* s = stackFor(drag_.item); s && world().at(s->counter) >= 0) countUp(*s, bar_);
     allhidefun();
     unlock();
     drag_.abcdefgh = true;

@@ -16,6 +16,7 @@
 
 #include "platform/clip.h"
 #include "platform/timers.h"
+#include "state/my_var.h"
 
 namespace escape::platform {
 class Stage;
@@ -57,9 +58,9 @@ struct Action {
 // The second half of a two-part use: once both flags are set, set `also` (if given)
 // and run the action. Runs after the item has left the bar, in either order of drops.
 struct BothTest {
-    bool* first = nullptr;
-    bool* second = nullptr;
-    bool* also = nullptr;
+    state::FlagRef first{};
+    state::FlagRef second{};
+    state::FlagRef also{};
     Action action;
 };
 
@@ -69,11 +70,11 @@ struct DropRule {
     std::string_view view;         // root label of a view rule; empty for a panel rule
     int zone;                      // view rule: zone m<zone>
     int panelFrame;                // panel rule: the examine panel's frame
-    bool* mustBeClear;             // counted rules: the piece's own flag, not yet set
+    state::FlagRef mustBeClear;    // counted rules: the piece's own flag, not yet set
     std::array<ClipState, 2> state;  // required states below the place
     std::string_view hit;          // the drop area below the place
     Action action;
-    bool* flag;                    // the use flag the drop sets
+    state::FlagRef flag;           // the use flag the drop sets
     DropKind kind;
     bool unlock;                   // unlock input at once (kind C)
     BothTest both;
@@ -157,6 +158,7 @@ private:
     platform::Stage& stage_;
     state::RunValues& values_;
     InventoryBar& bar_;
+    state::MyVar& world() const;
     state::Controller& controller_;
     std::function<void()> onUnusedRelease_;
     DragState drag_;

@@ -17,27 +17,27 @@ constexpr const char* kBatteryKey = "batteryFun";
 
 const std::array<ToolLayer, 5>& toolLayers() {
     static const std::array<ToolLayer, 5> layers = {{
-        {"wood", &MyVar::wood1_hit},
-        {"silver", &MyVar::silver1_hit},
-        {"blade", &MyVar::blade1_hit},
-        {"tape", &MyVar::tape_hit},
-        {"wire", &MyVar::wire_hit},
+        {"wood", F::wood1_hit},
+        {"silver", F::silver1_hit},
+        {"blade", F::blade1_hit},
+        {"tape", F::tape_hit},
+        {"wire", F::wire_hit},
     }};
     return layers;
 }
 
-void showToolLayers(Clip& picture) {
+void showToolLayers(const state::MyVar& world, Clip& picture) {
     for (const ToolLayer& layer : toolLayers()) {
-        if (Clip* c = picture.child(layer.name)) c->setVisible(*layer.flag);
+        if (Clip* c = picture.child(layer.name)) c->setVisible(world.isSet(layer.flag));
     }
 }
 
-bool* clueMarkOf(int frame) {
+state::FlagRef clueMarkOf(int frame) {
     switch (frame) {
-        case PanelFrames::kHandClue: return &MyVar::hint3;
-        case PanelFrames::kNoteClue: return &MyVar::hint2;
-        case PanelFrames::kPaperClue: return &MyVar::hint10;
-        default: return nullptr;
+        case PanelFrames::kHandClue: return F::hint3;
+        case PanelFrames::kNoteClue: return F::hint2;
+        case PanelFrames::kPaperClue: return F::hint10;
+        default: return {};
     }
 }
 
@@ -46,18 +46,18 @@ bool* clueMarkOf(int frame) {
 void ExaminePanel::onFrame(int frame) {
     // Every item view is a still card; only the close-ups inside it move.
     clip().stop();
-    if (bool* mark = clueMarkOf(frame)) *mark = true;
+    state::mark(clip(), clueMarkOf(frame));
 }
 
 // ---- the assembly view
 
-bool* AssemblyCloseUp::stageFlag(int frame) {
-    static const std::array<bool*, kStages - 1> flags = {
-        &MyVar::wood1_hit, &MyVar::silver1_hit, &MyVar::blade1_hit, &MyVar::wood2_hit,
-        &MyVar::silver2_hit, &MyVar::blade2_hit, &MyVar::wood3_hit, &MyVar::silver3_hit,
-        &MyVar::blade3_hit, &MyVar::tape_hit, &MyVar::wire_hit,
+state::FlagRef AssemblyCloseUp::stageFlag(int frame) {
+    static constexpr std::array<state::FlagRef, kStages - 1> flags = {
+        F::wood1_hit, F::silver1_hit, F::blade1_hit, F::wood2_hit,
+        F::silver2_hit, F::blade2_hit, F::wood3_hit, F::silver3_hit,
+        F::blade3_hit, F::tape_hit, F::wire_hit,
     };
-    if (frame < 1 || frame >= kStages) return nullptr;
+    if (frame < 1 || frame >= kStages) return {};
     return flags[static_cast<std::size_t>(frame - 1)];
 }
 
@@ -65,12 +65,12 @@ void AssemblyCloseUp::onFrame(int frame) {
     Clip& c = clip();
     c.stop();
     if (frame < kStages) {
-        if (bool* next = stageFlag(frame); next && *next) c.gotoAndStop(frame + 1);
+        if (state::isSet(c, stageFlag(frame))) c.gotoAndStop(frame + 1);
         return;
     }
     Clip* battery = c.child("battery");
     if (!battery) return;
-    if (MyVar::battery1_taken) {
+    if (state::isSet(c, F::battery1_taken)) {
         battery->setVisible(false);
         return;
     }
@@ -80,9 +80,9 @@ void AssemblyCloseUp::onFrame(int frame) {
 
 void AssemblyCloseUp::batteryFun() {
     Clip* battery = clip().child("battery");
-    if (MyVar::battery1_taken) return;
-    MyVar::battery1_taken = true;
     state::Controller* ads = state::controllerOf(clip());
+    if (!ads || ads->record().battery1_taken) return;
+    ads->record().battery1_taken = true;
     if (ads) ads->consume(state::Consume::batteryfun);
     if (battery) {
         battery->setVisible(false);
@@ -95,7 +95,8 @@ void AssemblyCloseUp::batteryFun() {
 // ---- the tool's picture
 
 void ToolPicture::onFrame(int frame) {
-    if (frame == 1) showToolLayers(clip());
+    if (frame != 1) return;
+    if (const state::MyVar* world = state::recordOf(clip())) showToolLayers(*world, clip());
 }
 
 }  // namespace escape::inventory

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/clip.h"
+#include "state/my_var.h"
 
 namespace escape::inventory {
 
@@ -19,7 +20,7 @@ struct PanelFrames {
 };
 
 // The clue mark that showing panel frame `frame` sets, or null.
-bool* clueMarkOf(int frame);
+state::FlagRef clueMarkOf(int frame);
 
 class ExaminePanel : public platform::Behaviour {
 public:
@@ -34,7 +35,7 @@ public:
     static constexpr int kStages = 12;
     void onFrame(int frame) override;
     // The flag that moves frame `frame` on; null for the last frame.
-    static bool* stageFlag(int frame);
+    static state::FlagRef stageFlag(int frame);
     // Click on `battery`: the tool is spent and the battery goes to the bar.
     void batteryFun();
 };
@@ -50,9 +51,9 @@ public:
 // the bar icon md56 and the tool's picture.
 struct ToolLayer {
     const char* name;
-    bool* flag;
+    state::FlagRef flag;
 };
 const std::array<ToolLayer, 5>& toolLayers();
-void showToolLayers(platform::Clip& picture);
+void showToolLayers(const state::MyVar& world, platform::Clip& picture);
 
 }  // namespace escape::inventory

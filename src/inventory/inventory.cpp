@@ -28,7 +28,7 @@ constexpr platform::Point kPanelClosed{1500, 230};
 constexpr platform::Point kTokenAside{900, 0};
 constexpr int kAssemblyFrame = 13;
 
-constexpr std::array<bool*, 3> kNone{};
+constexpr std::array<state::FlagRef, 3> kNone{};
 
 // clang-format off
 constexpr std::array<ConsumeOp, state::kConsumeCount> kOps = {{
@@ -37,12 +37,12 @@ constexpr std::array<ConsumeOp, state::kConsumeCount> kOps = {{
     {Consume::StickTakeFun, 21, Gate::Stack, kNone},
     {Consume::NailTakeFun, 48, Gate::Stack, kNone},
     // items handed to an animation: they come back until the animation's puzzle is done
-    {Consume::redfun, 24, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
-    {Consume::bluefun, 23, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
-    {Consume::yellowfun, 25, Gate::AllSet, {&MyVar::nmz, nullptr, nullptr}},
-    {Consume::knifefun, 31, Gate::AllSet, {&MyVar::knife1_hit, &MyVar::knife2_hit, &MyVar::knife3_hit}},
-    {Consume::sissorfun, 6, Gate::AllSet, {&MyVar::sissor1_hit, &MyVar::sissor2_hit, nullptr}},
-    {Consume::stickfun, 15, Gate::AllSet, {&MyVar::num536, nullptr, nullptr}},
+    {Consume::redfun, 24, Gate::AllSet, {F::nmz, {}, {}}},
+    {Consume::bluefun, 23, Gate::AllSet, {F::nmz, {}, {}}},
+    {Consume::yellowfun, 25, Gate::AllSet, {F::nmz, {}, {}}},
+    {Consume::knifefun, 31, Gate::AllSet, {F::knife1_hit, F::knife2_hit, F::knife3_hit}},
+    {Consume::sissorfun, 6, Gate::AllSet, {F::sissor1_hit, F::sissor2_hit, {}}},
+    {Consume::stickfun, 15, Gate::AllSet, {F::num536, {}, {}}},
     {Consume::boxfun, 5, Gate::Always, kNone},
     {Consume::bobblefun, 35, Gate::Always, kNone},
     {Consume::platefun, 38, Gate::Always, kNone},
@@ -100,9 +100,9 @@ void Inventory::subtakeInv(int id) {
     bar_.subtakeInv(id);
 }
 
-const int* Inventory::counterInHand() const {
+state::FieldRef Inventory::counterInHand() const {
     const Stack* s = stackFor(drag().pieceInHand);
-    return s ? s->counter : nullptr;
+    return s ? state::FieldRef(s->counter) : state::FieldRef();
 }
 
 // ---- set-up of the first view
@@ -122,15 +122,16 @@ void Inventory::restoreLayout() {
 }
 
 void Inventory::combinedItemCheck() {
-    const bool started = MyVar::wood1_hit || MyVar::silver1_hit || MyVar::blade1_hit;
-    if (started && MyVar::obj56Num == 0 && !MyVar::battery1_taken) {
-        MyVar::obj56Num = 1;
+    MyVar& world = controller_.record();
+    const bool started = world.wood1_hit || world.silver1_hit || world.blade1_hit;
+    if (started && world.obj56Num == 0 && !world.battery1_taken) {
+        world.obj56Num = 1;
         subtakeInv(kCombinedItem);
     }
-    if (MyVar::obj56Num != 1) return;
+    if (world.obj56Num != 1) return;
     Clip* icon = bar_.icon(kCombinedItem);
     if (!icon) return;
-    showToolLayers(*icon);
+    showToolLayers(world, *icon);
 }
 
 void Inventory::inventrys() {
@@ -215,7 +216,7 @@ void Inventory::run(const ConsumeOp& op) {
             break;
         case Gate::AllSet: {
             bool all = true;
-            for (const bool* f : op.needs) all = all && (!f || *f);
+            for (state::FlagRef f : op.needs) all = all && (!f || controller_.record().at(f));
             if (!all) {
                 drops_.allhidefun();
                 break;

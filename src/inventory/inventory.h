@@ -10,6 +10,7 @@
 #include "inventory/drop_rules.h"
 #include "inventory/inventory_bar.h"
 #include "state/consume.h"
+#include "state/my_var.h"
 
 namespace escape::platform {
 class Clip;
@@ -31,7 +32,7 @@ struct ConsumeOp {
     state::Consume op;
     int item;
     Gate gate;
-    std::array<bool*, 3> needs;   // AllSet: the flags that must all be set (unused ones null)
+    std::array<state::FlagRef, 3> needs;   // AllSet: the flags that must all be set (unused ones null)
 };
 
 // One row per operation, in the order of state::Consume.
@@ -61,8 +62,8 @@ public:
     // ---- the bar
     // Never puts an item in the bar twice: a take of an item already there is logged only.
     void subtakeInv(int id);
-    // The counter (&MyVar::RoundCount ...) of the stack whose piece is being dragged, or null.
-    const int* counterInHand() const;
+    // The counter (F::RoundCount ...) of the stack whose piece is being dragged, or none.
+    state::FieldRef counterInHand() const;
 
     // ---- the press on an icon and the examine panel's close button
     void pannalscontentclicks(platform::Clip& icon);

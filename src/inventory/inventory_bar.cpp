@@ -24,6 +24,8 @@ using platform::Clip;
 using platform::ClipRef;
 using platform::PointerEvent;
 
+state::MyVar& InventoryBar::record() const { return controller_.record(); }
+
 InventoryBar::InventoryBar(platform::Stage& stage, state::RunValues& values, state::Controller& controller)
     : stage_(stage), values_(values), controller_(controller) {}
 

@@ -18,6 +18,7 @@ class Stage;
 }
 namespace escape::state {
 class Controller;
+class MyVar;
 struct RunValues;
 }  // namespace escape::state
 
@@ -97,6 +98,11 @@ private:
     void scrollBy(float amount);
     void log(std::string_view line) const;
 
+public:
+    // The world record of the game the bar belongs to.
+    state::MyVar& record() const;
+
+private:
     platform::Stage& stage_;
     state::RunValues& values_;
     state::Controller& controller_;

@@ -147,6 +147,13 @@ struct PathExpectation {
     bool shownByCode = false;  // a reacting clip the code shows when it is wanted may start hidden
 };
 
+// A picture a symbol must draw: a child of `symbol`, placed by it or by any clip inside
+// it, on `frame` of the symbol (0: on some frame).
+struct ShownSymbol {
+    std::string symbol;
+    int frame = 0;
+};
+
 // What the code expects of a symbol; the loader checks these and names what is missing.
 struct SymbolExpectation {
     std::string symbol;
@@ -154,6 +161,7 @@ struct SymbolExpectation {
     std::vector<std::string> labels;
     std::vector<std::string> children;  // named children that must exist on some span
     std::vector<PathExpectation> paths = {};
+    std::vector<ShownSymbol> shows = {};  // pictures it must draw (a code's, a dial's)
 };
 
 struct LoadResult {

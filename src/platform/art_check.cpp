@@ -139,6 +139,26 @@ private:
 
 }  // namespace
 
+namespace {
+
+// `holder` draws a clip of `wanted` on `frame` (0: any), itself or deeper down. Symbols
+// already looked into are not entered again, so a library that nests a symbol in itself
+// ends the search.
+bool draws(const ArtLibrary& library, const Symbol& holder, const std::string& wanted, int frame,
+           std::vector<const Symbol*>& seen) {
+    if (std::find(seen.begin(), seen.end(), &holder) != seen.end()) return false;
+    seen.push_back(&holder);
+    for (const ChildPlacement& c : holder.children) {
+        if (c.symbol.empty() || (frame > 0 && !c.span.holds(frame))) continue;
+        if (c.symbol == wanted) return true;
+        const Symbol* inner = library.find(c.symbol);
+        if (inner && draws(library, *inner, wanted, 0, seen)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 LoadResult checkExpectations(const ArtLibrary& library, const std::vector<SymbolExpectation>& expectations) {
     std::vector<std::string> problems;
     PathCheck paths(library, problems);
@@ -161,6 +181,13 @@ LoadResult checkExpectations(const ArtLibrary& library, const std::vector<Symbol
             if (!found) problems.push_back(named(*s) + " has no child " + inQuotes(child));
         }
         for (const PathExpectation& p : e.paths) paths.check(*s, p);
+        for (const ShownSymbol& shown : e.shows) {
+            std::vector<const Symbol*> seen;
+            if (draws(library, *s, shown.symbol, shown.frame, seen)) continue;
+            problems.push_back(named(*s) + " does not draw the picture " + inQuotes(shown.symbol) +
+                               (shown.frame > 0 ? " on frame " + std::to_string(shown.frame) : std::string()) +
+                               "; the player could not read the code without it");
+        }
     }
     paths.checkHolders();
     if (problems.empty()) return LoadResult{true, {}};

@@ -55,6 +55,18 @@ std::optional<StoreKind> kindFromName(std::string_view name);
 
 using StoreValues = std::map<std::string, StoreValue, std::less<>>;
 
+// What opening found wrong with storage and did about it.
+struct StoreRepair {
+    enum class Outcome {
+        None,           // storage read as it was (or had nothing to read)
+        Rebuilt,        // damaged, rebuilt from every one of its rows
+        RebuiltInPart,  // damaged, rebuilt from the rows that could still be read
+        StartedAfresh,  // damaged, no row could be read: kept aside, the store starts empty
+    };
+    Outcome outcome = Outcome::None;
+    std::size_t rowsRead = 0;  // the rows the rebuilt storage holds
+};
+
 // Where a store keeps its working set between program starts. Each backend checks what it
 // reads: a value it cannot read is logged and left out, never a crash.
 class StoreBackend {
@@ -76,6 +88,11 @@ public:
     // The side values (see StoreSideTable): kept at once, apart from the working set.
     virtual std::optional<std::int64_t> readSide(std::string_view key) const = 0;
     virtual bool writeSide(std::string_view key, std::int64_t value) = 0;
+    // Told each time the backend has put a new file in the place of the store's (the file
+    // was removed or replaced while the game ran); a backend without files never calls it.
+    virtual void setFileReplacedHook(std::function<void()> hook) { (void)hook; }
+    // What the last open() repaired.
+    virtual StoreRepair lastRepair() const { return {}; }
 };
 
 // This platform's own backend: the SQLite file on the desktop, the page's storage in a
@@ -133,6 +150,10 @@ public:
     bool clear();
 
     StoreBackend& backend() const { return *backend_; }
+    // What open() found damaged and repaired, for the player to be told.
+    StoreRepair repair() const { return backend_->lastRepair(); }
+    // `hook` runs after a flush had to write the whole run to a new file at the store's path.
+    void onFileReplaced(std::function<void()> hook) { backend_->setFileReplacedHook(std::move(hook)); }
 
 private:
     std::unique_ptr<StoreBackend> backend_;

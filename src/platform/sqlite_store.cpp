@@ -1,9 +1,13 @@
 #include "platform/sqlite_store.h"
 
+#include "platform/sqlite_page_scan.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -34,35 +38,64 @@ std::string_view sqlTypeName(int type) {
     }
 }
 
+// One column of a row, however it was read: through SQLite or straight from its page.
+struct Column {
+    int type = SQLITE_NULL;  // SQLITE_INTEGER ... SQLITE_NULL
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string_view text;
+};
+
+Column columnOf(sqlite3_stmt* stmt, int column) {
+    Column c;
+    c.type = sqlite3_column_type(stmt, column);
+    if (c.type == SQLITE_INTEGER) c.integer = sqlite3_column_int64(stmt, column);
+    if (c.type == SQLITE_INTEGER || c.type == SQLITE_FLOAT) c.real = sqlite3_column_double(stmt, column);
+    if (c.type == SQLITE_TEXT) c.text = columnText(stmt, column);
+    return c;
+}
+
+Column columnOf(const ScannedValue& value) {
+    Column c;
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        c.type = SQLITE_INTEGER;
+        c.integer = *i;
+        c.real = static_cast<double>(*i);
+    } else if (const double* d = std::get_if<double>(&value)) {
+        c.type = SQLITE_FLOAT;
+        c.real = *d;
+    } else if (const std::string* t = std::get_if<std::string>(&value)) {
+        c.type = SQLITE_TEXT;
+        c.text = *t;
+    } else if (std::holds_alternative<ScannedBlob>(value)) {
+        c.type = SQLITE_BLOB;
+    }
+    return c;
+}
+
 // Turns the kind and value columns of one row back into a value, or nothing when they
 // don't go together.
-std::optional<StoreValue> decodeRow(StoreKind kind, sqlite3_stmt* stmt, int column, const BadEntrySink& badEntry) {
-    const int type = sqlite3_column_type(stmt, column);
+std::optional<StoreValue> decodeRow(StoreKind kind, const Column& value, const BadEntrySink& badEntry) {
     switch (kind) {
         case StoreKind::None:
-            if (type == SQLITE_NULL) return StoreValue{};
+            if (value.type == SQLITE_NULL) return StoreValue{};
             break;
         case StoreKind::Flag:
-            if (type == SQLITE_INTEGER) {
-                const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
-                if (v == 0 || v == 1) return StoreValue{v == 1};
+            if (value.type == SQLITE_INTEGER && (value.integer == 0 || value.integer == 1)) {
+                return StoreValue{value.integer == 1};
             }
             break;
         case StoreKind::Number:
-            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-                return StoreValue{sqlite3_column_double(stmt, column)};
-            }
+            if (value.type == SQLITE_INTEGER || value.type == SQLITE_FLOAT) return StoreValue{value.real};
             break;
         case StoreKind::Text:
-            if (type == SQLITE_TEXT) return StoreValue{std::string(columnText(stmt, column))};
+            if (value.type == SQLITE_TEXT) return StoreValue{std::string(value.text)};
             break;
         case StoreKind::List:
-            if (type == SQLITE_TEXT) {
-                return StoreValue{readListText(columnText(stmt, column), badEntry)};
-            }
+            if (value.type == SQLITE_TEXT) return StoreValue{readListText(value.text, badEntry)};
             break;
         case StoreKind::Clip:
-            if (type == SQLITE_TEXT) return StoreValue{StoredClip{std::string(columnText(stmt, column))}};
+            if (value.type == SQLITE_TEXT) return StoreValue{StoredClip{std::string(value.text)}};
             break;
     }
     return std::nullopt;
@@ -232,7 +265,7 @@ bool SqliteStoreBackend::loadRows(sqlite3* db, const char* select, StoreValues& 
         const auto kind = kindFromName(kindText);
         std::optional<StoreValue> value;
         if (kind) {
-            value = decodeRow(*kind, stmt, 2, [&](std::string_view entry, std::string_view why) {
+            value = decodeRow(*kind, columnOf(stmt, 2), [&](std::string_view entry, std::string_view why) {
                 log("local store: key '" + key + "': dropped the list entry '" + std::string(entry) + "' (" +
                     std::string(why) + "); kept the others in their order");
             });
@@ -267,15 +300,34 @@ bool SqliteStoreBackend::salvageRows(const std::string& path, StoreValues& value
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         Failure ignored;
-        // Straight through the table: its key index may be the damaged part.
+        // Straight through the table: its key index may be the damaged part. The rows
+        // before the point where the reading stops are kept.
         whole = loadRows(db, "SELECT key, kind, value FROM store NOT INDEXED", values, ignored);
     }
     sqlite3_close(db);
-    if (!whole) values.clear();
-    return whole;
+    if (whole) return true;
+
+    // Page by page: a damaged page, or a damaged page above it in the table's tree, costs
+    // only the rows on it. What SQLite did read stands.
+    const std::size_t readBySqlite = values.size();
+    const PageScan scan = scanTableLeaves(path, 3);
+    for (const ScannedRow& row : scan.rows) {
+        const auto* key = std::get_if<std::string>(&row.columns[0]);
+        const auto* kindText = std::get_if<std::string>(&row.columns[1]);
+        if (!key || !kindText || values.count(*key)) continue;
+        const auto kind = kindFromName(*kindText);
+        if (!kind) continue;
+        auto value = decodeRow(*kind, columnOf(row.columns[2]), {});
+        if (value) values.emplace(*key, std::move(*value));
+    }
+    log("local store: read " + std::to_string(readBySqlite) + " rows of " + path + " through SQLite and " +
+        std::to_string(values.size() - readBySqlite) + " more from its " + std::to_string(scan.pages) + " pages (" +
+        std::to_string(scan.damagedPages) + " damaged)");
+    return false;
 }
 
-bool SqliteStoreBackend::rebuild(const std::string& path, const StoreValues& values, std::string& error) const {
+bool SqliteStoreBackend::rebuild(const std::string& path, const StoreValues& values, bool everyRow,
+                                 std::string& error) const {
     namespace fs = std::filesystem;
     const std::string fresh = path + ".rebuild";
     std::error_code ec;
@@ -316,8 +368,9 @@ bool SqliteStoreBackend::rebuild(const std::string& path, const StoreValues& val
         return false;
     }
     syncFolder(fs::path(path).parent_path());
-    log("local store: " + path + " was damaged; rebuilt it from all its " + std::to_string(values.size()) +
-        " rows, the damaged file is kept as " + aside);
+    log("local store: " + path + " was damaged; rebuilt it from " +
+        (everyRow ? "all its " : "the ") + std::to_string(values.size()) +
+        (everyRow ? " rows" : " rows that could still be read") + ", the damaged file is kept as " + aside);
     return true;
 }
 
@@ -345,12 +398,14 @@ bool SqliteStoreBackend::open(const std::string& path, StoreValues& values) {
     values.clear();
     path_ = path;
     openError_.clear();
+    repair_ = {};
 
     for (int attempt = 0;; ++attempt) {
         Failure failure;
         if (openDatabase(path, kOpenBusyTimeoutMs, failure) &&
             loadRows(db_, "SELECT key, kind, value FROM store", values, failure)) {
             sqlite3_busy_timeout(db_, kPlayBusyTimeoutMs);
+            rememberFile();
             return true;
         }
         closeDatabase();
@@ -359,12 +414,20 @@ bool SqliteStoreBackend::open(const std::string& path, StoreValues& values) {
         if (attempt == 0 && isBadFile(failure.code)) {
             log("local store: " + path + " is not a readable store (" + why + ")");
             std::string error;
-            if (salvageRows(path, values)) {
-                if (rebuild(path, values, error)) continue;
+            const bool everyRow = salvageRows(path, values);
+            if (!values.empty()) {
+                const std::size_t rows = values.size();
+                if (rebuild(path, values, everyRow, error)) {
+                    repair_ = {everyRow ? StoreRepair::Outcome::Rebuilt : StoreRepair::Outcome::RebuiltInPart, rows};
+                    continue;
+                }
                 log("local store: could not rebuild " + path + ": " + error);
             }
             values.clear();
-            if (moveAside(path)) continue;
+            if (moveAside(path)) {
+                repair_ = {StoreRepair::Outcome::StartedAfresh, 0};
+                continue;
+            }
         }
         openError_ = failure.message;
         if (readOnly(path, values)) {
@@ -412,12 +475,14 @@ bool SqliteStoreBackend::writeNow(const StoreValues& values) {
         // space freed): try again, without waiting and without touching what is there.
         Failure failure;
         if (openDatabase(path_, kPlayBusyTimeoutMs, failure)) {
+            rememberFile();
             log("local store: " + path_ + " can be written now");
         } else {
             closeDatabase();
             openError_ = failure.message;
         }
     }
+    if (db_ && fileWasReplaced()) followPath();
     if (!db_) {
         log("local store: not written, there is no database");
         return failed(SQLITE_CANTOPEN, openError_.empty() ? sqlite3_errstr(SQLITE_CANTOPEN) : openError_);
@@ -440,6 +505,33 @@ bool SqliteStoreBackend::writeNow(const StoreValues& values) {
         return failed(rc, error);
     }
     return true;
+}
+
+void SqliteStoreBackend::rememberFile() {
+    struct stat now {};
+    fileKnown_ = ::stat(path_.c_str(), &now) == 0;
+    fileDevice_ = now.st_dev;
+    fileInode_ = now.st_ino;
+}
+
+bool SqliteStoreBackend::fileWasReplaced() const {
+    if (!fileKnown_) return false;
+    struct stat now {};
+    if (::stat(path_.c_str(), &now) != 0) return errno == ENOENT;
+    return now.st_dev != fileDevice_ || now.st_ino != fileInode_;
+}
+
+void SqliteStoreBackend::followPath() {
+    struct stat now {};
+    const bool removed = ::stat(path_.c_str(), &now) != 0;
+    log("local store: " + path_ + (removed ? " was removed" : " was replaced by another file") +
+        " while the game ran; writing the whole saved game to the file now at that path");
+    // What the old file still held is left to it; what stands at the path now is opened
+    // as at start (a damaged one kept aside), and the working set goes over it.
+    closeDatabase();
+    StoreValues standingThere;
+    open(path_, standingThere);
+    if (fileReplaced_) fileReplaced_();
 }
 
 // ---- the side table

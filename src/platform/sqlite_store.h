@@ -3,6 +3,7 @@
 // side values.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/local_store.h"
@@ -30,6 +31,11 @@ public:
     bool lastWriteBusy() const override { return lastWriteBusy_; }
     std::optional<std::int64_t> readSide(std::string_view key) const override;
     bool writeSide(std::string_view key, std::int64_t value) override;
+    // Before each write the backend checks that its path still names the file it has
+    // open; a file removed or replaced meanwhile is given up, the path opened again (a new
+    // file, or what stands there now) and the whole working set written there.
+    void setFileReplacedHook(std::function<void()> hook) override { fileReplaced_ = std::move(hook); }
+    StoreRepair lastRepair() const override { return repair_; }
 
 private:
     struct Failure {
@@ -41,14 +47,20 @@ private:
     // stopped before the end.
     bool loadRows(sqlite3* db, const char* select, StoreValues& values, Failure& failure) const;
     void closeDatabase();
-    // Reads every row a damaged file still gives; true if that was all of them.
+    // Reads every row a damaged file still gives: through SQLite as far as it reads, then
+    // straight from the pages it could not; true if SQLite read all of them.
     bool salvageRows(const std::string& path, StoreValues& values) const;
     // Loads the rows of a file that cannot be opened for writing; true if it could be read.
     bool readOnly(const std::string& path, StoreValues& values) const;
     // Writes `values` to a new file and puts it in place of `path`.
-    bool rebuild(const std::string& path, const StoreValues& values, std::string& error) const;
+    bool rebuild(const std::string& path, const StoreValues& values, bool everyRow, std::string& error) const;
     bool moveAside(const std::string& path) const;
     bool writeNow(const StoreValues& values);
+    // Notes which file the path names now (device and inode), once the database is open.
+    void rememberFile();
+    // The path no longer names the file open (removed, or another file moved there).
+    bool fileWasReplaced() const;
+    void followPath();
     void log(const std::string& line) const;
 
     LogSink log_;
@@ -58,6 +70,11 @@ private:
     std::string openError_;           // why open() found no database
     std::string lastWriteError_;
     bool lastWriteBusy_ = false;
+    bool fileKnown_ = false;
+    unsigned long long fileDevice_ = 0;
+    unsigned long long fileInode_ = 0;
+    std::function<void()> fileReplaced_;
+    StoreRepair repair_;
 };
 
 }  // namespace escape::platform

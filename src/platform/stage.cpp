@@ -335,6 +335,11 @@ void Stage::flushDiscarded() {
         graveyard_.clear();
         batch.clear();
     }
+    if (afterEachEvent_ && !inAfterEachEvent_) {
+        inAfterEachEvent_ = true;
+        afterEachEvent_();
+        inAfterEachEvent_ = false;
+    }
 }
 
 }  // namespace escape::platform

@@ -77,6 +77,10 @@ public:
     // for it: for work that must not nest inside the handler it comes from. With an owner,
     // nothing runs once the owner is gone. The runner's `idle` does not wait for these.
     void callOnNextFrame(std::function<void()> fn, ClipRef owner = {});
+    // Runs `fn` after each event has been handled whole (a press, a release, a timer, a
+    // frame tick), outside every handler: the game saves what the event changed there.
+    // One at a time; an empty function removes it.
+    void setAfterEachEvent(std::function<void()> fn) { afterEachEvent_ = std::move(fn); }
 
     // ---- pointer input, in stage coordinates
     void pointerMove(float x, float y);
@@ -119,6 +123,8 @@ public:
 
     // Keeps a removed clip alive until the current event is over.
     void discardLater(std::unique_ptr<Clip> clip);
+    // The end of an event: outside every handler, drops the clips it removed and runs the
+    // after-each-event function.
     void flushDiscarded();
 
 private:
@@ -171,6 +177,8 @@ private:
     bool touchMode_ = false;
     unsigned revealHolders_ = 0;  // RevealHolder bits
     int eventDepth_ = 0;
+    std::function<void()> afterEachEvent_;
+    bool inAfterEachEvent_ = false;
 };
 
 }  // namespace escape::platform

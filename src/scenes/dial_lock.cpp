@@ -30,7 +30,7 @@ std::string rewardHandlerName(std::string_view child) { return std::string(child
 
 Clip* DialLock::dial(int index) const { return clip().child("d" + std::to_string(index)); }
 
-bool DialLock::solved() const { return MyVar::isSet(row_.solvedFlag); }
+bool DialLock::solved() const { return state::isSet(clip(), row_.solvedFlag); }
 
 void DialLock::onFrame(int frame) {
     if (frame == 1) {
@@ -94,7 +94,7 @@ bool DialLock::codeHolds() const {
         if (!d || d->currentFrame() != row_.targets[static_cast<std::size_t>(i - 1)]) return false;
     }
     for (state::FieldRef flag : row_.preconditions) {
-        if (!MyVar::isSet(flag)) return false;
+        if (!state::isSet(clip(), flag)) return false;
     }
     return true;
 }
@@ -108,7 +108,7 @@ void DialLock::NumberFunDone() {
     clip().stage().sound(platform::Sound::LockOpen);
     for (const OpeningStep& step : row_.opening) {
         if (step.setsSolved()) {
-            MyVar::mark(row_.solvedFlag);
+            state::mark(clip(), row_.solvedFlag);
             continue;
         }
         if (consumeObserver()) consumeObserver()(*step.consume);

@@ -1,5 +1,6 @@
 #include "scenes/lock_state_display.h"
 
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::scenes {
@@ -19,7 +20,7 @@ void LockStateDisplay::onFrame(int frame) {
 }
 
 void LockStateDisplay::refresh() {
-    if (!MyVar::isSet(row_.flag)) return;
+    if (!state::isSet(clip(), row_.flag)) return;
     if (row_.formB()) {
         if (Clip* mm = clip().child("mm")) {
             mm->gotoAndStop(2);
@@ -34,7 +35,7 @@ void LockStateDisplay::refresh() {
 
 void LockStateDisplay::hideTaken(Clip& holder) const {
     for (const DisplayReward& reward : row_.rewards) {
-        if (!MyVar::isSet(reward.flag)) continue;
+        if (!state::isSet(clip(), reward.flag)) continue;
         if (Clip* c = holder.child(reward.child)) c->setVisible(false);
     }
 }

@@ -1,5 +1,6 @@
 #include "scenes/puzzles.h"
 
+#include "state/controller.h"
 #include "state/my_var.h"
 
 namespace escape::scenes {
@@ -168,7 +169,7 @@ void BallZone::onFrame(int frame) {
 
 void BallZone::mirror() {
     // The view picture and the close-up each carry their own `mm` (one per span).
-    if (Clip* mm = clip().child("mm")) mm->setVisible(MyVar::click2);
+    if (Clip* mm = clip().child("mm")) mm->setVisible(state::isSet(clip(), F::click2));
 }
 
 void DresserPicture::onFrame(int frame) {
@@ -177,9 +178,9 @@ void DresserPicture::onFrame(int frame) {
 
 void DresserPicture::mirror() {
     Clip* mm = clip().child("mm");
-    if (!mm || !MyVar::click1) return;
+    if (!mm || !state::isSet(clip(), F::click1)) return;
     mm->gotoAndStop(2);
-    if (Clip* sissor = mm->child("sissor"); sissor && MyVar::sissor_taken) sissor->setVisible(false);
+    if (Clip* sissor = mm->child("sissor"); sissor && state::isSet(clip(), F::sissor_taken)) sissor->setVisible(false);
 }
 
 }  // namespace escape::scenes

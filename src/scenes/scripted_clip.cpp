@@ -23,11 +23,11 @@ const FrameScript* scriptFor(const ScriptedRow& row, int frame) {
 
 namespace {
 
-bool allSet(const std::array<state::FieldRef, 2>& flags) {
+bool allSet(const Clip& clip, const std::array<state::FieldRef, 2>& flags) {
     bool any = false;
     for (state::FieldRef f : flags) {
         if (!f) continue;
-        if (!MyVar::isSet(f)) return false;
+        if (!state::isSet(clip, f)) return false;
         any = true;
     }
     return any;
@@ -41,7 +41,7 @@ void armLyingItem(Clip& holder, std::string_view child, state::FieldRef taken, c
                   platform::Listener take) {
     Clip* c = holder.child(child);
     if (!c) return;
-    if (MyVar::isSet(taken)) {
+    if (state::isSet(holder, taken)) {
         c->setVisible(false);
         c->setButtonMode(false);
         return;
@@ -52,7 +52,7 @@ void armLyingItem(Clip& holder, std::string_view child, state::FieldRef taken, c
 }
 
 void pickUpLyingItem(Clip& holder, std::string_view child, state::FieldRef taken, std::string_view handler) {
-    MyVar::mark(taken);
+    state::mark(holder, taken);
     if (Clip* c = holder.child(child)) {
         c->setButtonMode(false);
         c->setVisible(false);
@@ -72,7 +72,7 @@ void ScriptedClip::jump(const Jump& j, bool play) {
 void ScriptedClip::onFrame(int frame) {
     const FrameScript* s = scriptFor(row_, frame);
     if (!s) return;
-    MyVar::mark(s->sets);
+    state::mark(clip(), s->sets);
     state::Controller* ads = state::controllerOf(clip());
     switch (s->step) {
         case Step::Wait: wait(*s); break;
@@ -95,12 +95,12 @@ void ScriptedClip::onFrame(int frame) {
 
 void ScriptedClip::wait(const FrameScript& s) {
     clip().stop();
-    if (allSet(s.when)) {
+    if (allSet(clip(), s.when)) {
         jump(s.next, false);
         return;
     }
     for (const Mark& m : s.marks) {
-        if (Clip* c = m.child.empty() ? nullptr : clip().child(m.child)) c->setVisible(MyVar::isSet(m.flag));
+        if (Clip* c = m.child.empty() ? nullptr : clip().child(m.child)) c->setVisible(state::isSet(clip(), m.flag));
     }
     if (!s.target.child.empty()) arm(s.target);
 }
@@ -113,7 +113,7 @@ void ScriptedClip::arm(const ClickTarget& t) {
 }
 
 void ScriptedClip::clicked(const ClickTarget& t) {
-    MyVar::mark(t.mark);
+    state::mark(clip(), t.mark);
     ClipRef self = clip().ref();
     if (Clip* parent = clip().parent()) {
         if (auto* picture = parent->behaviourAs<MirrorPicture>()) picture->mirror();
@@ -125,7 +125,7 @@ bool ScriptedClip::allTaken(const FrameScript& s) const {
     bool any = false;
     for (const Handout& h : s.items) {
         if (h.clip.empty()) continue;
-        if (!MyVar::isSet(h.taken)) return false;
+        if (!state::isSet(clip(), h.taken)) return false;
         any = true;
     }
     return any;
@@ -156,7 +156,7 @@ void ScriptedClip::rest(const FrameScript& s) {
 
 void ScriptedClip::armPiece(const FrameScript& s, const Handout& h) {
     Clip* c = clip().child(h.clip);
-    if (c && MyVar::isSet(h.taken)) {
+    if (c && state::isSet(clip(), h.taken)) {
         c->setVisible(false);
         c->setButtonMode(false);
         return;

@@ -103,18 +103,20 @@ void ViewContent::setDownVisible(bool visible) {
 }
 
 void ViewContent::clipFun1() {
-    if (MyVar::TopCount >= 1) {
+    MyVar* world = state::recordOf(clip());
+    if (!world) return;
+    if (world->TopCount >= 1) {
         // Back in a close-up that was open when the game was saved.
         setArrows(false);
         setDownVisible(true);
-        MyVar::HitClip = true;
-        if (Clip* z = zone(MyVar::TopCount)) {
+        world->HitClip = true;
+        if (Clip* z = zone(world->TopCount)) {
             z->gotoAndStop(2);
             clip().bringToFront(*z);
         }
         return;
     }
-    for (int k = 1; k <= zoneCount(); ++k) armZone(k, !zoneRetired(row_.zones[static_cast<std::size_t>(k - 1)]));
+    for (int k = 1; k <= zoneCount(); ++k) armZone(k, !zoneRetired(*world, row_.zones[static_cast<std::size_t>(k - 1)]));
 }
 
 void ViewContent::zoneClicked(int k) {
@@ -124,7 +126,7 @@ void ViewContent::zoneClicked(int k) {
     if (!ads) return;
     armZone(k, false);
     ads->DisabledFunc();
-    MyVar::HitClip = true;
+    ads->record().HitClip = true;
     zones_[k].select = true;
     clip().stage().timers().setTimeout(
         kOpenDelayMs,
@@ -140,8 +142,9 @@ void ViewContent::zoneClicked(int k) {
 }
 
 void ViewContent::setFun() {
-    for (int k = 1; k <= zoneCount(); ++k) {
-        if (zones_[k].select) MyVar::TopCount = zones_[k].num;
+    MyVar* world = state::recordOf(clip());
+    for (int k = 1; world && k <= zoneCount(); ++k) {
+        if (zones_[k].select) world->TopCount = zones_[k].num;
     }
 }
 
@@ -169,8 +172,10 @@ void ViewContent::close(bool zonesToFirstFrame) {
     setDownVisible(false);
     restoreZones(zonesToFirstFrame);
     for (int k = 1; k <= zoneCount(); ++k) zones_[k].select = false;
-    MyVar::HitClip = false;
-    MyVar::TopCount = 0;
+    if (MyVar* world = state::recordOf(clip())) {
+        world->HitClip = false;
+        world->TopCount = 0;
+    }
     clipFun1();
     refreshStateDisplays();
 }

@@ -105,10 +105,10 @@ static_assert(oneZoneRowPerZone(), "every view of the house has one zone row per
 
 std::span<const ViewRow> viewTable() { return kViews; }
 
-bool zoneRetired(const ZoneRow& zone) {
+bool zoneRetired(const state::MyVar& world, const ZoneRow& zone) {
     for (state::FieldRef name : zone.retiredWhen) {
         if (!name) break;
-        if (!state::MyVar::isSet(name)) return false;
+        if (!world.isSet(name)) return false;
     }
     return true;
 }

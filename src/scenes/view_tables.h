@@ -34,6 +34,6 @@ struct ViewRow {
 std::span<const ViewRow> viewTable();
 
 // True when every field the zone names is set in the world record.
-bool zoneRetired(const ZoneRow& zone);
+bool zoneRetired(const state::MyVar& world, const ZoneRow& zone);
 
 }  // namespace escape::scenes

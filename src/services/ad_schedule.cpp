@@ -65,7 +65,7 @@ void AdSchedule::destroyAd() {
 }
 
 void AdSchedule::banner_new() {
-    if (ctx_.values.gametimeStart && !MyVar::monVal && !adBreakShowing()) showSmartBanner();
+    if (ctx_.values.gametimeStart && !ctx_.record.monVal && !adBreakShowing()) showSmartBanner();
 }
 
 bool AdSchedule::loadInterstitial(bool showWhenLoaded, const char* loading, const char* waiting) {
@@ -159,7 +159,7 @@ bool AdSchedule::adBreakShowing() const {
 
 void AdSchedule::timerFun() {
     const state::RunValues& v = ctx_.values;
-    bool counts = v.gametimeStart && !v.timedeactive && !v.gametimePause && !MyVar::monVal && !MyVar::Hint_clicked &&
+    bool counts = v.gametimeStart && !v.timedeactive && !v.gametimePause && !ctx_.record.monVal && !ctx_.record.Hint_clicked &&
                   !v.gameStatus && !adBreakShowing();
     if (!counts) return;
     ctx_.values.timeCnt -= 1;
@@ -206,7 +206,7 @@ void AdSchedule::setupVideoAds() {
 void AdSchedule::requestVideoAd() { ctx_.services.video().request(ctx_.settings.android_video_zone); }
 
 void AdSchedule::showVideoAd() {
-    if (MyVar::monVal || !ctx_.services.video().supported() || !interstitialVideoAd_) return;
+    if (ctx_.record.monVal || !ctx_.services.video().supported() || !interstitialVideoAd_) return;
     playVideoAd(*interstitialVideoAd_);
 }
 
@@ -230,7 +230,7 @@ void AdSchedule::handleInterstitialEvent(const platform::VideoAdEvent& e) {
             ctx_.stage.holdSound(platform::SoundHold::Video, false);
             requestFilled_ = false;
             requestVideoAd();
-            if (MyVar::Hint_clicked && !MyVar::screenDismiss && videoClosed_) videoClosed_();
+            if (ctx_.record.Hint_clicked && !ctx_.record.screenDismiss && videoClosed_) videoClosed_();
             break;
         case VideoEventType::Expiring: log("Ad Expiring: " + zoneStr_); break;
         case VideoEventType::PurchaseOffered: log("On IAP: " + zoneStr_); break;

@@ -17,9 +17,9 @@ constexpr std::string_view kNoticeSymbol = "OfflineNotice";
 constexpr const char* kOkKey = "okBtnFun";
 }  // namespace
 
-Connectivity::Connectivity(platform::Stage& stage, platform::DebugLog& log, platform::NetworkInfo* network,
-                           ConnectivityHooks hooks)
-    : stage_(stage), log_(log), network_(network), hooks_(std::move(hooks)) {}
+Connectivity::Connectivity(platform::Stage& stage, state::MyVar& world, platform::DebugLog& log,
+                           platform::NetworkInfo* network, ConnectivityHooks hooks)
+    : stage_(stage), world_(world), log_(log), network_(network), hooks_(std::move(hooks)) {}
 
 Connectivity::~Connectivity() {
     // The network outlives this game (a restart makes a new one): leave it no way back in.
@@ -33,7 +33,7 @@ Clip* Connectivity::notice() const {
 }
 
 bool Connectivity::armed() const {
-    return (hooks_.runUnderway && hooks_.runUnderway()) || MyVar::monopen;
+    return (hooks_.runUnderway && hooks_.runUnderway()) || world_.monopen;
 }
 
 void Connectivity::startUp() {
@@ -79,14 +79,14 @@ void Connectivity::isConnectionOn() {
     }
     if (hasWifi_) {
         hideNotice();
-        if (armed() && MyVar::monVal) {
-            MyVar::monVal = false;
+        if (armed() && world_.monVal) {
+            world_.monVal = false;
             if (hooks_.playStarted && hooks_.playStarted() && hooks_.bannerNew) hooks_.bannerNew();
         }
         return;
     }
     if (!armed()) return;
-    MyVar::monVal = true;
+    world_.monVal = true;
     // Every check that finds the device offline starts its own delay; each that ends while
     // the gate is still closed shows the same notice.
     Clip* root = stage_.root();
@@ -94,7 +94,7 @@ void Connectivity::isConnectionOn() {
 }
 
 void Connectivity::noticeDue() {
-    if (!MyVar::monVal) return;
+    if (!world_.monVal) return;
     stage_.holdSound(platform::SoundHold::Offline, true);
     Clip* popUp = notice();
     if (!popUp) return;

@@ -1,5 +1,5 @@
 // The connectivity gate: once a run is under way the game wants the device online. When a
-// check finds no active interface the gate closes (`MyVar::monVal`: the clock, the ad
+// check finds no active interface the gate closes (the record's `monVal`: the clock, the ad
 // countdown and the video ads stand still) and, 2000 ms later, the offline notice covers
 // the screen; an active interface opens it again. Before a run is under way the check
 // runs but never closes the gate.
@@ -13,6 +13,7 @@
 #include "platform/art.h"
 #include "platform/network.h"
 #include "platform/timers.h"
+#include "state/my_var.h"
 
 namespace escape::platform {
 class Clip;
@@ -36,8 +37,8 @@ public:
 
     // `network` may be null: a platform without interface information, where the check
     // is skipped and the game counts as online.
-    Connectivity(platform::Stage& stage, platform::DebugLog& log, platform::NetworkInfo* network,
-                 ConnectivityHooks hooks);
+    Connectivity(platform::Stage& stage, state::MyVar& world, platform::DebugLog& log,
+                 platform::NetworkInfo* network, ConnectivityHooks hooks);
     ~Connectivity();
     Connectivity(const Connectivity&) = delete;
     Connectivity& operator=(const Connectivity&) = delete;
@@ -63,6 +64,7 @@ private:
     void noticeDue();
 
     platform::Stage& stage_;
+    state::MyVar& world_;
     platform::DebugLog& log_;
     platform::NetworkInfo* network_;  // not owned; outlives the gate
     ConnectivityHooks hooks_;

@@ -16,6 +16,7 @@ class Clip;
 
 namespace escape::state {
 struct RunValues;
+class MyVar;
 }
 
 namespace escape::services {
@@ -26,6 +27,7 @@ struct Settings;
 struct ServiceContext {
     platform::Stage& stage;
     state::RunValues& values;  // the controller's per-run values
+    state::MyVar& record;      // the world record: the service flags live there
     AdServiceSet& services;
     const Settings& settings;
     platform::DebugLog& log;

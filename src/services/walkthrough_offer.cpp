@@ -31,20 +31,20 @@ void WalkthroughOffer::attach() {
 
 void WalkthroughOffer::walk_fun() {
     if (Clip* o = offer()) o->setVisible(true);
-    MyVar::Hint_clicked = true;
+    ctx_.record.Hint_clicked = true;
     ctx_.stage.holdSound(platform::SoundHold::Offer, true);
     ctx_.stage.sound(platform::Sound::Offer);
 }
 
 void WalkthroughOffer::yes() {
-    MyVar::yes_Clicked = true;
+    ctx_.record.yes_Clicked = true;
     playVideo();
     // Once the offer has let go of the sound, if it has: under a video it stays quiet.
     ctx_.stage.sound(platform::Sound::Press);
 }
 
 void WalkthroughOffer::no() {
-    MyVar::no_Clicked = true;
+    ctx_.record.no_Clicked = true;
     playVideo();
     // Once the offer has let go of the sound, if it has: under a video it stays quiet.
     ctx_.stage.sound(platform::Sound::Press);
@@ -52,40 +52,40 @@ void WalkthroughOffer::no() {
 
 void WalkthroughOffer::closeOffer() {
     if (Clip* o = offer()) o->setVisible(false);
-    MyVar::Hint_clicked = false;
+    ctx_.record.Hint_clicked = false;
     ctx_.stage.holdSound(platform::SoundHold::Offer, false);
 }
 
 void WalkthroughOffer::openWalkthrough() { ctx_.opener.openAddress(ctx_.settings.my_VIDEO_ID, "_blank"); }
 
 void WalkthroughOffer::playVideo() {
-    if (MyVar::yes_Clicked) {
-        MyVar::yes_Clicked = false;
-        bool videoAtHand = ctx_.services.video().supported() && !MyVar::screenDismiss && ads_.RequestFilled();
+    if (ctx_.record.yes_Clicked) {
+        ctx_.record.yes_Clicked = false;
+        bool videoAtHand = ctx_.services.video().supported() && !ctx_.record.screenDismiss && ads_.RequestFilled();
         if (videoAtHand) {
             // The offer stays open; the video's close opens the page. Offline, nothing.
-            if (!MyVar::monVal && ads_.interstitialVideoAd()) ads_.playVideoAd(*ads_.interstitialVideoAd());
-        } else if (!MyVar::screenDismiss && MyVar::Hint_clicked && !ads_.RequestFilled()) {
-            MyVar::yes_Clicked = false;
-            MyVar::no_Clicked = false;
+            if (!ctx_.record.monVal && ads_.interstitialVideoAd()) ads_.playVideoAd(*ads_.interstitialVideoAd());
+        } else if (!ctx_.record.screenDismiss && ctx_.record.Hint_clicked && !ads_.RequestFilled()) {
+            ctx_.record.yes_Clicked = false;
+            ctx_.record.no_Clicked = false;
             closeOffer();
             openWalkthrough();
-        } else if (MyVar::screenDismiss) {
-            MyVar::no_Clicked = false;
+        } else if (ctx_.record.screenDismiss) {
+            ctx_.record.no_Clicked = false;
             closeOffer();
             openWalkthrough();
         }
     }
-    if (MyVar::no_Clicked) {
-        MyVar::no_Clicked = false;
+    if (ctx_.record.no_Clicked) {
+        ctx_.record.no_Clicked = false;
         closeOffer();
     }
 }
 
 void WalkthroughOffer::videoClosed() {
-    if (!MyVar::Hint_clicked || MyVar::screenDismiss) return;
-    MyVar::screenDismiss = true;
-    MyVar::no_Clicked = false;
+    if (!ctx_.record.Hint_clicked || ctx_.record.screenDismiss) return;
+    ctx_.record.screenDismiss = true;
+    ctx_.record.no_Clicked = false;
     closeOffer();
     openWalkthrough();
 }

@@ -1,5 +1,6 @@
 #include "shell/ads.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -20,20 +21,20 @@ namespace escape::shell {
 
 using platform::Clip;
 using platform::PointerEvent;
-using state::MyVar;
 
 Ads::Ads(GameContext& context)
     : ctx_(context),
+      stage_(context.stage),
       inventory_(std::make_unique<inventory::Inventory>(context.stage, v_, *this)),
       connectivity_(std::make_unique<services::Connectivity>(
-          context.stage, context.log, context.network,
+          context.stage, context.record, context.log, context.network,
           services::ConnectivityHooks{
               [this] { return v_.once; }, [this] { return v_.gametimeStart; },
               [this] { adSchedule_->banner_new(); },
               [this] {
                   if (ctx_.endApplication) ctx_.endApplication();
               }})),
-      services_{context.stage,    v_,           context.adServices, context.settings,
+      services_{context.stage,    v_, context.record, context.adServices, context.settings,
                 context.log,      context.opener},
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
@@ -43,9 +44,10 @@ Ads::Ads(GameContext& context)
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
     adSchedule_->setupVideoAds();
+    context.stage.setAfterEachEvent([this] { saveIfProgressed(); });
 }
 
-Ads::~Ads() = default;
+Ads::~Ads() { stage_.setAfterEachEvent({}); }
 
 Clip* Ads::control(std::string_view name) const { return clip().child(name); }
 
@@ -96,6 +98,16 @@ void Ads::startUp() {
 void Ads::titleScreen() {
     clip().stop();
     ctx_.stage.sound(platform::Sound::MusicTitle);
+    // Told once a program run, where the player decides between Continue and Play.
+    if (!repairTold_) {
+        repairTold_ = true;
+        if (const std::string repaired = SavedGame::repairMessage(ctx_.store); !repaired.empty()) {
+            std::string oneLine = repaired;
+            std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+            ctx_.log.write("saved game: " + oneLine);
+            storeWriter_.tell(repaired);
+        }
+    }
     rating_->wireRateButton();
     wire(control("play_btn"), PointerEvent::Press, "playNow1", [this] { playNow1(); });
     Clip* load = control("loadbtn");
@@ -125,7 +137,7 @@ void Ads::viewFrame(int frame) {
     // Once a run is in the house its music plays on from view to view.
     ctx_.stage.sound(platform::Sound::MusicHouse);
     setArrowsFor(clip().currentLabel());
-    MyVar::lastFrame = frame;
+    ctx_.record.lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
     // Every view runs this; on the first view the call above has set `once` already.
     coomonfunscalls();
@@ -154,7 +166,7 @@ void Ads::playNow1() {
 void Ads::nxtpage() {
     ctx_.stage.sound(platform::Sound::Press);
     v_.gametimeStart = true;
-    MyVar::monopen = true;
+    ctx_.record.monopen = true;
     adSchedule_->initAds();
     adSchedule_->showSmartBanner();
     clip().gotoAndStop("main");
@@ -202,7 +214,7 @@ void Ads::playNow() {
     adSchedule_->stopCountdown();
     adSchedule_->destroyAd();
     storeWriter_.clear();
-    MyVar::reset_fun();
+    ctx_.record.reset_fun();
     resetvaribl();
     clip().gotoAndStop("playpage");
 }
@@ -369,8 +381,8 @@ void Ads::gametimer() {
     c.gametimeStart = v_.gametimeStart;
     c.timedeactive = v_.timedeactive;
     c.gametimePause = v_.gametimePause;
-    c.monVal = MyVar::monVal;
-    c.hintClicked = MyVar::Hint_clicked;
+    c.monVal = ctx_.record.monVal;
+    c.hintClicked = ctx_.record.Hint_clicked;
     c.adBreakShowing = adSchedule_->adBreakShowing();
     if (!countSecond(v_, c)) return;
     if (Clip* t = control("timer_txt")) t->setText(v_.min + ":" + v_.sec);
@@ -380,12 +392,26 @@ void Ads::gametimer() {
 
 void Ads::saveFun() {
     if (!v_.once) return;
-    SavedGame::writeAll(ctx_.store, v_, inventory_->counterInHand());
+    SavedGame::writeAll(ctx_.store, ctx_.record, v_, inventory_->counterInHand());
+    SavedGame::readProgress(ctx_.record, v_, inventory_->counterInHand(), savedProgress_);
     storeWriter_.flush();
 }
 
+void Ads::saveIfProgressed() {
+    SavedGame::readProgress(ctx_.record, v_, inventory_->counterInHand(), progressNow_);
+    if (progressNow_ == savedProgress_) return;
+    // Outside a run (the title, the end screen) there is nothing to save; what changed
+    // there is where the next run starts from.
+    if (!v_.once) {
+        savedProgress_.swap(progressNow_);
+        return;
+    }
+    saveFun();
+}
+
 void Ads::loadFun() {
-    SavedGame::readAll(ctx_.store, v_, [this](std::string_view line) { ctx_.log.write(line); });
+    SavedGame::readAll(ctx_.store, ctx_.record, v_, [this](std::string_view line) { ctx_.log.write(line); });
+    SavedGame::readProgress(ctx_.record, v_, {}, savedProgress_);
     // `once` is never saved: a loaded run always runs its set-up again when its view shows,
     // even if a damaged store claims otherwise.
     v_.once = false;

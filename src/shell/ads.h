@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "shell/navigation.h"
 #include "shell/store_writer.h"
 #include "state/controller.h"
+#include "state/my_var.h"
 #include "state/run_values.h"
 
 namespace escape::platform {
@@ -46,6 +48,7 @@ class Device;
 // What the controller works with, owned by the game.
 struct GameContext {
     platform::Stage& stage;
+    state::MyVar& record;  // the world record, owned by the game
     platform::LocalStore& store;
     platform::DebugLog& log;
     Device& device;
@@ -124,7 +127,12 @@ public:
     // ---- clock and saved game
     void gametimer();
     void saveFun() override;
+    state::MyVar& record() override { return ctx_.record; }
     void loadFun();
+    // Saves the whole run when the player has done something since the last save (taken,
+    // used, opened, solved, found a clue or a piece): run after every event, so that an
+    // end without warning (a kill, a crash, a lost display) loses nothing done.
+    void saveIfProgressed();
 
     RunValues& values() { return v_; }
     const RunValues& values() const { return v_; }
@@ -164,6 +172,8 @@ private:
     void startClock();
 
     GameContext& ctx_;
+    // The stage outlives the controller on its root, the context may not.
+    platform::Stage& stage_;
     RunValues v_;
     std::unique_ptr<inventory::Inventory> inventory_;
     std::unique_ptr<services::Connectivity> connectivity_;
@@ -175,6 +185,10 @@ private:
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;
+    bool repairTold_ = false;  // the player has heard what the store's open repaired
+    // The progress the last save or load holds, and the reading it is compared with.
+    std::vector<int> savedProgress_;
+    std::vector<int> progressNow_;
 };
 
 }  // namespace escape::shell

@@ -1,6 +1,8 @@
 #include "shell/art_expectations.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <string_view>
 
@@ -126,6 +128,34 @@ void addLockArt(std::vector<SymbolExpectation>& out) {
     }
 }
 
+// The clues that show a picture lock's code, by the symbol that draws it: in a close-up,
+// drawn in a view, or in an item's examine view. Each must draw every picture of the code.
+struct PictureClue {
+    const char* lock;
+    const char* clue;
+};
+constexpr PictureClue kPictureClues[] = {
+    {"TapeWireLock", "TapeWireClue"},       {"PlateLock", "PlateClue"},
+    {"ColourBallsLock", "ColourBallsClue"}, {"ColourBallsLock", "PanelClueFood"},
+    {"ColourBallsLock", "PanelClueCup"},    {"LaptopLock", "LaptopClue"},
+    {"CombusLock", "CombusClue"},           {"BubbleLock", "PanelCluePaper"},
+    {"LiquidLock", "LiquidClue"},           {"ConeLock", "ConeClue"},
+};
+constexpr std::string_view kPictureDial = "PictureDial";
+constexpr int kPictures = 12;
+
+std::string pictureSymbol(int picture) { return "Pic" + std::to_string(picture); }
+
+void addPictureArt(std::vector<SymbolExpectation>& out) {
+    // A picture dial shows picture n on its frame n, as the lock table's codes count them.
+    for (int n = 1; n <= kPictures; ++n) of(out, kPictureDial).shows.push_back({pictureSymbol(n), n});
+    for (const PictureClue& c : kPictureClues) {
+        const scenes::LockRow* row = scenes::lockBySymbol(c.lock);
+        if (!row || row->dialSymbol != kPictureDial) continue;
+        for (const int picture : row->targets) of(out, c.clue).shows.push_back({pictureSymbol(picture), 0});
+    }
+}
+
 }  // namespace
 
 std::vector<platform::SymbolExpectation> shellArtExpectations() {
@@ -171,7 +201,22 @@ std::vector<SymbolExpectation> ruleArtExpectations() {
     addViewArt(out);
     addScriptedArt(out);
     addLockArt(out);
+    addPictureArt(out);
     return out;
+}
+
+std::string checkFonts(const std::string& assets) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::path(assets) / fs::path(kRegularFontFile).parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        return "it has no fonts folder " + folder.string() + "; every text of the game would be missing";
+    }
+    const fs::path regular = fs::path(assets) / kRegularFontFile;
+    if (!fs::is_regular_file(regular, ec) || fs::file_size(regular, ec) == 0 || ec) {
+        return "its fonts folder lacks the font " + regular.string() + "; every text of the game would be missing";
+    }
+    return {};
 }
 
 std::vector<SymbolExpectation> gameArtExpectations() {

@@ -3,6 +3,8 @@
 // reaches for it, or leaving a run that can never be finished.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/art.h"
@@ -22,5 +24,14 @@ std::vector<platform::SymbolExpectation> ruleArtExpectations();
 
 // Everything above and what each part of the game expects of its own symbols.
 std::vector<platform::SymbolExpectation> gameArtExpectations();
+
+// The fonts that ship in the art folder, as paths inside it. Every text of the game is
+// drawn in the first; the second is its bold, made from the first when it is missing.
+inline constexpr std::string_view kRegularFontFile = "fonts/DejaVuSans.ttf";
+inline constexpr std::string_view kBoldFontFile = "fonts/DejaVuSans-Bold.ttf";
+
+// Empty when the art folder `assets` holds the font the game draws its texts in, else what
+// is missing, for the refusal to start.
+std::string checkFonts(const std::string& assets);
 
 }  // namespace escape::shell

@@ -43,9 +43,7 @@ Game::Game(const GameConfig& config, platform::DebugLog& log)
       keptValues_(store_, [&log](std::string_view line) { log.write(line); }),
       sound_(config.sound ? *config.sound : silence_, keptValues_, log) {}
 
-Game::~Game() {
-    if (state::MyVar::so == &store_) state::MyVar::so = nullptr;
-}
+Game::~Game() = default;
 
 std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog& log, Device& device,
                                    platform::NetworkInfo* network, std::string& error) {
@@ -62,6 +60,9 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
         auto library = std::make_shared<platform::ArtLibrary>();
         platform::LoadResult loaded = platform::loadArtLibrary(config.assets, *library);
         if (loaded.ok) loaded = platform::checkExpectations(*library, gameArtExpectations());
+        if (loaded.ok) {
+            if (std::string fonts = checkFonts(config.assets); !fonts.empty()) loaded = {false, std::move(fonts)};
+        }
         if (!loaded.ok) {
             error = "the art library in " + config.assets + " is broken: " + loaded.error;
             return nullptr;
@@ -76,7 +77,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
                                                  : services::AdsMode::None;
     game->adServices_ = services::makeAdServices(mode, *game->stage_, game->opener_, game->settings_,
                                                   game->keptValues_);
-    game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->store_, log, device, network,
+    game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->record_, game->store_, log, device, network,
                                                                [self] { self->quit(); }, *game->adServices_,
                                                                game->settings_, game->opener_});
     game->registerBehaviours();
@@ -98,14 +99,23 @@ void Game::registerBehaviours() {
 }
 
 void Game::start() {
-    // A new program: the world record starts from its initial values.
-    state::MyVar::reset_fun();
-    state::MyVar::lastFrame = 0;
+    // The world record is this game's own, at its initial values since construction.
     if (!store_.open(config_.storePath)) log_.write("saved game: no storage at " + config_.storePath);
-    state::MyVar::so = &store_;
+    holdStoreFile();
+    store_.onFileReplaced([this] { holdStoreFile(); });
+    record_.so = &store_;
     sound_.loadSettings();
     stage_->setTouchMode(config_.touch);
     stage_->start("Root");
+}
+
+void Game::holdStoreFile() {
+    // The lock taken at creation holds the file that stood there then; the store may have
+    // made its file since, or put a rebuilt one in its place.
+    std::string message;
+    if (storeLock_.held() && storeLock_.holdFile(config_.storePath, message) == platform::StoreLock::Result::InUse) {
+        log_.write("saved game: " + message);
+    }
 }
 
 Ads* Game::controller() const {

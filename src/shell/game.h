@@ -20,6 +20,7 @@
 #include "services/kept_values.h"
 #include "services/settings.h"
 #include "shell/device.h"
+#include "state/my_var.h"
 #include "shell/sound_director.h"
 
 namespace escape::shell {
@@ -74,6 +75,9 @@ public:
 
     platform::Stage& stage() { return *stage_; }
     platform::LocalStore& store() { return store_; }
+    // The world record of this game: every flag and counter of the house.
+    state::MyVar& record() { return record_; }
+    const state::MyVar& record() const { return record_; }
     Ads* controller() const;
     const GameConfig& config() const { return config_; }
     std::shared_ptr<const platform::ArtLibrary> art() const { return library_; }
@@ -86,10 +90,12 @@ public:
 private:
     Game(const GameConfig& config, platform::DebugLog& log);
     void registerBehaviours();
+    void holdStoreFile();
 
     GameConfig config_;
     platform::DebugLog& log_;
     std::shared_ptr<const platform::ArtLibrary> library_;
+    state::MyVar record_;
     platform::StoreLock storeLock_;  // held from creation to the end: one game per store
     platform::LocalStore store_;
     services::Settings settings_;

@@ -13,10 +13,18 @@ constexpr float kY = 96;
 }  // namespace
 
 void SaveNotice::show(const std::string& reason) {
-    if (shown_) return;
+    if (shown_ || !stage_.root()) return;
+    shown_ = true;
+    std::string shortReason = reason.substr(0, kMostReasonChars);
+    if (shortReason.size() < reason.size()) shortReason += "...";
+    display("Your progress cannot be saved: " + shortReason + ".\nPlay goes on; the game tries again at the next save.");
+}
+
+void SaveNotice::tell(const std::string& line) { display(line); }
+
+void SaveNotice::display(const std::string& message) {
     platform::Clip* root = stage_.root();
     if (!root) return;
-    shown_ = true;
     platform::Clip* notice = root->child(kInstanceName);
     if (!notice) notice = &root->addChild(stage_.create(kSymbol, kInstanceName));
     notice->setPosition(kX, kY);
@@ -24,15 +32,11 @@ void SaveNotice::show(const std::string& reason) {
     notice->setMouseEnabled(false);
     notice->setMouseChildren(false);
     notice->setVisible(true);
-    if (platform::Clip* text = notice->child("msg_txt")) {
-        std::string shortReason = reason.substr(0, kMostReasonChars);
-        if (shortReason.size() < reason.size()) shortReason += "...";
-        text->setText("Your progress cannot be saved: " + shortReason +
-                      ".\nPlay goes on; the game tries again at the next save.");
-    }
+    if (platform::Clip* text = notice->child("msg_txt")) text->setText(message);
     // A repeating timer that ends itself: nothing the game waits for (a runner's `idle`
     // waits out one-shot timers, and play does not wait for this notice).
     platform::ClipRef ref = notice->ref();
+    stage_.timers().clear(hideTimer_);
     hideTimer_ = stage_.timers().setInterval(
         kShowMs,
         [this, ref] {

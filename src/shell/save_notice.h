@@ -24,9 +24,13 @@ public:
     // Shows "Your progress cannot be saved: <reason>" on the root, unless this run has
     // shown it already.
     void show(const std::string& reason);
+    // Shows `line` the same way, as news rather than a fault (a saved game repaired):
+    // it does not count as the run's one notice that saving fails.
+    void tell(const std::string& line);
     bool shownThisRun() const { return shown_; }
 
 private:
+    void display(const std::string& text);
     platform::Stage& stage_;
     platform::TimerHandle hideTimer_ = 0;
     bool shown_ = false;

@@ -170,18 +170,18 @@ struct ControllerKey {
 };
 
 void noRead(const Reader&, RunValues&, const RunValues&) {}
+void noWrite(LocalStore&, const RunValues&) {}
+
+// `lastFrame` is a key of the controller's part but a field of the world record:
+// writeAll and readAll handle it where its row stands.
+constexpr std::string_view kLastFrameKey = "lastFrame";
 
 const ControllerKey kControllerKeys[] = {
     {"timeCnt", [](LocalStore& s, const RunValues& r) { setNumber(s, "timeCnt", r.timeCnt); },
      [](const Reader& in, RunValues& r, const RunValues& init) {
          r.timeCnt = in.wholeInt("timeCnt", 0, kAdBreakPeriod).value_or(init.timeCnt);
      }},
-    {"lastFrame",
-     [](LocalStore& s, const RunValues&) { setNumber(s, "lastFrame", MyVar::lastFrame); },
-     [](const Reader& in, RunValues&, const RunValues&) {
-         MyVar::lastFrame = in.wholeInt("lastFrame", kFirstView, kLastView)
-                                .value_or(MyVar::find("lastFrame")->initial);
-     }},
+    {kLastFrameKey, noWrite, noRead},
     {"bgSndObj", [](LocalStore& s, const RunValues&) { s.set("bgSndObj", StoreValue{}); },
      noRead},
     {"gid", [](LocalStore& s, const RunValues& r) { setNumber(s, "gid", r.gid); },
@@ -362,26 +362,53 @@ std::span<const std::string_view> SavedGame::savedKeyOrder() {
     return order;
 }
 
-void SavedGame::writeAll(LocalStore& store, const RunValues& run, const int* counterInHand) {
-    for (const ControllerKey& key : kControllerKeys) key.write(store, run);
+void SavedGame::writeAll(LocalStore& store, const MyVar& world, const RunValues& run,
+                         state::FieldRef counterInHand) {
+    for (const ControllerKey& key : kControllerKeys) {
+        if (key.name == kLastFrameKey) setNumber(store, kLastFrameKey, world.lastFrame);
+        key.write(store, run);
+    }
     for (const MyVar::Field* field : recordKeys()) {
         if (field->type == MyVar::FieldType::Flag) {
-            store.set(field->name, field->get() != 0);
+            store.set(field->name, field->get(world) != 0);
         } else {
             // The piece in the hand was taken off its counter when the drag began; it is
             // still the player's until a drop spends it.
-            const int held = field->number == counterInHand ? 1 : 0;
-            store.set(field->name, static_cast<double>(field->get() + held));
+            const int held = counterInHand && &MyVar::field(counterInHand) == field ? 1 : 0;
+            store.set(field->name, static_cast<double>(field->get(world) + held));
         }
     }
 }
 
-void SavedGame::readAll(const LocalStore& store, RunValues& run, const LogSink& log) {
+void SavedGame::readProgress(const MyVar& world, const RunValues& run, state::FieldRef counterInHand,
+                             std::vector<int>& out) {
+    // Where the player stands is no progress: turning and looking closer save nothing.
+    constexpr state::FieldRef kWhereThePlayerStands[] = {F::TopCount, F::HitClip, F::cframe};
+    out.clear();
+    for (const MyVar::Field* field : recordKeys()) {
+        const bool standing = std::any_of(std::begin(kWhereThePlayerStands), std::end(kWhereThePlayerStands),
+                                          [&](state::FieldRef ref) { return &MyVar::field(ref) == field; });
+        if (standing) continue;
+        const int held = counterInHand && &MyVar::field(counterInHand) == field ? 1 : 0;
+        out.push_back(field->get(world) + held);
+    }
+    // The list's length first, so that two lists never read as one longer record.
+    out.push_back(static_cast<int>(run.array.size()));
+    out.insert(out.end(), run.array.begin(), run.array.end());
+}
+
+void SavedGame::readAll(const LocalStore& store, MyVar& world, RunValues& run, const LogSink& log) {
     const Reader in(store, &log);
     const RunValues initial{};
-    for (const ControllerKey& key : kControllerKeys) key.read(in, run, initial);
+    const int initialLastFrame = MyVar::field(F::lastFrame).initial;
+    for (const ControllerKey& key : kControllerKeys) {
+        if (key.name == kLastFrameKey) {
+            world.lastFrame = in.wholeInt(kLastFrameKey, kFirstView, kLastView).value_or(initialLastFrame);
+        }
+        key.read(in, run, initial);
+    }
     run.once = in.flag("once").value_or(initial.once);
-    for (const MyVar::Field* field : recordKeys()) field->set(recordValue(in, *field).value_or(field->initial));
+    for (const MyVar::Field* field : recordKeys()) field->set(world, recordValue(in, *field).value_or(field->initial));
 
     // An item in the bar has been taken, whatever a damaged flag says: read as not taken
     // it would lie in the house again, and taking it twice would put it in the bar twice.
@@ -390,14 +417,14 @@ void SavedGame::readAll(const LocalStore& store, RunValues& run, const LogSink& 
         if (!info || info->name.empty()) continue;
         const std::string flag = std::string(info->name) + "_taken";
         const MyVar::Field* taken = MyVar::find(flag);
-        if (!taken || taken->get() != 0) continue;
-        taken->set(1);
+        if (!taken || taken->get(world) != 0) continue;
+        taken->set(world, 1);
         if (log) log("saved game: item " + std::to_string(id) + " is in the bar but '" + flag + "' is not set; counting it as taken");
     }
 
-    if (MyVar::lastFrame == MyVar::find("lastFrame")->initial) {
+    if (world.lastFrame == initialLastFrame) {
         if (const int frame = savedLastFrame(store); frame != 0) {
-            MyVar::lastFrame = frame;
+            world.lastFrame = frame;
             if (log) log("saved game: the rest of the saved game is sound; continuing in the first view");
         }
     }
@@ -413,6 +440,36 @@ int SavedGame::savedLastFrame(const LocalStore& store) {
 
 bool SavedGame::continueOffered(const LocalStore& store) {
     return store.size() > 0 && savedLastFrame(store) != 0;
+}
+
+std::string SavedGame::repairMessage(const LocalStore& store) {
+    using Outcome = platform::StoreRepair::Outcome;
+    const platform::StoreRepair repair = store.repair();
+    switch (repair.outcome) {
+        case Outcome::None: return {};
+        case Outcome::StartedAfresh:
+            return "Your saved game was damaged and nothing in it could be read;\nit is kept aside, and a new game begins.";
+        case Outcome::Rebuilt:
+        case Outcome::RebuiltInPart: break;
+    }
+    constexpr std::size_t kMostNamed = 3;
+    std::vector<std::string_view> lost;
+    for (std::string_view key : savedKeyOrder()) {
+        if (!store.has(key)) lost.push_back(key);
+    }
+    const std::size_t all = savedKeyOrder().size();
+    // Two lines on screen (the notice's width), one line in the log.
+    if (lost.empty()) return "Your saved game was damaged and has been repaired;\nnothing was lost.";
+    // A store holding only a take's few keys was never a full save: what it lacks it never had.
+    if (lost.size() + store.size() < all || store.size() <= 2) {
+        return "Your saved game was damaged and has been repaired from the\n" + std::to_string(store.size()) +
+               " values that could still be read.";
+    }
+    std::string names;
+    for (std::size_t i = 0; i < lost.size() && i < kMostNamed; ++i) names += (i ? ", " : "") + std::string(lost[i]);
+    if (lost.size() > kMostNamed) names += " and " + std::to_string(lost.size() - kMostNamed) + " more";
+    return "Your saved game was damaged and has been repaired;\n" + std::to_string(lost.size()) + " of its " +
+           std::to_string(all) + " values could not be read (" + names + ").";
 }
 
 void SavedGame::writeLastFrame(LocalStore& store, int lastFrame) {

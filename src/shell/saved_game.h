@@ -4,10 +4,12 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/local_store.h"
+#include "state/my_var.h"
 #include "state/run_values.h"
 
 namespace escape::shell {
@@ -26,17 +28,18 @@ public:
     // record's). `arr` is listed once though it is written twice.
     static std::span<const std::string_view> savedKeyOrder();
 
-    // Writes every key from `run` and MyVar into the working set; the caller flushes.
-    // `counterInHand` is the stack counter (&MyVar::RoundCount ...) whose piece the player
-    // is dragging, if any: that piece is saved as held.
-    static void writeAll(platform::LocalStore& store, const RunValues& run, const int* counterInHand = nullptr);
+    // Writes every key from `run` and the world record into the working set; the caller
+    // flushes. `counterInHand` is the stack counter (F::RoundCount ...) whose piece the
+    // player is dragging, if any: that piece is saved as held.
+    static void writeAll(platform::LocalStore& store, const state::MyVar& world, const RunValues& run,
+                         state::FieldRef counterInHand = {});
 
-    // Reads every key back into MyVar and `run`, and `once` as well. A key that is
+    // Reads every key back into the world record and `run`, and `once` as well. A key that is
     // missing, of the wrong kind or out of range leaves its field at the field's initial
     // value; the last two are logged. The order list keeps its good ids and drops only
     // the bad ones; an item in it counts as taken. Values the game never uses again (timer
     // handles' placeholders, the drag token) are not restored beyond what `run` keeps.
-    static void readAll(const platform::LocalStore& store, RunValues& run,
+    static void readAll(const platform::LocalStore& store, state::MyVar& world, RunValues& run,
                         const platform::LogSink& log);
 
     // The view frame (4..9) kept in the store's `lastFrame`, or 0 if missing or invalid;
@@ -45,6 +48,17 @@ public:
     static int savedLastFrame(const platform::LocalStore& store);
     // Continue is offered: the store holds something and a `lastFrame` that can be shown.
     static bool continueOffered(const platform::LocalStore& store);
+
+    // What the player has done so far, as a full save would write it: the record's saved
+    // values but the open view and close-up, and the bar's order list. Two equal
+    // readings mean no progress between them. `out` is reused, so a steady reading
+    // allocates nothing.
+    static void readProgress(const state::MyVar& world, const RunValues& run, state::FieldRef counterInHand,
+                             std::vector<int>& out);
+
+    // The one line that tells the player what the store's open repaired, naming what
+    // could not be read; empty when nothing was damaged.
+    static std::string repairMessage(const platform::LocalStore& store);
 
     // The single-key write between full saves (no flush).
     static void writeLastFrame(platform::LocalStore& store, int lastFrame);

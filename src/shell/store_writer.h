@@ -39,6 +39,8 @@ public:
     // A busy store is waiting for its next try.
     bool retryPending() const { return retryTimer_ != 0; }
     const SaveNotice& notice() const { return notice_; }
+    // Tells the player something about the saved game in the notice's place.
+    void tell(const std::string& line) { notice_.tell(line); }
 
 private:
     // Follows up a flush or clear that has just run; true if it worked.

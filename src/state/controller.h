@@ -13,6 +13,9 @@ class Clip;
 
 namespace escape::state {
 
+class MyVar;
+struct FieldRef;
+
 class Controller {
 public:
     virtual ~Controller() = default;
@@ -32,10 +35,19 @@ public:
     virtual void allremovedfuns() = 0;
     // Writes the whole run to the saved game and flushes it.
     virtual void saveFun() = 0;
+    // The world record of this game.
+    virtual MyVar& record() = 0;
 };
 
 // The controller of the running game, found as the behaviour of the root of the display
 // tree that holds `clip`; null when the root has none.
 Controller* controllerOf(const platform::Clip& clip);
+// The world record of the game that shows `clip`; null when its root has no controller
+// (a clip on a stage of its own does nothing with the world).
+MyVar* recordOf(const platform::Clip& clip);
+// The field is set in the world of `clip`'s game (false without one).
+bool isSet(const platform::Clip& clip, FieldRef ref);
+// Sets the field in the world of `clip`'s game (nothing without one).
+void mark(const platform::Clip& clip, FieldRef ref);
 
 }  // namespace escape::state

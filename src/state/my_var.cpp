@@ -10,12 +10,12 @@ namespace {
 
 enum class Role { Saved, Kept, Service };
 
-constexpr MyVar::Field makeField(std::string_view name, bool* flag, int initial, Role role) {
+constexpr MyVar::Field makeField(std::string_view name, bool MyVar::*flag, int initial, Role role) {
     return {name, MyVar::FieldType::Flag, initial, role != Role::Service, role == Role::Kept,
             flag, nullptr};
 }
 
-constexpr MyVar::Field makeField(std::string_view name, int* number, int initial, Role role) {
+constexpr MyVar::Field makeField(std::string_view name, int MyVar::*number, int initial, Role role) {
     return {name, MyVar::FieldType::Number, initial, role != Role::Service, role == Role::Kept,
             nullptr, number};
 }
@@ -54,8 +54,8 @@ FieldRef MyVar::handle(std::string_view name) {
 }
 
 void MyVar::reset_fun() {
-    for (const Field& field : kFields) {
-        if (!field.keptByReset) field.set(field.initial);
+    for (const Field& row : kFields) {
+        if (!row.keptByReset) row.set(*this, row.initial);
     }
 }
 

@@ -4,10 +4,13 @@
 //
 // Naming a field: code and tables use the handle `F::<name>`, spelt exactly as the field
 // (`F::bottle_taken`, `F::hint1`, `F::RoundCount`), so a misspelt flag fails to compile.
-// A table row holds a `state::FieldRef` (default: no field); `MyVar::isSet(F::x)`,
-// `MyVar::mark(F::x)` and `MyVar::at(F::x)` (bool& or int&) reach the value. Only a name
+// A table row holds a `state::FieldRef` (default: no field); `record.isSet(F::x)`,
+// `record.mark(F::x)` and `record.at(F::x)` (bool& or int&) reach the value. Only a name
 // that comes from outside the code (a script, the saved game, the art) is looked up, once,
 // with `MyVar::find(name)` or `MyVar::handle(name)`.
+//
+// The record is one instance owned by the game (shell::Game); the controller hands it
+// out (state::Controller::record()) and a clip reaches it as `state::recordOf(clip)`.
 #pragma once
 
 #include <cstddef>
@@ -183,41 +186,58 @@ class MyVar {
 public:
     enum class FieldType { Flag, Number };
 
-    // One row of the record's table. `flag` or `number` points at the field, the other
-    // is null.
+    // One row of the record's table. `flag` or `number` names the member, the other is
+    // null; the row reads and writes that member of a given record.
     struct Field {
         std::string_view name;
         FieldType type;
         int initial;       // false/true as 0/1 for flags
         bool saved;        // part of the saved game
         bool keptByReset;  // reset_fun leaves it alone
-        bool* flag;
-        int* number;
+        bool MyVar::*flag;
+        int MyVar::*number;
 
         // Flags read as 0 or 1; setting a flag stores value != 0.
-        int get() const { return flag ? (*flag ? 1 : 0) : *number; }
-        void set(int value) const {
+        int get(const MyVar& record) const { return flag ? (record.*flag ? 1 : 0) : record.*number; }
+        void set(MyVar& record, int value) const {
             if (flag) {
-                *flag = value != 0;
+                record.*flag = value != 0;
             } else {
-                *number = value;
+                record.*number = value;
             }
         }
     };
 
-    MyVar() = delete;
+    // A record as at program start: every field at its initial value, no store.
+    MyVar() = default;
+    // One record per game: a copy would be a second world that nothing saves.
+    MyVar(const MyVar&) = delete;
+    MyVar& operator=(const MyVar&) = delete;
 
-#define ESCAPE_MYVAR_DECLARE(type, name, initial, role) \
-    static inline ESCAPE_MYVAR_CTYPE_##type name = initial;
+#define ESCAPE_MYVAR_DECLARE(type, name, initial, role) ESCAPE_MYVAR_CTYPE_##type name = initial;
     ESCAPE_MYVAR_FIELDS(ESCAPE_MYVAR_DECLARE)
 #undef ESCAPE_MYVAR_DECLARE
 
     // The saved game's store, opened by the game at start; not owned, never reset.
-    static inline platform::LocalStore* so = nullptr;
+    platform::LocalStore* so = nullptr;
 
     // Back to the initial values for a new game, service flags included; `so` and
     // `lastFrame` stay.
-    static void reset_fun();
+    void reset_fun();
+
+    // The field holds a nonzero value; false for no field.
+    bool isSet(FieldRef ref) const { return ref && field(ref).get(*this) != 0; }
+    // Sets the field to 1; no field changes nothing.
+    void mark(FieldRef ref) {
+        if (ref) field(ref).set(*this, 1);
+    }
+    int get(FieldRef ref) const { return field(ref).get(*this); }
+    void set(FieldRef ref, int value) { field(ref).set(*this, value); }
+    // Typed access: a flag's bool, a number's int.
+    bool& at(FlagRef ref) { return this->*field(ref).flag; }
+    int& at(NumberRef ref) { return this->*field(ref).number; }
+    bool at(FlagRef ref) const { return this->*field(ref).flag; }
+    int at(NumberRef ref) const { return this->*field(ref).number; }
 
     // Every field in declaration order.
     static std::span<const Field> fields();
@@ -228,17 +248,6 @@ public:
     static FieldRef handle(std::string_view name);
     // The row of a handle's field; `ref` must be valid.
     static const Field& field(FieldRef ref) { return fields()[ref.index()]; }
-
-    // The field holds a nonzero value; false for no field.
-    static bool isSet(FieldRef ref) { return ref && field(ref).get() != 0; }
-    // Sets the field to 1; no field changes nothing.
-    static void mark(FieldRef ref) {
-        if (ref) field(ref).set(1);
-    }
-    // Typed access: a flag's bool, a number's int.
-    static bool& at(FlagRef ref) { return *field(ref).flag; }
-    static int& at(NumberRef ref) { return *field(ref).number; }
-
 };
 
 }  // namespace escape::state
