@@ -135,6 +135,52 @@ TEST_F(SaveInPlay, ADamagedTakenFlagDoesNotPutTheItemBackInTheHouse) {
     EXPECT_EQ(value("Ads.array"), "[7]");
 }
 
+// A saved game that lost its order list, or the taken flag of an item already used: the
+// continued game has every item in its one place.
+TEST_F(SaveInPlay, AContinuedGameHasEveryItemInItsOnePlace) {
+    struct Case {
+        const char* what;
+        const char* damage;  // SQL on the store
+        const char* bar;     // Ads.array after Continue
+        const char* bottleTaken;
+    };
+    const Case cases[] = {
+        {"the order list lost", "DELETE FROM store WHERE key = 'array'", "[1,7]", "true"},
+        {"a used item's taken flag cleared",
+         "UPDATE store SET value = 1 WHERE key = 'handwash_hit';"
+         "UPDATE store SET value = 0 WHERE key = 'bottle_taken';"
+         "UPDATE store SET value = '1' WHERE key = 'array'",
+         "[1]", "true"},
+    };
+    click("dor1.dor.bottle");
+    idle();
+    click("dor1.dor.paper");
+    idle();
+    h.reset();
+    const std::string saved = storePath() + ".saved";
+    std::filesystem::copy_file(storePath(), saved);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::copy_file(saved, storePath(), std::filesystem::copy_options::overwrite_existing);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(storePath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.damage, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        reboot();
+        h->wait(5000);
+        idle();
+        answerRatingIfAsked();
+        click("loadbtn");
+        h->wait(200);
+        idle();
+        EXPECT_EQ(value("Ads.array"), c.bar);
+        EXPECT_EQ(value("MyVar.bottle_taken"), c.bottleTaken);
+        EXPECT_EQ(value("dor1.dor.bottle.visible"), "false") << "the bottle lies in the house again";
+        h.reset();
+    }
+    std::filesystem::remove(saved);
+}
+
 // A game whose store path is a folder: every save fails.
 class UnwritableStore : public escape_test::NewGameFixture {
 protected:

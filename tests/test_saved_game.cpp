@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "inventory/catalogue.h"
+#include "inventory/item_uses.h"
 #include "platform/local_store.h"
 #include "state/run_values.h"
 #include "shell/saved_game.h"
@@ -75,15 +76,26 @@ void randomState(std::mt19937& random, RunValues& run) {
     run.anothermov = pick(0, 1) ? "md" + std::to_string(pick(1, 60)) : "";
     run.arr.assign(static_cast<std::size_t>(pick(0, 3)), pick(-5, 5));
     run.dummyarry.assign(static_cast<std::size_t>(pick(0, 3)), pick(-5, 5));
+    // Where each item is follows from the flags, as in play: an item used up is taken and
+    // gone, one taken and not used is in the bar, any other may be; the counted stacks and
+    // the ids never taken are in the bar or not at random.
     std::vector<int> ids(60);
     std::iota(ids.begin(), ids.end(), 1);
     std::shuffle(ids.begin(), ids.end(), random);
-    ids.resize(static_cast<std::size_t>(pick(0, 60)));
-    run.array = ids;
-    // Play takes an item before it is in the bar.
+    run.array.clear();
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const escape::inventory::ItemUse& use : escape::inventory::itemUses()) {
+            if (use.used(myVar()) && !myVar().isSet(use.taken)) {
+                MyVar::field(use.taken).set(myVar(), 1);
+                changed = true;
+            }
+        }
+    }
     for (int id : ids) {
-        const std::string flag = std::string(escape::inventory::item(id)->name) + "_taken";
-        if (const auto* taken = MyVar::find(flag)) taken->set(myVar(), 1);
+        const escape::inventory::ItemUse* use = escape::inventory::itemUse(id);
+        const bool inBar = use ? !use->used(myVar()) && myVar().isSet(use->taken) : pick(0, 1) == 1;
+        if (inBar) run.array.push_back(id);
     }
 }
 
@@ -310,9 +322,10 @@ TEST_F(SavedGameTest, ImpossibleValuesAreLoggedAndIgnored) {
         {"RoundCount", -1.0, field("RoundCount")},
         {"round2", 2.0, field("round2")},
         {"HitClip", 1.0, field("HitClip")},
-        {"paper_taken", std::string("true"), field("paper_taken")},
+        // (A taken flag would be put right from its use flag; a hint mark has nothing to follow.)
+        {"hint3", std::string("true"), field("hint3")},
         {"click14", StoreValue{}, field("click14")},
-        {"obj56Num", true, field("obj56Num")},
+        {"StickCount", true, field("StickCount")},
         {"timeCnt", 601.0, [&](const RunValues& r) { return r.timeCnt == init.timeCnt; }},
         {"score", -7.0, [&](const RunValues& r) { return r.score == init.score; }},
         {"timerunss", 1e12, [&](const RunValues& r) { return r.timerunss == init.timerunss; }},
@@ -346,7 +359,7 @@ TEST_F(SavedGameTest, ImpossibleValuesAreLoggedAndIgnored) {
         saved.anothermov = "md4";
         saved.arr = {1};
         saved.dummyarry = {1};
-        saved.array = {4, 8};
+        saved.array = {9, 10};  // stacks: with every flag set, every other item is used up
         LocalStore store;
         SavedGame::writeAll(store, myVar(), saved);
         store.set(c.key, c.value);
@@ -361,7 +374,7 @@ TEST_F(SavedGameTest, ImpossibleValuesAreLoggedAndIgnored) {
         // The other keys still came through.
         EXPECT_TRUE(myVar().board_taken);
         if (std::string_view(c.key) != "array") {
-            EXPECT_EQ(loaded.array, (std::vector<int>{4, 8}));
+            EXPECT_EQ(loaded.array, (std::vector<int>{9, 10}));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "inventory/catalogue.h"
+#include "inventory/item_uses.h"
 #include "shell/play_clock.h"
 #include "state/house_views.h"
 #include "state/my_var.h"
@@ -350,6 +351,48 @@ bool soundApartFromLastFrame(const LocalStore& store) {
     return in.problems() == 0;
 }
 
+// Every item is in exactly one place after a load: in the house, in the bar, or used up.
+// A save cut short or a damaged row can leave an item taken but neither used nor in the
+// bar, or used but back in the house; each is repaired and logged.
+void putEveryItemSomewhere(MyVar& world, RunValues& run, const LogSink& log) {
+    auto say = [&](const std::string& line) {
+        if (log) log("saved game: " + line);
+    };
+    // An item in the bar has been taken, whatever a damaged flag says: read as not taken
+    // it would lie in the house again, and taking it twice would put it in the bar twice.
+    for (const int id : run.array) {
+        const inventory::ItemUse* use = inventory::itemUse(id);
+        if (!use || world.isSet(use->taken)) continue;
+        MyVar::field(use->taken).set(world, 1);
+        say("item " + std::to_string(id) + " is in the bar but '" + std::string(use->taken.name()) +
+            "' is not set; counting it as taken");
+    }
+    // Used means taken. One item's taken flag may record another's use (the tape is used
+    // on the tape roll it then gives), so this goes on until nothing changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const inventory::ItemUse& use : inventory::itemUses()) {
+            if (!use.used(world) || world.isSet(use.taken)) continue;
+            MyVar::field(use.taken).set(world, 1);
+            changed = true;
+            say("item " + std::to_string(use.item) + " has been used but '" + std::string(use.taken.name()) +
+                "' is not set; counting it as taken");
+        }
+    }
+    for (const inventory::ItemUse& use : inventory::itemUses()) {
+        const auto inBar = std::find(run.array.begin(), run.array.end(), use.item);
+        const std::string item = "item " + std::to_string(use.item);
+        if (use.used(world) && inBar != run.array.end()) {
+            run.array.erase(inBar);
+            say(item + " has been used but is in the bar; taking it out");
+        } else if (!use.used(world) && world.isSet(use.taken) && inBar == run.array.end()) {
+            // Taken and not used: it can only be in the bar. Back at its end, the oldest place.
+            run.array.push_back(use.item);
+            say(item + " was taken and not used, but is not in the bar; putting it back");
+        }
+    }
+}
+
 }  // namespace
 
 std::span<const std::string_view> SavedGame::savedKeyOrder() {
@@ -410,17 +453,7 @@ void SavedGame::readAll(const LocalStore& store, MyVar& world, RunValues& run, c
     run.once = in.flag("once").value_or(initial.once);
     for (const MyVar::Field* field : recordKeys()) field->set(world, recordValue(in, *field).value_or(field->initial));
 
-    // An item in the bar has been taken, whatever a damaged flag says: read as not taken
-    // it would lie in the house again, and taking it twice would put it in the bar twice.
-    for (const int id : run.array) {
-        const inventory::ItemInfo* info = inventory::item(id);
-        if (!info || info->name.empty()) continue;
-        const std::string flag = std::string(info->name) + "_taken";
-        const MyVar::Field* taken = MyVar::find(flag);
-        if (!taken || taken->get(world) != 0) continue;
-        taken->set(world, 1);
-        if (log) log("saved game: item " + std::to_string(id) + " is in the bar but '" + flag + "' is not set; counting it as taken");
-    }
+    putEveryItemSomewhere(world, run, log);
 
     if (world.lastFrame == initialLastFrame) {
         if (const int frame = savedLastFrame(store); frame != 0) {
