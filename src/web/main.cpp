@@ -24,6 +24,7 @@
 #include "shell/game.h"
 #include "web/draw_encoder.h"
 #include "web/page_bridge.h"
+#include "web/page_sound.h"
 #include "web/page_store.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr const char* kStoreName = "house-escape.tavrenkeep";
 // that comes back after a while does not replay seconds of timers at once.
 constexpr std::int64_t kMaxStepUs = 250'000;
 
-// The page keeps no screen awake and has no sound of its own yet.
+// The page keeps no screen awake.
 class PageDevice : public escape::shell::Device {
 public:
     void keepAwake(bool) override {}
@@ -79,6 +80,7 @@ struct PagePlay {
     escape::platform::DebugLog log;
     PageDevice device;
     PageAddressOpener opener{log};
+    escape::web::PageSound sound;
     escape::platform::ScriptedNetworkInfo network{true};
     std::unique_ptr<escape::shell::Game> game;
     escape::platform::DrawList list;
@@ -133,6 +135,7 @@ EMSCRIPTEN_KEEPALIVE int web_start(int networkUp) {
     config.opener = &play->opener;
     config.language = pageLanguage();
     config.systemLanguages = escape::web::browserLanguages();
+    config.sound = &play->sound;
     std::string error;
     play->game = escape::shell::Game::create(config, play->log, play->device, &play->network, error);
     if (!play->game) {
