@@ -54,7 +54,18 @@ target_link_options(house-escape PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createHouseEscape
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8,FS -sFORCE_FILESYSTEM=1
   "--preload-file=${ESCAPE_PAGE_ART}@/assets")
-configure_file("${CMAKE_SOURCE_DIR}/docs/walkthrough.html" "${ESCAPE_PAGE_DIR}/walkthrough.html" COPYONLY)
+# The sounds stand beside the page, fetched by sound.js after the first frame rather than
+# loaded with the game data.
+file(GLOB ESCAPE_SOUND_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/sounds/*.ogg")
+foreach(file ${ESCAPE_SOUND_FILES})
+  get_filename_component(name "${file}" NAME)
+  configure_file("${file}" "${ESCAPE_PAGE_DIR}/sounds/${name}" COPYONLY)
+endforeach()
+file(GLOB ESCAPE_WALKTHROUGH_PAGES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/docs/walkthrough*.html")
+foreach(page ${ESCAPE_WALKTHROUGH_PAGES})
+  get_filename_component(name "${page}" NAME)
+  configure_file("${page}" "${ESCAPE_PAGE_DIR}/${name}" COPYONLY)
+endforeach()
 
 # The page around the game: its scripts minified, the manifest and the icons, and the
 # service worker that keeps every file of this build for offline play. The icons are
@@ -69,8 +80,8 @@ add_custom_command(OUTPUT "${ESCAPE_PAGE_DIR}.stamp"
   COMMAND "${ESCAPE_PYTHON}" "${CMAKE_SOURCE_DIR}/web/pack_page.py" page "${CMAKE_SOURCE_DIR}/web" "${ESCAPE_PAGE_DIR}"
     "${ESCAPE_WEB_ICONS}"
   COMMAND "${CMAKE_COMMAND}" -E touch "${ESCAPE_PAGE_DIR}.stamp"
-  DEPENDS house-escape "${CMAKE_SOURCE_DIR}/web/pack_page.py" ${ESCAPE_PAGE_FILES}
-    "${ESCAPE_PAGE_DIR}/walkthrough.html"
+  DEPENDS house-escape "${CMAKE_SOURCE_DIR}/web/pack_page.py" ${ESCAPE_PAGE_FILES} ${ESCAPE_WALKTHROUGH_PAGES}
+    ${ESCAPE_SOUND_FILES}
   COMMENT "Packing the page and its service worker")
 add_custom_target(page ALL DEPENDS "${ESCAPE_PAGE_DIR}.stamp")
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace escape::web {
 
 // One option of the page's address (`index.html?script=URL&ads=none`); empty when absent.
 std::string pageOption(const std::string& name);
+// The browser's languages in order of preference (navigator.languages: "de-DE", "en").
+std::vector<std::string> browserLanguages();
 // Opens `address` in a new browsing context with no way back to the game's page. Where the
 // browser would block it (not opened from the player's own click, but from a timer after
 // it), the page offers a button that opens it instead.
