@@ -323,17 +323,43 @@
     ctx.globalAlpha = 1;
   }
 
-  // The command at `next` is an ellipse filled with the colour of the one at `at`, with no
-  // outline and no clip: it can join that one's path.
-  function sameFilledEllipse(row, at, next) {
+  // The command at `next` is an ellipse filled with the colour of the one at `at` (at any
+  // strength), with no outline and no clip.
+  function sameColourEllipse(row, at, next) {
     if (row[next + F.kind] !== KIND.ellipse) return false;
     const flags = row[next + F.flags];
     if ((flags & CLIPPED) || ((flags & HAS_STROKE) && row[next + F.stroke + 3] > 0 && row[next + F.strokeWidth] > 0)) {
       return false;
     }
-    if (!(flags & HAS_FILL)) return false;
-    for (let k = 0; k < 4; k++) if (row[next + F.fill + k] !== row[at + F.fill + k]) return false;
+    if (!(flags & HAS_FILL) || row[next + F.fill + 3] <= 0) return false;
+    for (let k = 0; k < 3; k++) if (row[next + F.fill + k] !== row[at + F.fill + k]) return false;
     return true;
+  }
+
+  // Ellipses [from, to) of one colour, bucketed by strength (0-255) and each bucket filled
+  // as one path. The buckets are linked lists in arrays kept from frame to frame.
+  const bucketHead = new Int32Array(256);
+  let bucketNext = new Int32Array(1024);
+  function drawEllipseRun(row, from, to) {
+    if (bucketNext.length < to - from) bucketNext = new Int32Array(2 * (to - from));
+    bucketHead.fill(-1);
+    for (let c = to - 1; c >= from; c--) {
+      const a = Math.min(255, Math.max(0, Math.round(row[c * F.size + F.fill + 3])));
+      bucketNext[c - from] = bucketHead[a];
+      bucketHead[a] = c;
+    }
+    for (let a = 1; a < 256; a++) {
+      if (bucketHead[a] < 0) continue;
+      ctx.beginPath();
+      for (let c = bucketHead[a]; c >= 0; c = bucketNext[c - from]) {
+        const at = c * F.size;
+        const x = row[at + F.x], y = row[at + F.y], rx = Math.abs(row[at + F.w] / 2), ry = Math.abs(row[at + F.h] / 2);
+        ctx.moveTo(x + row[at + F.w] / 2 + rx, y + row[at + F.h] / 2);
+        ctx.ellipse(x + row[at + F.w] / 2, y + row[at + F.h] / 2, rx, ry, 0, 0, 2 * Math.PI);
+      }
+      setFill(colour(row, bucketHead[a] * F.size + F.fill));
+      ctx.fill();
+    }
   }
 
   // Draws one frame of the game from its header in the wasm memory.
@@ -387,22 +413,23 @@
           if (fill) { setFill(fill); ctx.fill(); }
           if (stroke) { setStroke(stroke); ctx.stroke(); }
           break;
-        case KIND.ellipse:
+        case KIND.ellipse: {
+          // The snow is a run of filled ellipses of one colour at many strengths: each
+          // strength is one path, filled once (the same colour over itself blends alike in
+          // any order).
+          let end = c + 1;
+          if (fill && !stroke && !clipped) while (end < count && sameColourEllipse(row, at, end * F.size)) end++;
+          if (end - c > 1) {
+            drawEllipseRun(row, c, end);
+            c = end - 1;
+            break;
+          }
           ctx.beginPath();
           ctx.ellipse(x + w / 2, y + h / 2, Math.abs(w / 2), Math.abs(h / 2), 0, 0, 2 * Math.PI);
-          // The snow's flakes come in runs of one colour: a run is one path, filled once.
-          if (fill && !stroke && !clipped) {
-            while (c + 1 < count && sameFilledEllipse(row, at, (c + 1) * F.size)) {
-              c++;
-              const next = c * F.size;
-              const nx = row[next + F.x], ny = row[next + F.y], nw = row[next + F.w], nh = row[next + F.h];
-              ctx.moveTo(nx + nw / 2 + Math.abs(nw / 2), ny + nh / 2);
-              ctx.ellipse(nx + nw / 2, ny + nh / 2, Math.abs(nw / 2), Math.abs(nh / 2), 0, 0, 2 * Math.PI);
-            }
-          }
           if (fill) { setFill(fill); ctx.fill(); }
           if (stroke) { setStroke(stroke); ctx.stroke(); }
           break;
+        }
         case KIND.polygon: {
           const first = row[at + F.firstPoint], n = row[at + F.pointCount];
           if (n < 2 || first < 0 || first + n > pointCount) break;
