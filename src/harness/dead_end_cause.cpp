@@ -81,19 +81,24 @@ std::string missingItem(const guide::Step& step, const Holdings& held) {
     return {};
 }
 
-// The flags a step sets that stay clear, for a step that changes nothing when played.
+// "`a` stays clear", "`a`, `b` stay clear": the flags a step sets that are still clear.
 std::string clearFlags(const guide::Step& step, const MyVar& record) {
     std::string out;
+    int clear = 0;
     for (state::FieldRef f : step.sets) {
-        if (!record.isSet(f)) out += (out.empty() ? "" : ", ") + quoted(f.name());
+        if (record.isSet(f)) continue;
+        out += (out.empty() ? "" : ", ") + quoted(f.name());
+        ++clear;
     }
-    return out;
+    return out + (clear > 1 ? " stay clear" : " stays clear");
 }
 
+// "`a` is set", "`a`, `b` are set": what a step needs, all of it set.
 std::string neededFlags(const guide::Step& step) {
     std::string out;
     for (state::FieldRef f : step.needs) out += (out.empty() ? "" : ", ") + quoted(f.name());
-    return out.empty() ? "nothing" : out;
+    if (out.empty()) return "it needs nothing";
+    return out + (step.needs.size() > 1 ? " are set" : " is set");
 }
 
 bool onWayOut(const guide::Step& step) {
@@ -140,11 +145,10 @@ DeadEndCause findCause(GameHarness& h, const guide::Step* stuckAt, const std::st
     } else if (!step->lock.empty()) {
         cause.text = "the " + std::string(guide::zoneName(step->view, step->zone)) +
                      "'s dials show its code and everything step " + quoted(step->id) +
-                     " needs is set (" + neededFlags(*step) + "), yet " + clearFlags(*step, held.record()) +
-                     " stays clear";
+                     " needs holds (" + neededFlags(*step) + "), yet " + clearFlags(*step, held.record());
     } else {
         cause.text = "step " + quoted(step->id) + " changes nothing when played although " +
-                     neededFlags(*step) + " is set: " + clearFlags(*step, held.record()) + " stays clear";
+                     neededFlags(*step) + ": " + clearFlags(*step, held.record());
     }
     if (step == stuckAt && !failure.empty()) cause.text += " (" + failure + ")";
     return cause;

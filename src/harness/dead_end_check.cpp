@@ -17,7 +17,7 @@ namespace escape::harness {
 
 namespace {
 
-constexpr int kMostOffRoute = 12;    // moves off the route in one state, at most
+constexpr int kMostOffRoute = 16;    // moves off the route in one state, at most
 constexpr int kMostInterrupted = 3;  // steps whose last gesture is cut short by leaving
 constexpr int kMostWaitInGestureMs = 700;  // a lock's wait and opening, a take's flight
 // Consecutive seeds take every depth of the house, shuffled by a prime that no number of
@@ -31,8 +31,8 @@ struct OffRouteWeight {
     int weight;
 };
 constexpr OffRouteWeight kOffRoute[] = {
-    {OffRoute::HalfStep, 15}, {OffRoute::WrongDrop, 30},    {OffRoute::WrongCode, 20},
-    {OffRoute::Leave, 15},    {OffRoute::LeaveMidDrag, 20},
+    {OffRoute::HalfStep, 15}, {OffRoute::WrongDrop, 35},    {OffRoute::WrongCode, 20},
+    {OffRoute::Leave, 12},    {OffRoute::LeaveMidDrag, 18},
 };
 
 // The ways a player leaves the game and comes back.
