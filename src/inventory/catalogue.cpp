@@ -56,7 +56,7 @@ constexpr std::array<ItemInfo, kItemCount> kItems = {{
     {44, "clue3", "burner", 16, false},
     {45, "clue4", "code card", 21, false},
     {46, "charger", "charger", 0, false},
-    {47, "cloth3", "green cloth", 0, false},
+    {47, "cloth3", "cloth strip", 0, false},
     {48, "nail", "nail", 0, true},
     {49, "key3", "silver key", 0, false},
     {50, "bottle1", "brown bottle", 0, false},

@@ -105,6 +105,19 @@ std::vector<DisplayRow> makeDisplays() {
         {"HandlePickupDisplay", "", F::key_hit, "f3", "m3", {{"handle", F::handle_taken}}},
         {"TvStateDisplay", "", F::remote_hit, "f2", "m3", {}},
         {"LeverStateDisplay", "", F::click8, "f1", "m3", {}, "lever_m3"},
+        // Furniture that a close-up changes without a lock: the room shows what was done there.
+        {"WardrobeStateDisplay", "", F::cutter_hit, "f3", "m3", {{"piece", F::piece_taken}}, "wardrobe_m3"},
+        {"DresserStateDisplay", "", F::click1, "main", "m3", {{"sissor", F::sissor_taken}}, "dresser_m3"},
+        {"PlantStateDisplay", "", F::handwash_hit, "main", "m2", {{"hand", F::hand_taken}}, "plant_m2"},
+        {"EaselPlateDisplay", "", F::plate_hit, "f3", "m2", {}, "easelplate_m2"},
+        {"EaselPaintDisplay", "", F::brush_hit, "f3", "m2", {}, "easelpaint_m2"},
+        {"EaselStateDisplay", "", F::paper_hit, "f3", "m2", {{"fingerpaper", F::fingerpaper_taken}}, "easel_m2"},
+        {"BarrelStateDisplay", "", F::net_hit, "f4", "m1", {{"key1", F::key1_taken}}, "barrel_m1"},
+        {"CupboardHandleDisplay", "", F::handle_hit, "f5", "m2", {}, "cupboardhandle_m2"},
+        {"CupboardStateDisplay", "", F::cloth1_hit, "f5", "m2", {{"food", F::food_taken}}, "cupboard_m2"},
+        {"StandStateDisplay", "", F::cone_hit, "f5", "m3", {}, "stand_m3"},
+        {"NoticeNoteHouseDisplay", "", F::hint6, "f2", "m5", {}, "note5_m5"},
+        {"NoticeNoteSunDisplay", "", F::hint7, "f2", "m5", {}, "note6_m5"},
     };
     // clang-format on
 }
