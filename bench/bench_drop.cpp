@@ -38,6 +38,8 @@ struct House {
         void startCountedAnimation(int) override {}
         void allremovedfuns() override {}
         void saveFun() override {}
+        bool inBar(int) const override { return false; }
+        void answer(std::string_view) override {}
         state::MyVar& record() override { return world; }
         state::MyVar world;
     } controller;

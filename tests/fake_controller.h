@@ -3,6 +3,9 @@
 // on a stage of their own. Set as the root's behaviour, the clips find it by controllerOf.
 #pragma once
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clip.h"
@@ -22,10 +25,12 @@ public:
     void EnabledFunc() override { setInput(true); }
     void subtakeInv(int id) override { taken.push_back(id); }
     void consume(escape::state::Consume op) override { consumed.push_back(op); }
+    bool inBar(int id) const override { return std::find(taken.begin(), taken.end(), id) != taken.end(); }
     void stackText(int item) override { stackTexts.push_back(item); }
     void startCountedAnimation(int item) override { countedAnimations.push_back(item); }
     void allremovedfuns() override { ++stops; }
     void saveFun() override { ++saves; }
+    void answer(std::string_view line) override { answers.emplace_back(line); }
     escape::state::MyVar& record() override { return record_; }
 
     bool locked() const {
@@ -40,6 +45,7 @@ public:
     std::vector<int> countedAnimations;
     int stops = 0;
     int saves = 0;
+    std::vector<std::string> answers;
 
 private:
     void setInput(bool on) {

@@ -470,7 +470,7 @@ TEST_F(DropRuleTest, HandedOverItemComesBackUntilItsLastUse) {
     EXPECT_EQ(values.array, std::vector<int>{7}) << "the third cut uses the knife up";
 }
 
-TEST_F(DropRuleTest, PressOpensTheItemsViewOrStartsADrag) {
+TEST_F(DropRuleTest, AClickOpensTheItemsViewAndAPressOfAnItemWithoutOneDrags) {
     give({32, 22});
     pointAt(icon(32));
     stage.pointerDown(stage.pointer().x, stage.pointer().y);
@@ -481,8 +481,9 @@ TEST_F(DropRuleTest, PressOpensTheItemsViewOrStartsADrag) {
     EXPECT_FLOAT_EQ(inv.bar().token()->x(), 900);
     EXPECT_FALSE(inv.drops().listening());
     pickUp(32);
-    EXPECT_FALSE(inv.drops().listening()) << "the shown item again changes nothing";
     stage.pointerUp(stage.pointer().x, stage.pointer().y);
+    EXPECT_FALSE(inv.drops().listening()) << "a click on the shown item again changes nothing";
+    EXPECT_EQ(panel->currentFrame(), 10);
     pickUp(22);
     EXPECT_TRUE(inv.drops().listening()) << "an item without a view drags";
     EXPECT_FALSE(stage.pointerVisible());

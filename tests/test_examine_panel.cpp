@@ -19,6 +19,8 @@ using escape::state::MyVar;
 class ExaminePanelTest : public escape_test::NewGameFixture {
 protected:
     void pressIcon(int id) { press("pannals.content.md" + std::to_string(id)); }
+    // A press and a release on the icon: what opens an item's view.
+    void clickIcon(int id) { click("pannals.content.md" + std::to_string(id)); }
     Clip& panel() { return *h->stage().find("panel"); }
     bool inBar(int id) {
         const auto& a = h->ads().values().array;
@@ -33,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(ExaminePanelTest, APressOpensTheItemsViewOrStartsADrag) {
+TEST_F(ExaminePanelTest, AClickOpensTheItemsViewAndAPressThatCannotOpenOneStartsADrag) {
     struct Case {
         int item;
         int shown;        // panel frame before the press (1: closed)
@@ -60,8 +62,8 @@ TEST_F(ExaminePanelTest, APressOpensTheItemsViewOrStartsADrag) {
         myVar().StickCount = 2;
         give(c.item);
         if (c.shown != 1) showView(c.shown);
-        pressIcon(c.item);
         if (c.opens != 0) {
+            clickIcon(c.item);
             EXPECT_EQ(panel().currentFrame(), c.opens);
             EXPECT_EQ(value("panel.x"), "440");
             EXPECT_EQ(value("panel.y"), "230");
@@ -75,8 +77,8 @@ TEST_F(ExaminePanelTest, APressOpensTheItemsViewOrStartsADrag) {
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->symbolName(), c.box);
             EXPECT_TRUE(box->onScreen());
-            letGo();
         } else {
+            pressIcon(c.item);
             EXPECT_EQ(panel().currentFrame(), c.shown) << "a drag leaves the panel as it is";
             EXPECT_EQ(h->stage().dragging(), h->stage().find("called"));
             EXPECT_EQ(value("Ads.inputLocked"), "true");
@@ -98,8 +100,7 @@ TEST_F(ExaminePanelTest, APressOpensTheItemsViewOrStartsADrag) {
 
 TEST_F(ExaminePanelTest, TheCloseButtonParksThePanelOnItsEmptyFrame) {
     give(32);
-    pressIcon(32);
-    letGo();
+    clickIcon(32);
     ASSERT_EQ(panel().currentFrame(), 10);
     press("panel.btn");  // reacts to the press, without waiting for the release
     EXPECT_EQ(panel().currentFrame(), 1);
@@ -108,7 +109,7 @@ TEST_F(ExaminePanelTest, TheCloseButtonParksThePanelOnItsEmptyFrame) {
     EXPECT_FALSE(dragClip());
     EXPECT_EQ(h->stage().find("panel.box"), nullptr) << "the closed panel holds no close-up";
     letGo();
-    pressIcon(32);  // and it opens again
+    clickIcon(32);  // and it opens again
     EXPECT_EQ(panel().currentFrame(), 10);
 }
 

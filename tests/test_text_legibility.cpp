@@ -20,10 +20,14 @@
 #include <vector>
 
 #include "app/offscreen.h"
+#include "guide/steps.h"
+#include "inventory/answers.h"
+#include "scenes/puzzles.h"
 #include "platform/art.h"
 #include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/stage.h"
+#include "state/house_views.h"
 
 namespace escape::app {
 namespace {
@@ -411,6 +415,76 @@ TEST_F(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround
     std::string all;
     for (const auto& f : faults) all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " texts a player cannot read:" << all;
+}
+
+// The lines play writes into the art's text fields, each judged on the screen that shows
+// it: every answer over its plate in a view, every room name on each arrow, the end
+// screen's count of the locks opened.
+TEST_F(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
+    std::vector<std::string> answers = {std::string(inventory::kNoUseHere), std::string(inventory::kLookCloserFirst),
+                                        std::string(inventory::kLockStillHeld)};
+    for (const inventory::RefusalReason& r : inventory::refusalReasons()) answers.emplace_back(r.line);
+    // The longest the game writes: the sideboard takes the three balls.
+    const int balls[] = {24, 25, 23};
+    answers.push_back(inventory::usedUpLine(balls));
+    std::vector<std::string> rooms;
+    for (const state::HouseView& v : state::kHouseViews) rooms.emplace_back(guide::roomName(v.label));
+
+    // The marble run's caption with every choice of balls in their holes.
+    std::vector<std::string> captions;
+    for (int placed = 0; placed < 8; ++placed)
+        captions.push_back(scenes::marbleRunCaption({(placed & 1) != 0, (placed & 2) != 0, (placed & 4) != 0}));
+
+    struct Field {
+        int frame;             // the root's frame that shows it
+        std::string path;      // the text field, from the root
+        std::string plate;     // what is drawn under it and shows with it; may be empty
+        const std::vector<std::string>* texts;
+        std::vector<std::pair<std::string, int>> open = {};  // clips sent to a frame first, in order
+    };
+    const std::vector<std::string> counts = {"Locks opened: 0 of 16", "Locks opened: 16 of 16"};
+    const Field fields[] = {
+        {4, "answerText", "answerPlate", &answers},
+        {4, "Right_btn.label", "Right_btn.labelPlate", &rooms},
+        {4, "Left_btn.label", "Left_btn.labelPlate", &rooms},
+        {4, "Up_btn.label", "Up_btn.labelPlate", &rooms},
+        {10, "locksOpened", "", &counts},
+        {5, "dor2.dor.m4.box.holes.caption", "", &captions, {{"dor2.dor.m4", 2}, {"dor2.dor.m4.box", 15}}},
+    };
+    std::vector<std::string> faults;
+    DrawList list;
+    for (const Field& f : fields) {
+        for (const std::string& text : *f.texts) {
+            std::unique_ptr<Clip> root = stage.create(library.find("Root"), "root");
+            root->gotoAndStop(f.frame);
+            for (const auto& c : root->children())
+                if (c->symbolName() == "BlackTween") c->setVisible(false);
+            for (const auto& [path, frame] : f.open) {
+                Clip* c = root->find(path);
+                ASSERT_NE(c, nullptr) << path;
+                c->gotoAndStop(frame);
+                if (Clip* parent = c->parent()) parent->bringToFront(*c);
+            }
+            Clip* field = root->find(f.path);
+            ASSERT_NE(field, nullptr) << f.path;
+            field->setText(text);
+            field->setVisible(true);
+            if (Clip* plate = f.plate.empty() ? nullptr : root->find(f.plate)) plate->setVisible(true);
+            list.clear();
+            platform::collectDrawList(*root, list);
+            bool drawn = false;
+            for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                if (list.commands[i].text != &field->text()) continue;
+                drawn = true;
+                if (std::string fault = judge(list, i); !fault.empty())
+                    faults.push_back(f.path + ": \"" + text + "\" " + fault);
+            }
+            if (!drawn) faults.push_back(f.path + ": \"" + text + "\" is not drawn");
+        }
+    }
+    std::string all;
+    for (const auto& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " lines a player cannot read:" << all;
 }
 
 }  // namespace

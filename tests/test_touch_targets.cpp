@@ -69,10 +69,10 @@ TEST_F(TouchTargets, EverySmallControlOfTheViewsAndTheirCloseUpsGrowsUnlessANeig
         }
     }
     EXPECT_GT(grown_, 0) << "no control was small: the table checks nothing";
-    // The controls that stand too close to a neighbour to reach the full size: the up
-    // arrow, 40 high, has the exit door of the Living room (f1 m5) 1.5 below it.
-    const std::set<std::string> cannot = {"Up_btn"};
-    EXPECT_EQ(short_, cannot);
+    // Every small control reaches the full size. The up arrow, 40 high, has the exit door
+    // of the Living room (f1 m5) 1.5 below it; there it carries the Study's name beneath
+    // it, which makes it tall enough, and where it leads nowhere it has no neighbour.
+    EXPECT_EQ(short_, std::set<std::string>{});
 }
 
 // A press and release just short of where a fingertip-sized area around `path` ends,

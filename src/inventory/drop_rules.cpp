@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "inventory/answers.h"
 #include "inventory/counted.h"
 #include "inventory/inventory_bar.h"
 #include "platform/stage.h"
@@ -139,12 +140,14 @@ std::string placePath(const DropRule& rule) {
 }
 
 DragAndDrop::DragAndDrop(platform::Stage& stage, state::RunValues& values, InventoryBar& bar,
-                         state::Controller& controller, std::function<void()> onUnusedRelease)
+                         state::Controller& controller, std::function<void()> onUnusedRelease,
+                         std::function<void(int frame)> openView)
     : stage_(stage),
       values_(values),
       bar_(bar),
       controller_(controller),
-      onUnusedRelease_(std::move(onUnusedRelease)) {}
+      onUnusedRelease_(std::move(onUnusedRelease)),
+      openView_(std::move(openView)) {}
 
 void DragAndDrop::log(const std::string& line) const { stage_.log().write(line); }
 
@@ -156,7 +159,8 @@ void DragAndDrop::unlock() const { controller_.EnabledFunc(); }
 
 // ---- the drag
 
-void DragAndDrop::startDrag() {
+void DragAndDrop::startDrag(int viewFrame) {
+    viewOnClick_ = viewFrame;
     Clip* icon = drag_.anothermov.get();
     if (const Stack* s = stackFor(drag_.item)) {
         if (world().at(s->counter) >= 1) {
@@ -164,7 +168,8 @@ void DragAndDrop::startDrag() {
             drag_.pieceInHand = s->item;
             if (icon) icon->setVisible(world().at(s->counter) > 0);
         }
-    } else if (icon) {
+    } else if (icon && viewFrame == 0) {
+        // An item with a view keeps its icon until it is clear the press was no click.
         icon->setVisible(false);
     }
     stage_.setPointerVisible(false);
@@ -219,16 +224,98 @@ const DropRule* DragAndDrop::matchingRule() const {
     return nullptr;
 }
 
+bool DragAndDrop::clickedForView() {
+    const int frame = viewOnClick_;
+    viewOnClick_ = 0;
+    const Clip* icon = drag_.anothermov.get();
+    const platform::Point at = stage_.pointer();
+    if (frame == 0 || !icon || !icon->globalBounds().contains(at.x, at.y)) return false;
+    // No drop happened: the item is back at once and nothing waits, so the view's own
+    // parts take the next press straight away.
+    drag_.pieceInHand = 0;
+    if (const Stack* s = stackFor(drag_.item); s && world().at(s->counter) >= 0) countUp(*s, bar_);
+    stage_.setPointerVisible(true);
+    stage_.stopDrag();
+    stopListening();
+    if (Clip* token = bar_.token()) {
+        token->setX(BarLayout::kParkX);
+        token->setAlpha(1);
+    }
+    bar_.showAllIcons();
+    drag_.coomonboo = false;
+    unlock();
+    if (openView_) openView_(frame);
+    return true;
+}
+
 void DragAndDrop::hitfunscheck() {
     if (drag_.abcdefgh) return;
+    if (clickedForView()) return;
     // Either the piece is fitted now or the fallback gives it back to its stack.
     drag_.pieceInHand = 0;
+    const int item = drag_.item;
     if (const DropRule* rule = matchingRule()) {
-        log("drop: rule " + std::to_string(rule->number) + " holds for item " + std::to_string(drag_.item));
+        log("drop: rule " + std::to_string(rule->number) + " holds for item " + std::to_string(item));
         apply(*rule);
+        settle({rule->kind == DropKind::Consume ? DropOutcome::Used : DropOutcome::Placed, item, rule, {}});
     } else {
+        // Where it was let go, before the item starts home.
+        const std::string_view answer = refusalAnswer();
         fallback();
+        settle({DropOutcome::Refused, item, nullptr, answer});
     }
+}
+
+void DragAndDrop::settle(const DropResult& result) {
+    if (!result.answer.empty()) controller_.answer(result.answer);
+    if (dropListener_) dropListener_(result);
+}
+
+namespace {
+
+// A part of an open close-up the player may mean: a named child on show under the pointer,
+// topmost first.
+const Clip* partUnder(const Clip& closeUp, platform::Point at) {
+    const auto& parts = closeUp.children();
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        const Clip& c = **it;
+        if (!c.name().empty() && c.onScreen() && c.globalBounds().contains(at.x, at.y)) return &c;
+    }
+    return nullptr;
+}
+
+bool anyRuleFor(int item, std::string_view view, int zone) {
+    return std::any_of(kRules.begin(), kRules.end(),
+                       [&](const DropRule& r) { return r.item == item && r.view == view && r.zone == zone; });
+}
+
+}  // namespace
+
+std::string_view DragAndDrop::refusalAnswer() const {
+    const platform::Point at = stage_.pointer();
+    if (drag_.DragClip) {
+        const Clip* box = stage_.find("panel.box");
+        if (box && box->onScreen() && box->globalBounds().contains(at.x, at.y))
+            return refusalLine(drag_.item, box->symbolName(), box->currentFrame());
+        return {};
+    }
+    const Clip* root = stage_.root();
+    const state::HouseView* view = root ? state::viewByLabel(root->currentLabel()) : nullptr;
+    const Clip* content = view ? stage_.find(std::string(view->wrapper) + ".dor") : nullptr;
+    if (!content) return {};
+    // An open close-up covers the rest of its view.
+    for (int k = 1; k <= view->zones; ++k) {
+        const Clip* zone = content->child("m" + std::to_string(k));
+        if (!zone || zone->currentFrame() < 2) continue;
+        const Clip* part = partUnder(*zone, at);
+        return part ? refusalLine(drag_.item, part->symbolName(), part->currentFrame()) : std::string_view{};
+    }
+    for (int k = 1; k <= view->zones; ++k) {
+        const Clip* zone = content->child("m" + std::to_string(k));
+        if (!zone || !zone->buttonMode() || !zone->onScreen() || !zone->globalBounds().contains(at.x, at.y)) continue;
+        return anyRuleFor(drag_.item, view->label, k) ? kLookCloserFirst : kNoUseHere;
+    }
+    return {};
 }
 
 void DragAndDrop::runAction(const DropRule& rule, const Action& action) {

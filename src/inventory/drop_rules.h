@@ -95,6 +95,20 @@ struct DragState {
     float valx = 0, valy = 0;      // stage point of that press: where an unused item flies back
 };
 
+// What became of a drop, decided once for every release that is tested.
+enum class DropOutcome {
+    Used,     // a rule took the item for good (kind C)
+    Placed,   // a rule took it for a moment or fitted one piece: it is handed back or its stack goes on (H, N)
+    Refused,  // no rule held: the item flies home
+};
+
+struct DropResult {
+    DropOutcome outcome;
+    int item;
+    const DropRule* rule;     // the rule that held; null when refused
+    std::string_view answer;  // what the player is told; empty when the picture tells it
+};
+
 class DragAndDrop {
 public:
     static constexpr int kGuardMs = 100;      // after a consumed drop or the fallback
@@ -102,14 +116,21 @@ public:
     static constexpr int kReturnMs = 10;
 
     // `onUnusedRelease` runs after a drag let go where no use rule holds.
+    // `openView` opens the examine view of the frame given, for a click on an icon whose
+    // item has one.
     DragAndDrop(platform::Stage& stage, state::RunValues& values, InventoryBar& bar, state::Controller& controller,
-                std::function<void()> onUnusedRelease = {});
+                std::function<void()> onUnusedRelease = {}, std::function<void(int frame)> openView = {});
+
+    // Hears the outcome of every drop, after it took effect and its answer was shown.
+    void setDropListener(std::function<void(const DropResult&)> listener) { dropListener_ = std::move(listener); }
 
     DragState& state() { return drag_; }
     const DragState& state() const { return drag_; }
 
-    // The press found no examine view: the token follows the pointer until a release.
-    void startDrag();
+    // The token follows the pointer until a release. `viewFrame` is the examine view the
+    // press would open: a release on the icon itself (a click) opens it and is no drop; a
+    // release anywhere else is a drop like any other. 0: the item has no view to open.
+    void startDrag(int viewFrame = 0);
     // hitfunscheck: a release anywhere while a drag is on.
     void hitfunscheck();
     // The first rule that holds for the current drag, or null.
@@ -147,7 +168,14 @@ private:
     void markHeld(bool on);
     void endCarry();
 
+    // The press was a click on an icon whose item has a view: it goes back at once, unused.
+    bool clickedForView();
     void apply(const DropRule& rule);
+    // The one place a drop's outcome is settled: the answer shown, the listener told.
+    void settle(const DropResult& result);
+    // What a refused drop answers where it was let go: a line over a place that reacts
+    // (an open close-up's part, the examine view, a piece of furniture), else nothing.
+    std::string_view refusalAnswer() const;
     void fallback();
     void runAction(const DropRule& rule, const Action& action);
     void armGuard(int ms);
@@ -161,6 +189,9 @@ private:
     state::MyVar& world() const;
     state::Controller& controller_;
     std::function<void()> onUnusedRelease_;
+    std::function<void(const DropResult&)> dropListener_;
+    std::function<void(int frame)> openView_;
+    int viewOnClick_ = 0;  // the examine view a click on the pressed icon opens; 0: none
     DragState drag_;
     Carry carry_ = Carry::None;
     bool iconShownInDrag_ = false;  // Held: the icon's visibility the drag gave it, to restore

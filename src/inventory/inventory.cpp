@@ -85,7 +85,7 @@ Inventory::Inventory(platform::Stage& stage, state::RunValues& values, state::Co
       values_(values),
       controller_(controller),
       bar_(stage, values, controller),
-      drops_(stage, values, bar_, controller, [this] { nameOnClick(); }) {}
+      drops_(stage, values, bar_, controller, [this] { nameOnClick(); }, [this](int frame) { openView(frame); }) {}
 
 void Inventory::log(std::string_view line) const { stage_.log().write(line); }
 
@@ -115,7 +115,11 @@ void Inventory::stackText(int item) {
     if (const Stack* s = stackFor(item)) writeText(*s, bar_);
 }
 
-void Inventory::startCountedAnimation(int item) { inventory::startCountedAnimation(stage_, bar_, controller_, item); }
+void Inventory::startCountedAnimation(int item) {
+    inventory::startCountedAnimation(stage_, bar_, controller_, item);
+    // The stack grew: news, if its icon stands out of view.
+    bar_.noteNews(item);
+}
 
 void Inventory::restoreLayout() {
     if (!values_.array.empty()) bar_.placeAtAnchors();
@@ -172,17 +176,22 @@ void Inventory::pannalscontentclicks(Clip& icon) {
 
     Clip* panel = stage_.find("panel");
     const int frame = panel ? examineFrameFor(id, panel->currentFrame()) : 0;
-    if (frame != 0) {
-        d.DragClip = true;
-        icon.setVisible(true);
-        panel->setPosition(kPanelOpen.x, kPanelOpen.y);
-        if (token) token->setPosition(kTokenAside.x, kTokenAside.y);
-        panel->gotoAndStop(frame);
-        stage_.sound(platform::Sound::ExamineOpen);
-        d.coomonboo = false;
-        return;
-    }
-    drops_.startDrag();
+    // An item with a view opens it when its icon is clicked; dragged away from its icon it
+    // is used like any other item, and let go there it never opens its view.
+    drops_.startDrag(frame);
+}
+
+void Inventory::openView(int frame) {
+    DragState& d = drag();
+    Clip* panel = stage_.find("panel");
+    if (!panel) return;
+    d.DragClip = true;
+    if (Clip* icon = d.anothermov.get()) icon->setVisible(true);
+    panel->setPosition(kPanelOpen.x, kPanelOpen.y);
+    if (Clip* token = bar_.token()) token->setPosition(kTokenAside.x, kTokenAside.y);
+    panel->gotoAndStop(frame);
+    stage_.sound(platform::Sound::ExamineOpen);
+    d.coomonboo = false;
 }
 
 // A press that only starts a drag gives no sign of what the item is; let go on the

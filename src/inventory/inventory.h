@@ -78,6 +78,7 @@ public:
 
 private:
     void run(const ConsumeOp& op);
+    void openView(int frame);
     void nameOnClick();
     void log(std::string_view line) const;
 

@@ -16,6 +16,8 @@ std::vector<platform::SymbolExpectation> inventoryArtExpectations() {
     for (int n = 1; n <= kItemCount; ++n) content.children.push_back("md" + std::to_string(n));
     out.push_back(std::move(content));
     out.push_back({"DragToken", kItemCount, {}, {}});
+    // Lights a scroll arrow that leads to an item arrived out of view.
+    out.push_back({"NewsMark", 1, {}, {}});
     for (const Stack& s : stacks()) out.push_back({"ItemIcon" + std::to_string(s.item), 1, {}, {"gtxt"}});
     out.push_back({"ItemIcon" + std::to_string(kCombinedItem), 1, {}, {"wood", "silver", "blade", "tape", "wire"}});
     return out;

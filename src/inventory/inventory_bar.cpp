@@ -59,6 +59,7 @@ bool InventoryBar::contains(int id) const {
 void InventoryBar::subtakeInv(int id) {
     stage_.sound(platform::Sound::Take);
     values_.array.insert(values_.array.begin(), id);
+    noteNews(id);
     if (Clip* i = icon(id)) {
         i->setY(BarLayout::kTakeEntryY);
         i->setAlpha(1);
@@ -135,6 +136,7 @@ void InventoryBar::remove(int id, float x, float y) {
     if (Clip* i = icon(id)) i->setPosition(x, y);
     std::erase(values_.array, id);
     funloop();
+    refreshNews();
 }
 
 void InventoryBar::armIcons(const std::function<void(Clip& icon)>& onPress) {
@@ -209,7 +211,65 @@ void InventoryBar::scrollBy(float amount) {
                                                 scrollTween_ = 0;
                                                 controller_.EnabledFunc();
                                                 armScroller();
+                                                refreshNews();
                                             });
+}
+
+// ---- the bag's news
+
+namespace {
+constexpr const char* kNewsMarkSymbol = "NewsMark";
+constexpr const char* kNewsMarkName = "newsMark";
+}  // namespace
+
+int InventoryBar::slotSide(int slot) const {
+    const Clip* c = content();
+    const Clip* a = anchor(slot);
+    if (!c || !a || !c->mask()) return 0;
+    // The anchor stands where its icon's centre comes to rest; the mask is the window,
+    // in the bar's coordinates.
+    const platform::Rect& window = *c->mask();
+    const float y = c->y() + a->y();
+    if (y < window.y) return -1;
+    if (y >= window.y + window.h) return 1;
+    return 0;
+}
+
+void InventoryBar::noteNews(int id) {
+    if (!hasNews(id)) news_.push_back(id);
+    refreshNews();
+}
+
+bool InventoryBar::hasNews(int id) const { return std::find(news_.begin(), news_.end(), id) != news_.end(); }
+
+void InventoryBar::refreshNews() {
+    bool above = false, below = false;
+    std::erase_if(news_, [&](int id) {
+        const auto at = std::find(values_.array.begin(), values_.array.end(), id);
+        if (at == values_.array.end()) return true;
+        const int side = slotSide(static_cast<int>(at - values_.array.begin()));
+        above = above || side < 0;
+        below = below || side > 0;
+        return side == 0;
+    });
+    Clip* b = bar();
+    if (!b) return;
+    // Down_Arr at the head of the column brings the items above into view, Up_Arr at
+    // its foot those below.
+    for (const auto& [arrowName, lit] : {std::pair{"Down_Arr", above}, std::pair{"Up_Arr", below}}) {
+        Clip* arrow = b->child(arrowName);
+        if (!arrow) continue;
+        Clip* mark = arrow->child(kNewsMarkName);
+        if (!lit) {
+            if (mark) arrow->removeChild(*mark);
+            continue;
+        }
+        if (mark) continue;
+        mark = &arrow->addChild(stage_.create(kNewsMarkSymbol, kNewsMarkName));
+        // Only a sign: the arrow under it takes the press.
+        mark->setMouseEnabled(false);
+        mark->setMouseChildren(false);
+    }
 }
 
 // ---- name tip

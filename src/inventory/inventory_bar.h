@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/art.h"
 #include "platform/clip.h"
@@ -86,6 +87,17 @@ public:
     void scrollBack();
     float scrollOffset() const;  // the content's y
 
+    // ---- the bag's news: an item that arrived, or a stack that grew, out of the bar's
+    // window lights the scroll arrow that leads to it with a mark (`newsMark`) until the
+    // player scrolls to where it lies. The scroll position itself never moves for it.
+    void noteNews(int id);
+    // Drops what the player now sees or what left the bar; marks the arrows for the rest.
+    void refreshNews();
+    bool hasNews(int id) const;
+    // The slot `slot` lies in the bar's window at the present scroll position: 0 when it
+    // does, -1 above it, 1 below it.
+    int slotSide(int slot) const;
+
     // ---- the name tip `nameTip`: the item's name beside its icon for a moment
     void showName(int id);
     void hideName();
@@ -108,6 +120,7 @@ private:
     state::Controller& controller_;
     platform::TweenHandle scrollTween_ = 0;  // the page move under way, if any
     platform::TimerHandle nameTipTimer_ = 0;  // hides the name tip; 0 when none shows
+    std::vector<int> news_;  // items arrived out of view that the player has not scrolled to
 };
 
 }  // namespace escape::inventory

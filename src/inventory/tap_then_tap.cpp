@@ -18,6 +18,8 @@ constexpr const char* kHeldMarkName = "heldMark";
 }  // namespace
 
 void DragAndDrop::releaseInDrag() {
+    // A tap on an icon whose item has a view opens it, by touch as by the mouse.
+    if (carry_ == Carry::Pressed && clickedForView()) return;
     switch (carry_) {
         case Carry::Pressed: {
             // Let go on the icon it was pressed on: a tap, not a drag.

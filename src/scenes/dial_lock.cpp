@@ -1,5 +1,8 @@
 #include "scenes/dial_lock.h"
 
+#include <vector>
+
+#include "inventory/answers.h"
 #include "inventory/counted_pickups.h"
 #include "platform/stage.h"
 #include "scenes/scripted_clip.h"
@@ -88,32 +91,47 @@ void DialLock::FunCall(int index) {
     NumberFunDone();
 }
 
-bool DialLock::codeHolds() const {
+bool DialLock::dialsShowCode() const {
     for (int i = 1; i <= row_.dialCount(); ++i) {
         Clip* d = dial(i);
         if (!d || d->currentFrame() != row_.targets[static_cast<std::size_t>(i - 1)]) return false;
     }
+    return true;
+}
+
+bool DialLock::preconditionsMet() const {
     for (state::FieldRef flag : row_.preconditions) {
         if (!state::isSet(clip(), flag)) return false;
     }
     return true;
 }
 
+bool DialLock::codeHolds() const { return dialsShowCode() && preconditionsMet(); }
+
 void DialLock::NumberFunDone() {
-    if (!codeHolds()) return;
+    // A wrong code stays silent: the dials are the answer.
+    if (!dialsShowCode()) return;
     state::Controller* ads = state::controllerOf(clip());
     if (!ads) return;
+    // The right code before its time would look just like a wrong one.
+    if (!preconditionsMet()) {
+        ads->answer(inventory::kLockStillHeld);
+        return;
+    }
     // Input stays locked through the wait and the animation; its frame 3 locks again.
     ads->DisabledFunc();
     clip().stage().sound(platform::Sound::LockOpen);
+    std::vector<int> usedUp;
     for (const OpeningStep& step : row_.opening) {
         if (step.setsSolved()) {
             state::mark(clip(), row_.solvedFlag);
             continue;
         }
         if (consumeObserver()) consumeObserver()(*step.consume);
-        ads->consume(*step.consume);
+        if (const int item = inventory::consumeTaking(*ads, *step.consume)) usedUp.push_back(item);
     }
+    // The items leave the bag by themselves: the player is told which and that it is right.
+    ads->answer(inventory::usedUpLine(usedUp));
     disarmDials();
     // The close-up may be left during the wait; the lock is solved by now, so a timer
     // outliving its clip has nothing left to do.

@@ -38,6 +38,8 @@ public:
 
     // Every dial on its target frame and every precondition flag set.
     bool codeHolds() const;
+    bool dialsShowCode() const;
+    bool preconditionsMet() const;
     bool solved() const;
     platform::Clip* dial(int index) const;
     const LockRow& row() const { return row_; }

@@ -1,5 +1,7 @@
 #include "scenes/puzzles.h"
 
+#include <vector>
+
 #include "state/controller.h"
 #include "state/my_var.h"
 
@@ -170,6 +172,45 @@ void BallZone::onFrame(int frame) {
 void BallZone::mirror() {
     // The view picture and the close-up each carry their own `mm` (one per span).
     if (Clip* mm = clip().child("mm")) mm->setVisible(state::isSet(clip(), F::click2));
+}
+
+namespace {
+
+struct PlacedBall {
+    const char* child;
+    const char* colour;
+    state::FlagRef placed;  // the ball's use flag, set by its drop on the run
+};
+constexpr PlacedBall kPlacedBalls[] = {
+    {"red", "red", F::redball_hit},
+    {"blue", "blue", F::blueball_hit},
+    {"yellow", "yellow", F::yellowball_hit},
+};
+
+std::string joined(const std::vector<const char*>& words) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) out += (i ? ", " : "") + std::string(words[i]);
+    return out;
+}
+
+}  // namespace
+
+std::string marbleRunCaption(const std::array<bool, 3>& placed) {
+    std::vector<const char*> in, empty;
+    for (std::size_t i = 0; i < placed.size(); ++i) (placed[i] ? in : empty).push_back(kPlacedBalls[i].colour);
+    if (in.empty()) return "Gate open: three coloured holes.";
+    if (empty.empty()) return "All three balls rest in their holes.";
+    return "In place: " + joined(in) + ". Empty: " + joined(empty) + ".";
+}
+
+void PlacedBalls::onFrame(int frame) {
+    if (frame != 1) return;
+    std::array<bool, 3> placed{};
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        placed[i] = state::isSet(clip(), kPlacedBalls[i].placed);
+        if (Clip* ball = clip().child(kPlacedBalls[i].child)) ball->setVisible(placed[i]);
+    }
+    if (Clip* caption = clip().child("caption")) caption->setText(marbleRunCaption(placed));
 }
 
 void DresserPicture::onFrame(int frame) {

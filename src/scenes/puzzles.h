@@ -3,7 +3,9 @@
 // that mirror click marks.
 #pragma once
 
+#include <array>
 #include <span>
+#include <string>
 
 #include "scenes/scripted_clip.h"
 
@@ -19,6 +21,17 @@ public:
     void onFrame(int frame) override;
     void mirror() override;
 };
+
+// The balls handed to the marble run, resting in their holes: each child `red`, `blue`,
+// `yellow` shows exactly when its ball's use flag is set, so the run shows what was placed
+// however it is reached (Continue too). A `caption` child says which holes are filled.
+class PlacedBalls : public platform::Behaviour {
+public:
+    void onFrame(int frame) override;
+};
+
+// What the marble run's caption says with the balls `placed` (red, blue, yellow).
+std::string marbleRunCaption(const std::array<bool, 3>& placed);
 
 // Zone m3 of "main" as drawn in the view: its drawer `mm` stands open once the
 // close-up's drawer was opened (`click1`), with the scissors gone once taken.

@@ -23,6 +23,8 @@ constexpr Placement kPlacements[] = {
     {"ZoneF1M3", "lever", "LeverClip"},
     {"ZoneF1M4", "box", "BallZoneCloseUp"},
     {"ZoneF1M4", "mm", "PlateClue"},
+    {"ZoneF1M4", "balls", "MarbleRunBallsInRoom"},
+    {"BallZoneCloseUp", "holes", "MarbleRunHoles"},
     {"ZoneF1M4", "redball", "BallDropRed"},
     {"ZoneF1M4", "blueball", "BallDropBlue"},
     {"ZoneF1M4", "yellowball", "BallDropYellow"},
@@ -69,6 +71,8 @@ void registerSceneBehaviours(platform::Stage& stage) {
     });
     stage.registerBehaviour("ZoneF1M4", [](platform::Clip&) { return std::make_unique<BallZone>(); });
     stage.registerBehaviour("ZoneMainM3", [](platform::Clip&) { return std::make_unique<DresserPicture>(); });
+    for (const char* balls : {"MarbleRunHoles", "MarbleRunBalls", "MarbleRunBallsInRoom"})
+        stage.registerBehaviour(balls, [](platform::Clip&) { return std::make_unique<PlacedBalls>(); });
 }
 
 std::vector<platform::SymbolExpectation> sceneArtExpectations() {
@@ -93,6 +97,10 @@ std::vector<platform::SymbolExpectation> sceneArtExpectations() {
     // over the icon of an item carried by tap-then-tap.
     out.push_back({"RevealEye", 1, {}, {}});
     out.push_back({"HeldMark", 1, {}, {}});
+    // The balls placed on the marble run, in its close-up and in the room.
+    out.push_back({"MarbleRunHoles", 1, {}, {"balls", "caption"}});
+    out.push_back({"MarbleRunBalls", 1, {}, {"red", "blue", "yellow"}});
+    out.push_back({"MarbleRunBallsInRoom", 1, {}, {"red", "blue", "yellow"}});
     for (const Placement& p : kPlacements) {
         auto it = std::find_if(out.begin(), out.end(), [&p](const auto& e) { return e.symbol == p.holder; });
         if (it == out.end()) {

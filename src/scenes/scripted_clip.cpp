@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "inventory/answers.h"
 #include "inventory/counted_pickups.h"
 #include "platform/stage.h"
 #include "state/controller.h"
@@ -34,6 +35,13 @@ bool allSet(const Clip& clip, const std::array<state::FieldRef, 2>& flags) {
 }
 
 std::string handlerOf(const Handout& h) { return std::string(h.clip) + "Fun"; }
+
+// An animation's end that takes its item out of the bag for good (the knife after its
+// last cut) says so: the icon simply vanishing would look like a loss.
+void useUp(state::Controller& ads, state::Consume op) {
+    const int item = inventory::consumeTaking(ads, op);
+    if (item != 0) ads.answer(inventory::usedUpLine(std::span<const int>(&item, 1)));
+}
 
 }  // namespace
 
@@ -82,10 +90,10 @@ void ScriptedClip::onFrame(int frame) {
             break;
         case Step::Unlock:
             if (ads) ads->EnabledFunc();
-            if (ads && s->call) ads->consume(*s->call);
+            if (ads && s->call) useUp(*ads, *s->call);
             break;
         case Step::Call:
-            if (ads && s->call) ads->consume(*s->call);
+            if (ads && s->call) useUp(*ads, *s->call);
             if (ads && s->ending == Ending::StopGame) ads->allremovedfuns();
             break;
         case Step::Pass: break;
@@ -134,7 +142,7 @@ bool ScriptedClip::allTaken(const FrameScript& s) const {
 void ScriptedClip::rest(const FrameScript& s) {
     clip().stop();
     if (s.call) {
-        if (state::Controller* ads = state::controllerOf(clip())) ads->consume(*s.call);
+        if (state::Controller* ads = state::controllerOf(clip())) useUp(*ads, *s.call);
     }
     for (const Handout& h : s.items) {
         if (h.clip.empty()) continue;

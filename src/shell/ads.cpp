@@ -10,6 +10,8 @@
 #include "platform/local_store.h"
 #include "platform/log.h"
 #include "platform/stage.h"
+#include "scenes/lock_table.h"
+#include "shell/arrow_signs.h"
 #include "shell/device.h"
 #include "shell/play_clock.h"
 #include "services/service_behaviours.h"
@@ -39,7 +41,8 @@ Ads::Ads(GameContext& context)
       adSchedule_(std::make_unique<services::AdSchedule>(services_)),
       offer_(std::make_unique<services::WalkthroughOffer>(services_, *adSchedule_)),
       rating_(std::make_unique<services::Rating>(services_)),
-      storeWriter_(context.stage, context.store) {
+      storeWriter_(context.stage, context.store),
+      answerLine_(context.stage) {
     services::registerServiceBehaviours(context.stage, *adSchedule_, *offer_, *rating_);
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();
@@ -136,12 +139,29 @@ void Ads::viewFrame(int frame) {
     clip().stop();
     // Once a run is in the house its music plays on from view to view.
     ctx_.stage.sound(platform::Sound::MusicHouse);
+    // An answer belongs to the view it was given in.
+    answerLine_.hide();
     setArrowsFor(clip().currentLabel());
     ctx_.record.lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
     // Every view runs this; on the first view the call above has set `once` already.
     coomonfunscalls();
+    // A hint asked for is read at once, not under an answer still showing.
+    if (Clip* hint = control("hintBtn")) hint->addListener(PointerEvent::Press, "hideAnswer", [this] { answerLine_.hide(); });
 }
+
+namespace {
+
+// Tells the player at the end how much of the house they opened, so that shut locks read
+// as more to find rather than as missing content.
+std::string locksOpenedLine(const state::MyVar& world) {
+    const auto locks = scenes::lockTable();
+    const auto opened = std::count_if(locks.begin(), locks.end(),
+                                      [&](const scenes::LockRow& row) { return world.isSet(row.solvedFlag); });
+    return "Locks opened: " + std::to_string(opened) + " of " + std::to_string(locks.size());
+}
+
+}  // namespace
 
 void Ads::endScreen() {
     clip().stop();
@@ -152,6 +172,7 @@ void Ads::endScreen() {
     ctx_.stage.setPointerVisible(true);
     adSchedule_->destroyAd();
     if (Clip* total = control("total_txt")) total->setText(std::to_string(v_.score));
+    if (Clip* locks = control("locksOpened")) locks->setText(locksOpenedLine(ctx_.record));
     wire(control("again_btn"), PointerEvent::Press, "playNow", [this] { playNow(); });
 }
 
@@ -282,6 +303,7 @@ void Ads::setArrowsFor(std::string_view label) {
         if (*r.show) wire(c, PointerEvent::Press, r.key, std::bind(r.fn, this));
     }
     if (Clip* down = control("Down_btn")) down->setVisible(false);
+    signArrows(clip(), label);
 }
 
 void Ads::moveByArrow(Arrow arrow) {

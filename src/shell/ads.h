@@ -21,6 +21,7 @@
 #include "services/rating.h"
 #include "services/service_context.h"
 #include "services/walkthrough_offer.h"
+#include "shell/answer_line.h"
 #include "shell/navigation.h"
 #include "shell/store_writer.h"
 #include "state/controller.h"
@@ -115,6 +116,7 @@ public:
     void subtakeInv(int id) override;
     // Runs one of the consume operations the clips call ("boxfun", "RoundTakeFun", ...).
     void consume(state::Consume operation) override { inventory_->consume(operation); }
+    bool inBar(int id) const override { return inventory_->bar().contains(id); }
     void stackText(int item) override { inventory_->stackText(item); }
     void startCountedAnimation(int item) override { inventory_->startCountedAnimation(item); }
 
@@ -133,6 +135,10 @@ public:
     // used, opened, solved, found a clue or a piece): run after every event, so that an
     // end without warning (a kill, a crash, a lost display) loses nothing done.
     void saveIfProgressed();
+
+    // ---- answers: the one place where a line for the player is shown (answerText)
+    void answer(std::string_view line) override { answerLine_.show(line); }
+    AnswerLine& answerLine() { return answerLine_; }
 
     RunValues& values() { return v_; }
     const RunValues& values() const { return v_; }
@@ -182,6 +188,7 @@ private:
     std::unique_ptr<services::WalkthroughOffer> offer_;  // uses adSchedule_
     std::unique_ptr<services::Rating> rating_;
     StoreWriter storeWriter_;  // every flush of the saved game goes through it
+    AnswerLine answerLine_;
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;

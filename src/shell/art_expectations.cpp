@@ -22,6 +22,8 @@
 #include "services/connectivity.h"
 #include "services/service_behaviours.h"
 #include "shell/ads.h"
+#include "shell/answer_line.h"
+#include "shell/arrow_signs.h"
 #include "shell/save_notice.h"
 #include "shell/sound_director.h"
 #include "state/house_views.h"
@@ -165,7 +167,7 @@ std::vector<platform::SymbolExpectation> shellArtExpectations() {
                                      {"playpage", "instrcutionpage", "finalpages"},
                                      {"splash", "play_btn", "loadbtn", "rateBtn", "next_btns", "timer_txt", "Right_btn",
                                       "Left_btn", "Up_btn", "Down_btn", "pause_btn", "pauseBg", "total_txt",
-                                      "again_btn", "BlackTween"}};
+                                      "again_btn", "BlackTween", "locksOpened"}};
     for (const state::HouseView& v : state::kHouseViews) {
         root.labels.emplace_back(v.label);
         root.children.emplace_back(v.wrapper);
@@ -226,6 +228,7 @@ std::vector<SymbolExpectation> gameArtExpectations() {
         scenes::sceneArtExpectations, scenes::lockArtExpectations,   inventory::panelArtExpectations,
         effects::effectArtExpectations, services::connectivityArtExpectations, services::servicesArtExpectations,
         saveNoticeArtExpectations,  guide::guideArtExpectations,    soundArtExpectations,
+        answerLineArtExpectations,  arrowSignArtExpectations,
     };
     std::vector<SymbolExpectation> out;
     for (auto part : kParts) {

@@ -5,6 +5,8 @@
 // against a small controller of its own.
 #pragma once
 
+#include <string_view>
+
 #include "state/consume.h"
 
 namespace escape::platform {
@@ -27,6 +29,8 @@ public:
     virtual void subtakeInv(int id) = 0;
     // Removes an item a puzzle has used up, at once or on its condition.
     virtual void consume(Consume operation) = 0;
+    // The item is in the bar now.
+    virtual bool inBar(int id) const = 0;
     // RoundtextFun and siblings: the icon of the counted item shows its count.
     virtual void stackText(int item) = 0;
     // RoundStartFun1 and siblings: a piece joins a stack already in the bar.
@@ -35,6 +39,9 @@ public:
     virtual void allremovedfuns() = 0;
     // Writes the whole run to the saved game and flushes it.
     virtual void saveFun() = 0;
+    // Tells the player, in one short line for a moment, what an action they just made did
+    // when nothing on screen would show it (an item refused, a lock that still waits).
+    virtual void answer(std::string_view line) = 0;
     // The world record of this game.
     virtual MyVar& record() = 0;
 };

@@ -1,0 +1,63 @@
+#include "inventory/answers.h"
+
+#include <array>
+
+#include "inventory/catalogue.h"
+#include "inventory/inventory.h"
+#include "state/controller.h"
+
+namespace escape::inventory {
+
+namespace {
+
+constexpr int kScissors = 6;
+constexpr int kKnife = 31;
+constexpr int kBlueBall = 23, kRedBall = 24, kYellowBall = 25;
+
+// Where a player who tries an item expects to be told why it fails.
+constexpr std::array<RefusalReason, 6> kReasons = {{
+    // The wardrobe's doors are tied with wire; only the cutter gets through it.
+    {kScissors, "HandlePickup", 1, "Scissors are too weak for wire."},
+    {kKnife, "HandlePickup", 1, "A knife will not cut wire."},
+    // The blue cloth's knot is cut with the knife.
+    {kScissors, "Cloth3Pickup", 1, "The knot is too hard for scissors."},
+    // The marble run takes the balls only once its gate is open.
+    {kRedBall, "BallZoneCloseUp", 1, "The gate is shut: turn the crank first."},
+    {kBlueBall, "BallZoneCloseUp", 1, "The gate is shut: turn the crank first."},
+    {kYellowBall, "BallZoneCloseUp", 1, "The gate is shut: turn the crank first."},
+}};
+
+std::string theName(int id) {
+    const ItemInfo* info = item(id);
+    return "the " + std::string(info && !info->label.empty() ? info->label : std::string_view("item"));
+}
+
+}  // namespace
+
+std::span<const RefusalReason> refusalReasons() { return kReasons; }
+
+std::string_view refusalLine(int item, std::string_view place, int frame) {
+    for (const RefusalReason& r : kReasons) {
+        if (r.item == item && r.place == place && (r.frame == 0 || r.frame == frame)) return r.line;
+    }
+    return kNoUseHere;
+}
+
+int consumeTaking(state::Controller& ads, state::Consume op) {
+    const int item = consumeOps()[static_cast<std::size_t>(op)].item;
+    const bool held = ads.inBar(item);
+    ads.consume(op);
+    return held && !ads.inBar(item) ? item : 0;
+}
+
+std::string usedUpLine(std::span<const int> items) {
+    if (items.empty()) return {};
+    std::string line = "Used up: ";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) line += i + 1 == items.size() ? " and " : ", ";
+        line += theName(items[i]);
+    }
+    return line + ".";
+}
+
+}  // namespace escape::inventory

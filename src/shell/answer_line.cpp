@@ -1,0 +1,50 @@
+#include "shell/answer_line.h"
+
+#include "platform/log.h"
+#include "platform/stage.h"
+
+namespace escape::shell {
+
+using platform::Clip;
+
+void AnswerLine::show(std::string_view line) {
+    if (line.empty()) return;
+    stage_.log().write("answer: " + std::string(line));
+    Clip* root = stage_.root();
+    Clip* text = root ? root->child(kText) : nullptr;
+    if (!text) return;
+    text->setText(std::string(line));
+    // Only words: presses go to whatever lies beneath, as under the hint.
+    for (Clip* c : {text, root->child(kPlate)}) {
+        if (!c) continue;
+        c->setVisible(true);
+        c->setMouseEnabled(false);
+        c->setMouseChildren(false);
+    }
+    // A repeating timer that ends itself: play (and a script's `idle`) never waits for an
+    // answer to fade. It belongs to the text, so a screen without one never hears it.
+    if (hideTimer_) stage_.timers().clear(hideTimer_);
+    hideTimer_ = stage_.timers().setInterval(kShowMs, [this] { hide(); }, text->ref());
+}
+
+void AnswerLine::hide() {
+    if (hideTimer_) stage_.timers().clear(hideTimer_);
+    hideTimer_ = 0;
+    Clip* root = stage_.root();
+    if (!root) return;
+    for (const char* name : {kText, kPlate}) {
+        if (Clip* c = root->child(name)) c->setVisible(false);
+    }
+}
+
+bool AnswerLine::showing() const {
+    const Clip* root = stage_.root();
+    const Clip* text = root ? root->child(kText) : nullptr;
+    return text && text->visible();
+}
+
+std::vector<platform::SymbolExpectation> answerLineArtExpectations() {
+    return {{"AnswerPlate", 1, {}, {}}, {"Root", 10, {}, {AnswerLine::kText, AnswerLine::kPlate}}};
+}
+
+}  // namespace escape::shell
