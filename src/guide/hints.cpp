@@ -1,5 +1,7 @@
 #include "guide/hints.h"
 
+#include "guide/route.h"
+
 #include "inventory/catalogue.h"
 #include "platform/stage.h"
 #include "scenes/lock_table.h"
@@ -69,33 +71,51 @@ std::array<std::string, kHintTiers> tiersFor(const Step& step) {
     return t;
 }
 
-Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCode) {
+namespace {
+
+// The step that brings the first precondition of `lock`'s lock still clear in `world`,
+// or null when the lock waits for none.
+const Step* awaitedBy(const Step& lock, const WorldBits& world) {
+    const scenes::LockRow* row = scenes::lockBySymbol(lock.lock);
+    if (!row) return nullptr;
+    for (state::FieldRef pre : row->preconditions) {
+        if (!world.test(pre.index())) return planner().producer(static_cast<int>(pre.index()));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string waitingText(const Step& lock, const Step& awaited) {
+    if (!awaited.missing.empty()) return std::string(awaited.missing);
+    return "The code is right, but the " + std::string(zoneName(lock.view, lock.zone)) +
+           " waits: " + lowerFirst(awaited.what);
+}
+
+Hint hintFor(const WorldBits& world, const Step* lockAtCode) {
     Hint hint;
-    const Planner& p = planner();
     if (lockAtCode && !isDone(*lockAtCode, world)) {
-        if (const Step* waited = p.producer(p.firstMissingNeed(*lockAtCode, world))) {
-            hint.step = waited;
-            hint.tiers = tiersFor(*waited);
-            hint.tiers[0] = !waited->missing.empty()
-                                ? std::string(waited->missing)
-                                : capitalised("the " + std::string(zoneName(lockAtCode->view,
-                                                                            lockAtCode->zone))) +
-                                      "'s code is right, but something is still missing";
+        const Step* awaited = awaitedBy(*lockAtCode, world);
+        const Step* doable = awaited ? nextTowards(world, *awaited) : nullptr;
+        if (doable) {
+            auto tiers = tiersFor(*doable);
+            hint.step = doable;
+            hint.tiers[0] = waitingText(*lockAtCode, *awaited);
+            // Where the chain starts; what to use there when the first tier only hinted
+            // at the awaited step itself.
+            bool toldWhat = awaited->missing.empty();
+            hint.tiers[1] = doable == awaited && !toldWhat ? tiers[1] : tiers[0];
+            hint.tiers[2] = tiers[2];
             return hint;
         }
     }
-    Plan plan = p.plan(world, room);
-    if (!plan.ok()) {
-        hint.tiers.fill(
-            "Something went wrong in this house: the walkthrough page tells the whole way");
-        return hint;
-    }
-    if (plan.steps.empty()) {
+    const Step* next = nextOnWayOut(world);
+    if (!next) {
         hint.tiers.fill("Nothing is left to find: the front door is open");
         return hint;
     }
-    hint.step = plan.steps.front();
-    hint.tiers = tiersFor(*hint.step);
+    hint.step = next;
+    hint.tiers = tiersFor(*next);
     return hint;
 }
 
@@ -159,7 +179,7 @@ void HintButton::press() {
     if (!root || !record) return;
     stage.sound(platform::Sound::Hint);
     WorldBits world = worldBitsOf(*record);
-    Hint hint = hintFor(world, root->currentLabel(), lockShowingItsCode());
+    Hint hint = hintFor(world, lockShowingItsCode());
     bool sameState = tier_ > 0 && world == lastWorld_ && hint.step == lastStep_;
     tier_ = sameState ? std::min(tier_ + 1, kHintTiers) : 1;
     lastWorld_ = world;

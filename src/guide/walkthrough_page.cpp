@@ -1,6 +1,10 @@
 #include "guide/walkthrough_page.h"
 
+#include <algorithm>
+
 #include "guide/hints.h"
+#include "guide/route.h"
+#include "scenes/lock_table.h"
 
 namespace escape::guide {
 
@@ -33,8 +37,8 @@ constexpr std::string_view kPreamble = R"html(
 </head>
 <body>
 <h1>House Escape — Walkthrough</h1>
-<p class="small">The complete solution, from a new game to the front door. Every lock is opened and every
-item is used, in an order that never leaves you stuck.</p>
+<p class="small">The complete solution: first the way out, the steps the Hint button leads you through
+in the same order, then the rest of the house, so that every lock is opened and every item is used.</p>
 
 <h2>How to play</h2>
 <ul>
@@ -51,8 +55,7 @@ item is used, in an order that never leaves you stuck.</p>
     one onto it. Close the large view with its close button.</li>
   <li>Locks: click the lock to see its dials, then click each dial to step it on. Number dials start at 0;
     one click makes it 1, two clicks 2, and so on. Picture dials start at the first picture of the list
-    below. A lock only opens after you have seen its clue somewhere in the house.</li>
-</ul>
+    below.</li>
 )html";
 
 std::string escaped(std::string_view text) {
@@ -89,10 +92,70 @@ std::string line(const Step& step) {
     return text + ".";
 }
 
+// What the page says of clues and locks, naming the locks that open before their clue
+// is found: those whose steps need something the lock's own preconditions do not bring.
+std::string clueRule() {
+    std::string exceptions;
+    for (const Step& s : steps()) {
+        const scenes::LockRow* lock = scenes::lockBySymbol(s.lock);
+        if (!lock) continue;
+        // What the lock's preconditions bring with them: the steps that set them, and
+        // everything those steps need in turn.
+        WorldBits brought;
+        std::vector<state::FieldRef> open(lock->preconditions.begin(), lock->preconditions.end());
+        while (!open.empty()) {
+            state::FieldRef f = open.back();
+            open.pop_back();
+            if (brought.test(f.index())) continue;
+            brought.set(f.index());
+            if (const Step* by = planner().producer(static_cast<int>(f.index())))
+                open.insert(open.end(), by->needs.begin(), by->needs.end());
+        }
+        bool beyondLock = std::any_of(s.needs.begin(), s.needs.end(),
+                                      [&](state::FieldRef n) { return !brought.test(n.index()); });
+        if (!beyondLock) continue;
+        std::string opensWhen;
+        for (state::FieldRef pre : lock->preconditions) {
+            const Step* by = planner().producer(static_cast<int>(pre.index()));
+            std::string what = by ? lowerFirst(by->exact) : std::string();
+            if (!what.empty() && opensWhen.find(what) == std::string::npos)
+                opensWhen += (opensWhen.empty() ? "" : " and ") + what;
+        }
+        exceptions += std::string(exceptions.empty() ? "" : "; ") + "the " +
+                      escaped(zoneName(s.view, s.zone)) + " in the " + escaped(roomName(s.view)) +
+                      (opensWhen.empty() ? std::string(" opens whenever its dials show the code")
+                                         : ", which opens as soon as you " + escaped(opensWhen)) +
+                      ", even before you have found its clue";
+    }
+    std::string rule = "  <li>A lock opens only once you have seen its clue somewhere in the house";
+    rule += exceptions.empty() ? "." : ", except " + exceptions + ".";
+    return rule + "</li>\n</ul>\n";
+}
+
+// The steps in sections, one for each stay in a room; a step done in the bar is told
+// where the player stands.
+std::string roomByRoom(const std::vector<const Step*>& route) {
+    std::string out;
+    std::string_view room;
+    int section = 0;
+    for (const Step* s : route) {
+        if (section == 0 || (s->examine.empty() && s->view != room)) {
+            if (section > 0) out += "</ol>\n";
+            room = s->view;
+            out += "\n<h3>" + std::to_string(++section) + ". " + escaped(roomName(room)) +
+                   "</h3>\n<ol>\n";
+        }
+        out += "  <li>" + line(*s) + "</li>\n";
+    }
+    if (section > 0) out += "</ol>\n";
+    return out;
+}
+
 }  // namespace
 
 std::string walkthroughPage() {
     std::string out(kPreamble.substr(1));
+    out += clueRule();
     out += "\n<h3>The pictures on the picture locks, in dial order</h3>\n<table>\n  <tr>";
     for (int p = 1; !pictureName(p).empty(); ++p) out += "<th>" + std::to_string(p) + "</th>";
     out += "</tr>\n  <tr>";
@@ -115,24 +178,17 @@ std::string walkthroughPage() {
     }
     out += "</table>\n";
 
-    // Room by room, one section for each stay in a room, in the table's order.
     out +=
-        "\n<h2>The way out, room by room</h2>\n"
-        "<p class=\"small\">Steps marked <i>In the bar</i> are done in the large view of an object "
-        "in your "
-        "bar, wherever you stand.</p>\n";
-    std::string_view room;
-    int section = 0;
-    for (const Step& s : steps()) {
-        if (s.view != room) {
-            if (section > 0) out += "</ol>\n";
-            room = s.view;
-            out += "\n<h3>" + std::to_string(++section) + ". " + escaped(roomName(room)) +
-                   "</h3>\n<ol>\n";
-        }
-        out += "  <li>" + line(s) + "</li>\n";
-    }
-    if (section > 0) out += "</ol>\n";
+        "\n<h2>The way out</h2>\n"
+        "<p class=\"small\">The steps the Hint button leads you through, in its order. Steps "
+        "marked <i>In the bar</i> are done in the large view of an object in your bar, wherever "
+        "you stand.</p>\n";
+    out += roomByRoom(route().wayOut);
+    out +=
+        "\n<h2>The rest of the house</h2>\n"
+        "<p class=\"small\">Everything else the house holds. None of it is needed to get out: do "
+        "it before you open the front door, which ends the game.</p>\n";
+    out += roomByRoom(route().rest);
     out += "\n</body>\n</html>\n";
     return out;
 }
