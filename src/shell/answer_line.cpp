@@ -21,6 +21,7 @@ void AnswerLine::show(std::string_view line) {
         c->setMouseEnabled(false);
         c->setMouseChildren(false);
     }
+    stage_.sound(platform::Sound::Answer);
     // A repeating timer that ends itself: play (and a script's `idle`) never waits for an
     // answer to fade. It belongs to the text, so a screen without one never hears it.
     if (hideTimer_) stage_.timers().clear(hideTimer_);

@@ -22,6 +22,7 @@
 #include "shell/game.h"
 #include "web/draw_encoder.h"
 #include "web/page_bridge.h"
+#include "web/page_sound.h"
 #include "web/page_store.h"
 
 namespace {
@@ -37,7 +38,7 @@ constexpr const char* kStoreName = "house-escape.tavrenkeep";
 // that comes back after a while does not replay seconds of timers at once.
 constexpr std::int64_t kMaxStepUs = 250'000;
 
-// The page keeps no screen awake and has no sound of its own yet.
+// The page keeps no screen awake.
 class PageDevice : public escape::shell::Device {
 public:
     void keepAwake(bool) override {}
@@ -67,6 +68,7 @@ struct PagePlay {
     escape::platform::DebugLog log;
     PageDevice device;
     PageAddressOpener opener{log};
+    escape::web::PageSound sound;
     escape::platform::ScriptedNetworkInfo network{true};
     std::unique_ptr<escape::shell::Game> game;
     escape::platform::DrawList list;
@@ -108,6 +110,7 @@ EMSCRIPTEN_KEEPALIVE int web_start(int networkUp) {
     config.adsEnabled = escape::web::pageOption("ads") != "none";
     config.networkUp = networkUp != 0;
     config.opener = &play->opener;
+    config.sound = &play->sound;
     std::string error;
     play->game = escape::shell::Game::create(config, play->log, play->device, &play->network, error);
     if (!play->game) {
