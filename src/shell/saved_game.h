@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/local_store.h"
+#include "platform/text_catalogue.h"
 #include "state/my_var.h"
 #include "state/run_values.h"
 
@@ -64,7 +65,8 @@ public:
 
     // The one line that tells the player what the store's open repaired, naming what
     // could not be read; empty when nothing was damaged.
-    static std::string repairMessage(const platform::LocalStore& store);
+    static std::string repairMessage(const platform::LocalStore& store,
+                                     const platform::Texts& texts = platform::Texts::english());
 
     // The version a store's saved game was written in (1 for a store without a stamp).
     static int savedVersion(const platform::LocalStore& store);
