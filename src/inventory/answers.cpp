@@ -15,7 +15,7 @@ constexpr int kKnife = 31;
 constexpr int kBlueBall = 23, kRedBall = 24, kYellowBall = 25;
 
 // Where a player who tries an item expects to be told why it fails.
-constexpr std::array<RefusalReason, 6> kReasons = {{
+constexpr std::array<RefusalReason, 9> kReasons = {{
     // The wardrobe's doors are tied with wire; only the cutter gets through it.
     {kScissors, "HandlePickup", 1, "Scissors are too weak for wire."},
     {kKnife, "HandlePickup", 1, "A knife will not cut wire."},
@@ -25,6 +25,10 @@ constexpr std::array<RefusalReason, 6> kReasons = {{
     {kRedBall, "BallZoneCloseUp", 1, "The gate is shut: turn the crank first."},
     {kBlueBall, "BallZoneCloseUp", 1, "The gate is shut: turn the crank first."},
     {kYellowBall, "BallZoneCloseUp", 1, "The gate is shut: turn the crank first."},
+    // The sideboard beside it waits for the balls, but they go into the run's holes.
+    {kRedBall, "PlateLock", 0, "The sideboard has no place for a ball."},
+    {kBlueBall, "PlateLock", 0, "The sideboard has no place for a ball."},
+    {kYellowBall, "PlateLock", 0, "The sideboard has no place for a ball."},
 }};
 
 std::string theName(int id) {
