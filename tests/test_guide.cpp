@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -145,33 +146,59 @@ TEST(Planner, DoableStepsAreThoseWhoseNeedsHold) {
     EXPECT_FALSE(has("open_fridge")) << "needs the card read";
 }
 
-TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
+// The language of a parameterised test: English, or a catalogue that ships with the art.
+escape::platform::Texts textsOf(const std::string& code) {
+    if (code == "en") return {};
+    std::string error;
+    auto catalogue = escape::platform::readCatalogue(ESCAPE_ASSET_DIR, code, error);
+    EXPECT_TRUE(catalogue) << error;
+    return escape::platform::Texts(code, catalogue);
+}
+
+std::size_t letters(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+class HintsIn : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HintsIn, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
+    const escape::platform::Texts texts = textsOf(GetParam());
     for (const Step& s : steps()) {
-        auto tiers = escape::guide::tiersFor(s);
-        std::string room(escape::guide::roomName(s.view));
-        EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos)
-            << s.id << ": " << tiers[0];
+        auto tiers = escape::guide::tiersFor(s, texts);
+        std::string room(texts.tr(escape::guide::roomName(s.view)));
+        if (s.examine.empty() || texts.isEnglish()) {
+            EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos) << s.id << ": " << tiers[0];
+        }
         // The first tier names the one thing to look at, as the screen names it.
         std::string thing = !s.examine.empty()
-                                ? std::string(escape::guide::itemName(s.examine.front()))
-                            : s.zone > 0 ? std::string(escape::guide::zoneName(s.view, s.zone))
+                                ? std::string(texts.tr(escape::guide::itemName(s.examine.front())))
+                            : s.zone > 0 ? std::string(texts.tr(escape::guide::zoneName(s.view, s.zone)))
                                          : "";
-        if (!thing.empty()) {
+        if (!thing.empty() && texts.isEnglish()) {
             EXPECT_NE(tiers[0].find("the " + thing + " in"), std::string::npos)
+                << s.id << ": " << tiers[0];
+        } else if (!thing.empty()) {
+            EXPECT_TRUE(tiers[0].find(thing) != std::string::npos ||
+                        tiers[0].find(escape::guide::capitalised(thing)) != std::string::npos)
                 << s.id << ": " << tiers[0];
         } else {
             bool namesALabel = false;
-            for (const auto& item : escape::inventory::catalogue())
-                namesALabel |= !item.label.empty() &&
-                               tiers[0].find("the " + std::string(item.label) + " in the") !=
-                                   std::string::npos;
+            for (const auto& item : escape::inventory::catalogue()) {
+                if (item.label.empty()) continue;
+                std::string label(texts.tr(item.label));
+                namesALabel |= texts.isEnglish()
+                                   ? tiers[0].find("the " + label + " in the") != std::string::npos
+                                   : tiers[0].find(label) != std::string::npos;
+            }
             EXPECT_TRUE(namesALabel) << s.id << " names no item: " << tiers[0];
         }
         std::string object =
-            !s.lock.empty() ? std::string(escape::guide::zoneName(s.view, s.zone)) : "";
+            !s.lock.empty() ? std::string(texts.tr(escape::guide::zoneName(s.view, s.zone))) : "";
         if (!object.empty()) {
-            EXPECT_NE(tiers[1].find(object), std::string::npos) << s.id << ": " << tiers[1];
-            EXPECT_NE(tiers[2].find(escape::guide::codeText(s)), std::string::npos)
+            EXPECT_TRUE(tiers[1].find(object) != std::string::npos ||
+                        tiers[1].find(escape::guide::capitalised(object)) != std::string::npos)
+                << s.id << ": " << tiers[1];
+            EXPECT_NE(tiers[2].find(escape::guide::codeText(s, texts)), std::string::npos)
                 << s.id << ": " << tiers[2];
         }
         for (const auto& t : tiers) {
@@ -182,12 +209,18 @@ TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
             int count = 0;
             while (std::getline(lines, l)) {
                 ++count;
-                EXPECT_LE(l.size(), escape::guide::kHintLineChars) << s.id << ": " << l;
+                EXPECT_LE(letters(l), escape::guide::kHintLineChars) << s.id << ": " << l;
             }
             EXPECT_LE(count, escape::guide::kHintLines) << s.id << ": " << folded;
         }
     }
+    std::string missing;
+    for (const std::string& m : texts.missing()) missing += "\n  " + m;
+    EXPECT_TRUE(texts.missing().empty()) << "hints without a translation in " << GetParam() << ":" << missing;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, HintsIn, ::testing::ValuesIn(escape::platform::languagesIn(ESCAPE_ASSET_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
 
 TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     // The sideboard shows house, heart, tree, but the marble run has not had its balls.
@@ -230,19 +263,31 @@ TEST(Hints, AskedFromAnotherRoomTheHintNamesTheRoomOfItsStep) {
     EXPECT_GT(elsewhere, 20) << "the walk met too few hints for another room to tell";
 }
 
-TEST(WalkthroughPage, TheShippedPageIsWhatTheTableMakes) {
-    std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/docs/walkthrough.html", std::ios::binary);
-    ASSERT_TRUE(in);
+class WalkthroughPageIn : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WalkthroughPageIn, TheShippedPageIsWhatTheTableMakes) {
+    const escape::platform::Texts texts = textsOf(GetParam());
+    const std::string file = escape::guide::walkthroughFileName(GetParam());
+    std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/docs/" + file, std::ios::binary);
+    ASSERT_TRUE(in) << "docs/" << file;
     std::stringstream shipped;
     shipped << in.rdbuf();
-    EXPECT_TRUE(shipped.str() == escape::guide::walkthroughPage())
-        << "docs/walkthrough.html is not what the step table makes: build and run make_walkthrough";
+    EXPECT_TRUE(shipped.str() == escape::guide::walkthroughPage(texts))
+        << "docs/" << file << " is not what the step table makes: build and run make_walkthrough";
+    EXPECT_NE(shipped.str().find("<html lang=\"" + GetParam() + "\">"), std::string::npos);
     for (const Step& s : steps()) {
         if (!s.lock.empty()) {
-            EXPECT_NE(shipped.str().find(escape::guide::codeText(s)), std::string::npos) << s.id;
+            EXPECT_NE(shipped.str().find(escape::guide::codeText(s, texts)), std::string::npos) << s.id;
         }
     }
+    std::string missing;
+    for (const std::string& m : texts.missing()) missing += "\n  " + m;
+    EXPECT_TRUE(texts.missing().empty()) << "page texts without a translation in " << GetParam() << ":" << missing;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, WalkthroughPageIn,
+                         ::testing::ValuesIn(escape::platform::languagesIn(ESCAPE_ASSET_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
 
 class HintButtonInPlay : public escape_test::NewGameFixture {};
 

@@ -7,13 +7,17 @@ namespace escape::shell {
 
 using platform::Clip;
 
-void AnswerLine::show(std::string_view line) {
+void AnswerLine::show(std::string_view line, std::string_view shown) {
     if (line.empty()) return;
     stage_.log().write("answer: " + std::string(line));
     Clip* root = stage_.root();
     Clip* text = root ? root->child(kText) : nullptr;
     if (!text) return;
-    text->setText(std::string(line));
+    if (shown.empty()) {
+        text->setText(std::string(line));
+    } else {
+        text->setText(std::string(line), std::string(shown));
+    }
     // Only words: presses go to whatever lies beneath, as under the hint.
     for (Clip* c : {text, root->child(kPlate)}) {
         if (!c) continue;

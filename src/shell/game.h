@@ -20,8 +20,9 @@
 #include "services/kept_values.h"
 #include "services/settings.h"
 #include "shell/device.h"
-#include "state/my_var.h"
+#include "shell/language.h"
 #include "shell/sound_director.h"
+#include "state/my_var.h"
 
 namespace escape::shell {
 
@@ -35,6 +36,12 @@ struct GameConfig {
     // The front end's way of opening a browser or marketplace address; null in a
     // headless run, where addresses are only logged.
     platform::AddressOpener* opener = nullptr;
+    // --lang CODE (or &lang= in the page): the language asked for; empty: the one the
+    // player chose on the title last time, else the system's.
+    std::string language;
+    // The system's languages in order of preference (LANG and the like, the browser's
+    // list); empty: English unless chosen.
+    std::vector<std::string> systemLanguages;
     // What plays the game's sound (SDL_mixer in the window, Web Audio in the page); null:
     // nothing is played, and the game's sound director still notes what it started.
     platform::SoundOutput* sound = nullptr;
@@ -83,6 +90,7 @@ public:
     std::shared_ptr<const platform::ArtLibrary> art() const { return library_; }
     services::AdServiceSet& adServices() { return *adServices_; }
     const services::Settings& settings() const { return settings_; }
+    Languages& languages() { return *languages_; }
     SoundDirector& sound() { return sound_; }
     // Every address the game opened, in order.
     const std::vector<std::string>& openedAddresses() const { return opener_.opened(); }
@@ -108,6 +116,7 @@ private:
     std::unique_ptr<services::AdServiceSet> adServices_;
     std::unique_ptr<platform::Stage> stage_;
     std::unique_ptr<GameContext> context_;
+    std::unique_ptr<Languages> languages_;
     bool finished_ = false;
     mutable std::vector<const platform::Clip*> revealed_;  // reused by every frame the reveal is held
 };
