@@ -125,7 +125,8 @@
     wantedMusic = { file, fadeMs };
     if (!ready() || !buffers.has(file)) return;
     if (music && music.file === file) return;
-    stopMusic(0);
+    // The last loop fades out under the new one rather than stopping on a step.
+    stopMusic(Math.min(Math.max(fadeMs, 1), 600));
     const source = context.createBufferSource();
     source.buffer = buffers.get(file);
     source.loop = true;  // sample-exact: the files are made to join

@@ -467,6 +467,26 @@ await test('the sounds load after the first frame, start with the first press an
   }
 });
 
+await test('the sound settings are kept in the page\'s storage across a reload', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}index.html`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    await clickUntil(page, 'soundCtl.mode', 'soundCtl.mode.frame', '2');
+    await clickUntil(page, 'soundCtl.down', 'soundCtl.level.text', '5');
+    const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.side.sound')).sort());
+    check(kept.length === 2, `kept: ${JSON.stringify(kept)}`);
+    await page.reload();
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    await until(page, 'soundCtl.mode.frame', '2');
+    await until(page, 'soundCtl.level.text', '5');
+  } finally {
+    await page.closeAll();
+  }
+});
+
 await test('a page that cannot start audio plays silently, saying so once', async () => {
   const page = await newPage();
   try {
