@@ -67,6 +67,25 @@ void BM_MixingMusicAndEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_MixingMusicAndEffects)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The music asked for while the last loop still fades out (the sound button pressed round
+// quickly, the end tune then play again): the call returns at once, the game's thread never waits.
+void BM_MusicWhileTheLastFadesOut(benchmark::State& state) {
+    auto sound = dummySound(state);
+    if (!sound) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sound->playMusic(soundRow(Sound::MusicTitle), 0);
+        std::this_thread::sleep_for(50ms);
+        sound->stopMusic(800);
+        state.ResumeTiming();
+        sound->playMusic(soundRow(Sound::MusicHouse), 1500);
+        state.PauseTiming();
+        sound->stopAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MusicWhileTheLastFadesOut)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 std::atomic<bool> heardSomething{false};
 
 void listen(void*, Uint8* stream, int len) {

@@ -229,6 +229,14 @@ TEST_F(Answers, EachArrowNamesTheRoomItLeadsToAndOneThatLeadsNowhereIsDimmed) {
             EXPECT_EQ(h->stage().find(a)->alpha(), leads ? 1.0f : escape::shell::kDimmedArrowAlpha) << a;
         }
     }
+    // An item's view covers the arrows' names; they come back as it closes.
+    h->stage().root()->gotoAndStop("f1");
+    give(55);
+    click("pannals.content.md55");
+    EXPECT_EQ(value("Right_btn.label.visible"), "false");
+    click("panel.btn");
+    EXPECT_EQ(value("Right_btn.label.visible"), "true");
+    EXPECT_EQ(value("Left_btn.label.visible"), "true");
     // A dimmed arrow still shows where the view set it, and a press on it still does nothing.
     h->stage().root()->gotoAndStop("main");
     EXPECT_EQ(value("Left_btn.visible"), "true");

@@ -59,7 +59,7 @@
     context.decodeAudioData(data).then((buffer) => {
       buffers.set(file, buffer);
       state.decoded += 1;
-      if (wantedMusic && wantedMusic.file === file) startMusic(wantedMusic.file, wantedMusic.fadeMs);
+      if (wantedMusic && wantedMusic.file === file) startWanted();
     }, (e) => failed(file, 'cannot decode: ' + (e && e.message ? e.message : e)));
   }
 
@@ -93,6 +93,7 @@
     state.unlocked = true;
     context.resume().then(() => {
       for (const file of Array.from(bytes.keys())) decode(file);
+      startWanted();
     }, (e) => silent('audio cannot start (' + (e && e.message ? e.message : e) + ')'));
   }
   for (const type of ['pointerdown', 'keydown', 'touchend']) {
@@ -104,7 +105,8 @@
     if (document.hidden) {
       context.suspend();
     } else {
-      context.resume();
+      // The game asks for its music back at once, before the audio runs again.
+      context.resume().then(startWanted);
     }
   });
 
@@ -121,11 +123,17 @@
     effectsGain.gain.setTargetAtTime(volumes.effects, now, 0.05);
   }
 
+  // The music asked for while audio could not play yet, once it can.
+  function startWanted() {
+    if (wantedMusic) startMusic(wantedMusic.file, wantedMusic.fadeMs);
+  }
+
   function startMusic(file, fadeMs) {
     wantedMusic = { file, fadeMs };
     if (!ready() || !buffers.has(file)) return;
     if (music && music.file === file) return;
-    stopMusic(0);
+    // The last loop fades out under the new one rather than stopping on a step.
+    stopMusic(Math.min(Math.max(fadeMs, 1), 600));
     const source = context.createBufferSource();
     source.buffer = buffers.get(file);
     source.loop = true;  // sample-exact: the files are made to join
