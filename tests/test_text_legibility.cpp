@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/offscreen.h"
+#include "guide/hints.h"
 #include "guide/steps.h"
 #include "inventory/answers.h"
 #include "scenes/puzzles.h"
@@ -474,8 +475,8 @@ TEST(ShippedFonts, HaveEveryCharacterOfEveryLanguage) {
 }
 
 // The lines play writes into the art's text fields, each judged on the screen that shows
-// it: every answer over its plate in a view, every room name on each arrow, the end
-// screen's count of the locks opened.
+// it: every answer over its plate in a view, every hint over its plate, every room name on
+// each arrow, the end screen's count of the locks opened.
 TEST_P(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
     // Each line in English, and as the language in use shows it.
     using Lines = std::vector<std::pair<std::string, std::string>>;
@@ -489,6 +490,15 @@ TEST_P(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
     // The longest the game writes: the sideboard takes the three balls.
     const int balls[] = {24, 25, 23};
     answers.emplace_back(inventory::usedUpLine(balls), inventory::usedUpLine(balls, texts));
+    // Every tier of every step's hint, folded as the hint button folds it.
+    Lines hints;
+    std::set<std::string> seen;
+    for (const guide::Step& s : guide::steps()) {
+        const auto english = guide::tiersFor(s), shown = guide::tiersFor(s, texts);
+        for (std::size_t k = 0; k < english.size(); ++k) {
+            if (seen.insert(shown[k]).second) hints.emplace_back(guide::foldLines(english[k]), guide::foldLines(shown[k]));
+        }
+    }
     Lines rooms;
     for (const state::HouseView& v : state::kHouseViews) rooms.push_back(looked(guide::roomName(v.label)));
 
@@ -513,6 +523,7 @@ TEST_P(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
     }
     const Field fields[] = {
         {4, "answerText", "answerPlate", &answers},
+        {4, "hintText", "hintPlate", &hints},
         {4, "Right_btn.label", "Right_btn.labelPlate", &rooms},
         {4, "Left_btn.label", "Left_btn.labelPlate", &rooms},
         {4, "Up_btn.label", "Up_btn.labelPlate", &rooms},
