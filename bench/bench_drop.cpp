@@ -39,7 +39,7 @@ struct House {
         void allremovedfuns() override {}
         void saveFun() override {}
         bool inBar(int) const override { return false; }
-        void answer(std::string_view) override {}
+        void answer(std::string_view, std::string_view) override {}
         state::MyVar& record() override { return world; }
         state::MyVar world;
     } controller;

@@ -1,6 +1,7 @@
 // Frame costs: one logic tick of a house view, one software-rendered frame of it and of
 // the Entrance hall's painting (a picture file) close up, and program start to the first
-// rendered frame.
+// rendered frame; in English and in German (/1), whose texts are looked up once, when
+// they are shown, so a steady frame costs the same in every language.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 
 #include "app/offscreen.h"
 #include "harness/game_harness.h"
+#include "platform/text_catalogue.h"
 #include "services/ad_schedule.h"
 
 namespace {
@@ -42,10 +44,14 @@ void reportAllocations(benchmark::State& state, long before) {
         static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
 }
 
-escape::shell::GameConfig benchConfig() {
+// The language of a benchmark's argument: 0 English, 1 German.
+constexpr const char* kLanguages[] = {"en", "de"};
+
+escape::shell::GameConfig benchConfig(int language = 0) {
     escape::shell::GameConfig c;
     c.assets = ESCAPE_ASSET_DIR;
     c.storePath = (std::filesystem::temp_directory_path() / "house-escape-bench.db").string();
+    c.language = kLanguages[language];
     return c;
 }
 
@@ -54,9 +60,10 @@ constexpr std::initializer_list<const char*> kToThePainting = {"play_btn", "next
 
 // A harness past the splash, title and instructions, standing in view "f3" or where
 // `controls` lead.
-std::unique_ptr<escape::harness::GameHarness> inAView(std::initializer_list<const char*> controls = kToViewF3) {
+std::unique_ptr<escape::harness::GameHarness> inAView(std::initializer_list<const char*> controls = kToViewF3,
+                                                      int language = 0) {
     std::filesystem::remove(benchConfig().storePath);
-    auto h = std::make_unique<escape::harness::GameHarness>(benchConfig());
+    auto h = std::make_unique<escape::harness::GameHarness>(benchConfig(language));
     std::string error;
     if (!h->boot(error)) return nullptr;
     h->wait(5000);
@@ -80,7 +87,7 @@ bool breakComesAfterSteadyFrames(escape::harness::GameHarness& h, benchmark::Sta
 }
 
 void BM_ViewFrameTick(benchmark::State& state) {
-    auto h = inAView();
+    auto h = inAView(kToViewF3, static_cast<int>(state.range(0)));
     if (!h) {
         state.SkipWithError("could not reach a view");
         return;
@@ -90,7 +97,7 @@ void BM_ViewFrameTick(benchmark::State& state) {
     for (auto _ : state) h->game().advance(1000000 / 30);
     reportAllocations(state, before);
 }
-BENCHMARK(BM_ViewFrameTick)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewFrameTick)->Arg(0)->Arg(1)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
 
 // Play in a view, frame by frame, through the first ad break and the interstitial after
 // it: what the break's clips, the interstitial and their log lines cost; the steady
@@ -146,8 +153,8 @@ void BM_FrameTickBarFullPanelOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTickBarFullPanelOpen)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
 
-void softwareRenderAt(benchmark::State& state, std::initializer_list<const char*> controls) {
-    auto h = inAView(controls);
+void softwareRenderAt(benchmark::State& state, std::initializer_list<const char*> controls, int language = 0) {
+    auto h = inAView(controls, language);
     escape::app::OffscreenCanvas canvas(escape::app::fontFilesIn(ESCAPE_ASSET_DIR));
     if (!h || !canvas.ok()) {
         state.SkipWithError("could not set up");
@@ -163,8 +170,10 @@ void softwareRenderAt(benchmark::State& state, std::initializer_list<const char*
     }
     reportAllocations(state, before);
 }
-void BM_ViewFrameSoftwareRender(benchmark::State& state) { softwareRenderAt(state, kToViewF3); }
-BENCHMARK(BM_ViewFrameSoftwareRender)->Unit(benchmark::kMillisecond);
+void BM_ViewFrameSoftwareRender(benchmark::State& state) {
+    softwareRenderAt(state, kToViewF3, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_ViewFrameSoftwareRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The painting is decoded on the first frame; the steady frames only draw its texture.
 void BM_PaintingCloseUpSoftwareRender(benchmark::State& state) { softwareRenderAt(state, kToThePainting); }
@@ -172,7 +181,7 @@ BENCHMARK(BM_PaintingCloseUpSoftwareRender)->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        escape::harness::GameHarness h(benchConfig());
+        escape::harness::GameHarness h(benchConfig(static_cast<int>(state.range(0))));
         std::string error;
         if (!h.boot(error)) {
             state.SkipWithError(error.c_str());
@@ -185,7 +194,23 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas.pixel(400, 240));
     }
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What a program start adds for a language: reading and parsing its catalogue (a game
+// reads each once; later games of the same process, as in the start benchmark above,
+// find it read).
+void BM_ReadCatalogue(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string error;
+        auto catalogue = escape::platform::readCatalogue(ESCAPE_ASSET_DIR, "de", error);
+        if (!catalogue) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(catalogue->size());
+    }
+}
+BENCHMARK(BM_ReadCatalogue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

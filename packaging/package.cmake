@@ -6,7 +6,9 @@
 #                                    folder there (sounds/ ...) ships without a rule here
 #   share/house-escape/fonts/        the fonts: links to fonts-dejavu-core's files when
 #                                    ESCAPE_SYSTEM_FONT_DIR names them, else copies
-#   share/house-escape/docs/walkthrough.html   the page the walkthrough offer opens
+#   share/house-escape/docs/walkthrough.html   the page the walkthrough offer opens, and
+#   share/house-escape/docs/walkthrough.CODE.html   the same in each other language
+#   share/house-escape/lang/CODE.po  the texts in each language but English (part of the art)
 #   share/locale/                    message catalogues (ESCAPE_LOCALE_DIR)
 #   share/applications/house-escape.desktop    starts the game by its installed path
 #   share/icons/hicolor/NxN/apps/house-escape.png
@@ -59,7 +61,8 @@ if(ESCAPE_SYSTEM_FONT_DIR)
 else()
   install(DIRECTORY assets/ DESTINATION "${ESCAPE_SHARE_DIR}" PATTERN "FORMAT.md" EXCLUDE)
 endif()
-install(FILES docs/walkthrough.html DESTINATION "${ESCAPE_SHARE_DIR}/docs")
+file(GLOB ESCAPE_WALKTHROUGH_PAGES CONFIGURE_DEPENDS docs/walkthrough*.html)
+install(FILES ${ESCAPE_WALKTHROUGH_PAGES} DESTINATION "${ESCAPE_SHARE_DIR}/docs")
 foreach(size ${ESCAPE_ICON_SIZES})
   install(FILES "${CMAKE_BINARY_DIR}/icons/${size}x${size}/house-escape.png"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")

@@ -4,7 +4,8 @@
 # the package test watch which files the installed game opens; lintian, appstream,
 # desktop-file-utils and man-db let it check the package, its AppStream listing, its
 # desktop entry and its manual page as a distribution would; xdotool lets the window
-# benchmark click its way to a house view); given package names, installs those of them
+# benchmark click its way to a house view; gettext extracts and merges the catalogues of
+# texts, and a test runs its xgettext); given package names, installs those of them
 # that are missing instead.
 set -euo pipefail
 
@@ -14,7 +15,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool
-  dpkg-dev file strace lintian appstream desktop-file-utils man-db
+  dpkg-dev file strace lintian appstream desktop-file-utils man-db gettext
 )
 if [ $# -gt 0 ]; then
   packages=("$@")

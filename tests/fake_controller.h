@@ -30,7 +30,8 @@ public:
     void startCountedAnimation(int item) override { countedAnimations.push_back(item); }
     void allremovedfuns() override { ++stops; }
     void saveFun() override { ++saves; }
-    void answer(std::string_view line) override { answers.emplace_back(line); }
+    using escape::state::Controller::answer;
+    void answer(std::string_view english, std::string_view) override { answers.emplace_back(english); }
     escape::state::MyVar& record() override { return record_; }
 
     bool locked() const {

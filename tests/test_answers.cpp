@@ -72,6 +72,8 @@ TEST_F(Answers, AnItemThatFindsNoUseOverAPlaceThatReactsSaysSoAndElsewhereFliesH
          "Scissors are too weak for wire."},
         {"a ball on the marble run with its gate shut", "f1", "dor2.dor.m4", 0, 24, "dor2.dor.m4.box",
          "The gate is shut: turn the crank first."},
+        {"a ball on the sideboard that waits for the balls", "f1", "dor2.dor.m2", 0, 23, "dor2.dor.m2.box",
+         "The sideboard has no place for a ball."},
         {"an item on another item's view", "main", nullptr, 55, 7, "panel.box", escape::inventory::kNoUseHere},
         {"scissors on the knotted cloth", "main", nullptr, 29, 6, "panel.box", "The knot is too hard for scissors."},
     };
@@ -227,6 +229,14 @@ TEST_F(Answers, EachArrowNamesTheRoomItLeadsToAndOneThatLeadsNowhereIsDimmed) {
             EXPECT_EQ(h->stage().find(a)->alpha(), leads ? 1.0f : escape::shell::kDimmedArrowAlpha) << a;
         }
     }
+    // An item's view covers the arrows' names; they come back as it closes.
+    h->stage().root()->gotoAndStop("f1");
+    give(55);
+    click("pannals.content.md55");
+    EXPECT_EQ(value("Right_btn.label.visible"), "false");
+    click("panel.btn");
+    EXPECT_EQ(value("Right_btn.label.visible"), "true");
+    EXPECT_EQ(value("Left_btn.label.visible"), "true");
     // A dimmed arrow still shows where the view set it, and a press on it still does nothing.
     h->stage().root()->gotoAndStop("main");
     EXPECT_EQ(value("Left_btn.visible"), "true");

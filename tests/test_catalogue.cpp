@@ -108,7 +108,7 @@ TEST_F(CatalogueArt, EachIconAndExamineViewSaysTheItemsLabel) {
             if (!s) continue;
             std::vector<std::string> words = wordsOn(library, *s);
             for (std::string& w : words) w = lowered(w);
-            EXPECT_EQ(words, std::vector<std::string>{std::string(info.label)}) << giver;
+            EXPECT_EQ(words, std::vector<std::string>{lowered(std::string(info.label))}) << giver;
         }
     }
     const Symbol& panel = symbol("ExaminePanel");

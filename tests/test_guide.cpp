@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -144,33 +146,59 @@ TEST(Planner, DoableStepsAreThoseWhoseNeedsHold) {
     EXPECT_FALSE(has("open_fridge")) << "needs the card read";
 }
 
-TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
+// The language of a parameterised test: English, or a catalogue that ships with the art.
+escape::platform::Texts textsOf(const std::string& code) {
+    if (code == "en") return {};
+    std::string error;
+    auto catalogue = escape::platform::readCatalogue(ESCAPE_ASSET_DIR, code, error);
+    EXPECT_TRUE(catalogue) << error;
+    return escape::platform::Texts(code, catalogue);
+}
+
+std::size_t letters(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+class HintsIn : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HintsIn, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
+    const escape::platform::Texts texts = textsOf(GetParam());
     for (const Step& s : steps()) {
-        auto tiers = escape::guide::tiersFor(s);
-        std::string room(escape::guide::roomName(s.view));
-        EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos)
-            << s.id << ": " << tiers[0];
+        auto tiers = escape::guide::tiersFor(s, texts);
+        std::string room(texts.tr(escape::guide::roomName(s.view)));
+        if (s.examine.empty() || texts.isEnglish()) {
+            EXPECT_NE(tiers[0].find(s.examine.empty() ? room : "bag"), std::string::npos) << s.id << ": " << tiers[0];
+        }
         // The first tier names the one thing to look at, as the screen names it.
         std::string thing = !s.examine.empty()
-                                ? std::string(escape::guide::itemName(s.examine.front()))
-                            : s.zone > 0 ? std::string(escape::guide::zoneName(s.view, s.zone))
+                                ? std::string(texts.tr(escape::guide::itemName(s.examine.front())))
+                            : s.zone > 0 ? std::string(texts.tr(escape::guide::zoneName(s.view, s.zone)))
                                          : "";
-        if (!thing.empty()) {
+        if (!thing.empty() && texts.isEnglish()) {
             EXPECT_NE(tiers[0].find("the " + thing + " in"), std::string::npos)
+                << s.id << ": " << tiers[0];
+        } else if (!thing.empty()) {
+            EXPECT_TRUE(tiers[0].find(thing) != std::string::npos ||
+                        tiers[0].find(escape::guide::capitalised(thing)) != std::string::npos)
                 << s.id << ": " << tiers[0];
         } else {
             bool namesALabel = false;
-            for (const auto& item : escape::inventory::catalogue())
-                namesALabel |= !item.label.empty() &&
-                               tiers[0].find("the " + std::string(item.label) + " in the") !=
-                                   std::string::npos;
+            for (const auto& item : escape::inventory::catalogue()) {
+                if (item.label.empty()) continue;
+                std::string label(texts.tr(item.label));
+                namesALabel |= texts.isEnglish()
+                                   ? tiers[0].find("the " + label + " in the") != std::string::npos
+                                   : tiers[0].find(label) != std::string::npos;
+            }
             EXPECT_TRUE(namesALabel) << s.id << " names no item: " << tiers[0];
         }
         std::string object =
-            !s.lock.empty() ? std::string(escape::guide::zoneName(s.view, s.zone)) : "";
+            !s.lock.empty() ? std::string(texts.tr(escape::guide::zoneName(s.view, s.zone))) : "";
         if (!object.empty()) {
-            EXPECT_NE(tiers[1].find(object), std::string::npos) << s.id << ": " << tiers[1];
-            EXPECT_NE(tiers[2].find(escape::guide::codeText(s)), std::string::npos)
+            EXPECT_TRUE(tiers[1].find(object) != std::string::npos ||
+                        tiers[1].find(escape::guide::capitalised(object)) != std::string::npos)
+                << s.id << ": " << tiers[1];
+            EXPECT_NE(tiers[2].find(escape::guide::codeText(s, texts)), std::string::npos)
                 << s.id << ": " << tiers[2];
         }
         for (const auto& t : tiers) {
@@ -181,18 +209,24 @@ TEST(Hints, EveryStepHasThreeTiersThatNameItsPlaceAndFitTheBox) {
             int count = 0;
             while (std::getline(lines, l)) {
                 ++count;
-                EXPECT_LE(l.size(), escape::guide::kHintLineChars) << s.id << ": " << l;
+                EXPECT_LE(letters(l), escape::guide::kHintLineChars) << s.id << ": " << l;
             }
             EXPECT_LE(count, escape::guide::kHintLines) << s.id << ": " << folded;
         }
     }
+    std::string missing;
+    for (const std::string& m : texts.missing()) missing += "\n  " + m;
+    EXPECT_TRUE(texts.missing().empty()) << "hints without a translation in " << GetParam() << ":" << missing;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, HintsIn, ::testing::ValuesIn(escape::platform::languagesIn(ESCAPE_ASSET_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
 
 TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     // The sideboard shows house, heart, tree, but the marble run has not had its balls.
     WorldBits world = worldWith({F::click2, F::hint5, F::hint6, F::hint7, F::symboldone, F::red_taken,
                                  F::blue_taken, F::yellow_taken});
-    auto hint = escape::guide::hintFor(world, "f1", escape::guide::stepById("open_sideboard"));
+    auto hint = escape::guide::hintFor(world, escape::guide::stepById("open_sideboard"));
     ASSERT_NE(hint.step, nullptr);
     EXPECT_EQ(hint.step->id, "roll_balls");
     EXPECT_EQ(hint.tiers[0], "The marble run in the Living room is missing something");
@@ -211,7 +245,7 @@ TEST(Hints, AskedFromAnotherRoomTheHintNamesTheRoomOfItsStep) {
         ASSERT_TRUE(plan.ok()) << plan.impossible;
         if (plan.steps.empty()) break;
         for (const escape::state::HouseView& v : escape::state::kHouseViews) {
-            auto hint = escape::guide::hintFor(world, v.label, nullptr);
+            auto hint = escape::guide::hintFor(world);
             ASSERT_NE(hint.step, nullptr) << v.label;
             const Step& s = *hint.step;
             if (s.view == v.label || !s.examine.empty()) continue;  // in this room, or in the bag
@@ -229,19 +263,31 @@ TEST(Hints, AskedFromAnotherRoomTheHintNamesTheRoomOfItsStep) {
     EXPECT_GT(elsewhere, 20) << "the walk met too few hints for another room to tell";
 }
 
-TEST(WalkthroughPage, TheShippedPageIsWhatTheTableMakes) {
-    std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/docs/walkthrough.html", std::ios::binary);
-    ASSERT_TRUE(in);
+class WalkthroughPageIn : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WalkthroughPageIn, TheShippedPageIsWhatTheTableMakes) {
+    const escape::platform::Texts texts = textsOf(GetParam());
+    const std::string file = escape::guide::walkthroughFileName(GetParam());
+    std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/docs/" + file, std::ios::binary);
+    ASSERT_TRUE(in) << "docs/" << file;
     std::stringstream shipped;
     shipped << in.rdbuf();
-    EXPECT_TRUE(shipped.str() == escape::guide::walkthroughPage())
-        << "docs/walkthrough.html is not what the step table makes: build and run make_walkthrough";
+    EXPECT_TRUE(shipped.str() == escape::guide::walkthroughPage(texts))
+        << "docs/" << file << " is not what the step table makes: build and run make_walkthrough";
+    EXPECT_NE(shipped.str().find("<html lang=\"" + GetParam() + "\">"), std::string::npos);
     for (const Step& s : steps()) {
         if (!s.lock.empty()) {
-            EXPECT_NE(shipped.str().find(escape::guide::codeText(s)), std::string::npos) << s.id;
+            EXPECT_NE(shipped.str().find(escape::guide::codeText(s, texts)), std::string::npos) << s.id;
         }
     }
+    std::string missing;
+    for (const std::string& m : texts.missing()) missing += "\n  " + m;
+    EXPECT_TRUE(texts.missing().empty()) << "page texts without a translation in " << GetParam() << ":" << missing;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, WalkthroughPageIn,
+                         ::testing::ValuesIn(escape::platform::languagesIn(ESCAPE_ASSET_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
 
 class HintButtonInPlay : public escape_test::NewGameFixture {};
 
@@ -280,11 +326,98 @@ TEST_F(HintButtonInPlay, ASideboardSetToItsCodeBeforeTheMarbleRunLeadsToTheBalls
     EXPECT_EQ(value("hintText.text"), "The marble run in the Living room is missing something");
     click("hintBtn");
     click("hintBtn");
-    EXPECT_EQ(value("hintText.text"), "Drop the red, yellow and blue balls on the marble run");
+    // The balls are still in the open toy chest: the hint says to take them, not to drop
+    // balls the player does not have.
+    EXPECT_EQ(value("hintText.text"), "Take the red, yellow and blue balls from the toy chest");
     // One dial off the code: the ordinary hint, from its first tier.
     click("dor2.dor.m2.box.d3");
     click("hintBtn");
     EXPECT_EQ(value("hintText.text").rfind("Look ", 0), 0u) << value("hintText.text");
+}
+
+// The step whose exact (third) tier is `text` as the hint box shows it, or null.
+const Step* stepOfLastTier(const std::string& text) {
+    for (const Step& s : steps()) {
+        if (escape::guide::foldLines(escape::guide::tiersFor(s)[2]) == text) return &s;
+    }
+    return nullptr;
+}
+
+// What a step's first tier points at: its close-up's object, or the item it is done on.
+std::string thingOf(const Step& s) {
+    if (!s.examine.empty()) return std::string(escape::guide::itemName(s.examine.front()));
+    return std::string(escape::guide::zoneName(s.view, s.zone));
+}
+
+// Every lock that waits for something, set to its code in a new game, as a player who
+// read the code on the page (or guessed it) sets it.
+class EarlySetLock : public escape_test::NewGameFixture,
+                     public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(EarlySetLock, EveryTierNamesWhatItWaitsForOrSomethingThePlayerCanDo) {
+    const escape::scenes::LockRow* lock = escape::scenes::lockBySymbol(GetParam());
+    ASSERT_NE(lock, nullptr);
+    const Step* open = nullptr;
+    for (const Step& s : steps())
+        if (s.lock == lock->symbol) open = &s;
+    ASSERT_NE(open, nullptr);
+    const Step* awaited = planner().producer(static_cast<int>(lock->preconditions.front().index()));
+    ASSERT_NE(awaited, nullptr);
+
+    goTo(std::string(open->view));
+    std::string zone = escape::harness::wrapperOf(open->view) + ".dor." + std::string(lock->zone);
+    click(zone);
+    idle();
+    click(zone + ".box.cc");
+    for (int d = 0; d < lock->dialCount(); ++d)
+        click(zone + ".box.d" + std::to_string(d + 1), lock->targets[static_cast<std::size_t>(d)] - 1);
+    idle();
+    ASSERT_FALSE(myVar().isSet(lock->solvedFlag)) << "the lock opened before its precondition";
+
+    std::array<std::string, escape::guide::kHintTiers> shown;
+    for (auto& tier : shown) {
+        click("hintBtn");
+        tier = value("hintText.text");
+        EXPECT_LE(std::count(tier.begin(), tier.end(), '\n') + 1, escape::guide::kHintLines) << tier;
+    }
+    std::string waited = thingOf(*awaited);
+    EXPECT_TRUE(shown[0].find(waited) != std::string::npos ||
+                shown[1].find(waited) != std::string::npos)
+        << "the first two tiers do not say the lock waits for the " << waited << ":\n  " << shown[0]
+        << "\n  " << shown[1];
+
+    const Step* hinted = stepOfLastTier(shown[2]);
+    ASSERT_NE(hinted, nullptr) << "the last tier is no step's: " << shown[2];
+    EXPECT_TRUE(escape::guide::isDoable(*hinted, escape::guide::worldBitsOf(myVar())))
+        << hinted->id << " is not doable yet";
+    escape::harness::Autoplayer player(*h);
+    for (int item : hinted->examine)
+        EXPECT_TRUE(player.inBar(item) || hinted->examine.size() > 1) << hinted->id << " is done on item " << item;
+    for (const escape::guide::Action& a : hinted->actions) {
+        if (a.kind == escape::guide::ActionKind::Drop && !myVar().isSet(a.skipIf)) {
+            EXPECT_TRUE(player.inBar(a.item)) << hinted->id << " drops item " << a.item << ", not in the bar";
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(player.playStep(*hinted, error)) << error;
+    EXPECT_TRUE(escape::guide::isDone(*hinted, escape::guide::worldBitsOf(myVar())))
+        << "playing " << hinted->id << " as the hint says leaves it undone";
+}
+
+std::vector<std::string_view> locksThatWait() {
+    std::vector<std::string_view> out;
+    for (const escape::scenes::LockRow& lock : escape::scenes::lockTable())
+        if (!lock.preconditions.empty()) out.push_back(lock.symbol);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, EarlySetLock, ::testing::ValuesIn(locksThatWait()),
+                         [](const ::testing::TestParamInfo<std::string_view>& lock) {
+                             return std::string(lock.param);
+                         });
+
+TEST(EarlySetLocks, AreTheFifteenLocksWithAPrecondition) {
+    EXPECT_EQ(locksThatWait().size(), 15u);
 }
 
 TEST_F(HintButtonInPlay, StandsClearOfTheControlsInEveryView) {
@@ -312,30 +445,91 @@ TEST_F(HintButtonInPlay, StandsClearOfTheControlsInEveryView) {
     }
 }
 
-TEST_F(HintButtonInPlay, ThePlanWalkedStepByStepHasItsThreeTiersOnScreenAndTheBarStaysPut) {
+// The items of the page's section that starts with the heading `title`.
+std::vector<std::string> pageSection(const std::string& page, const std::string& title) {
+    std::vector<std::string> items;
+    std::size_t at = page.find("<h2>" + title + "</h2>");
+    std::size_t end = page.find("<h2>", at + 1);
+    while (at != std::string::npos && (at = page.find("<li>", at)) < end) {
+        std::size_t close = page.find("</li>", at);
+        items.push_back(page.substr(at + 4, close - at - 4));
+        at = close;
+    }
+    return items;
+}
+
+// Whether a line of the page tells `step`: a lock by its object and code, any other step
+// by its exact words.
+bool tells(const std::string& line, const Step& step) {
+    if (!step.lock.empty())
+        return line.find("the " + std::string(escape::guide::zoneName(step.view, step.zone)) +
+                         " and set") != std::string::npos &&
+               line.find(escape::guide::codeText(step)) != std::string::npos;
+    return line.find(escape::guide::tiersFor(step)[2]) != std::string::npos;
+}
+
+TEST_F(HintButtonInPlay, HintsFollowedToTheDoorTellThePagesWayOutInItsOrder) {
+    std::vector<std::string> wayOut =
+        pageSection(escape::guide::walkthroughPage(), "The way out");
+    ASSERT_FALSE(wayOut.empty());
     escape::harness::Autoplayer player(*h);
-    int walked = 0;
-    for (;;) {
-        auto plan = planner().plan(escape::guide::worldBitsOf(myVar()), value("root.label"));
-        ASSERT_TRUE(plan.ok()) << plan.impossible;
-        if (plan.steps.empty()) break;
-        const Step& step = *plan.steps.front();
-        SCOPED_TRACE(std::string(step.id));
-        auto tiers = escape::guide::tiersFor(step);
+    std::size_t pressed = 0;
+    while (value("root.label") != "finalpages") {
+        ASSERT_LT(pressed, wayOut.size()) << "the hints lead on past the page's way out";
         std::string barY = value("pannals.content.y");
-        for (int t = 0; t < escape::guide::kHintTiers; ++t) {
+        std::array<std::string, escape::guide::kHintTiers> shown;
+        for (auto& tier : shown) {
             click("hintBtn");
-            EXPECT_EQ(value("hintText.text"),
-                      escape::guide::foldLines(tiers[static_cast<std::size_t>(t)]));
+            tier = value("hintText.text");
         }
         EXPECT_EQ(value("pannals.content.y"), barY) << "a hint scrolls nothing";
+        const Step* hinted = stepOfLastTier(shown[2]);
+        ASSERT_NE(hinted, nullptr) << shown[2];
+        SCOPED_TRACE(std::string(hinted->id));
+        auto tiers = escape::guide::tiersFor(*hinted);
+        for (std::size_t t = 0; t < tiers.size(); ++t)
+            EXPECT_EQ(shown[t], escape::guide::foldLines(tiers[t]));
+        EXPECT_TRUE(tells(wayOut[pressed], *hinted))
+            << "hint " << pressed + 1 << " is " << hinted->id << ", the page says: " << wayOut[pressed];
+        ++pressed;
         std::string error;
-        ASSERT_TRUE(player.playStep(step, error)) << error;
-        ASSERT_TRUE(escape::guide::isDone(step, escape::guide::worldBitsOf(myVar())));
-        ++walked;
+        ASSERT_TRUE(player.playStep(*hinted, error)) << error;
+        ASSERT_TRUE(escape::guide::isDone(*hinted, escape::guide::worldBitsOf(myVar())));
     }
-    EXPECT_GT(walked, 10);
-    EXPECT_EQ(value("root.label"), "finalpages");
+    EXPECT_EQ(pressed, wayOut.size()) << "the hints reached the door before the page's way out";
+    EXPECT_GT(pressed, 10u);
+}
+
+TEST(WalkthroughPage, TellsTheRestOfTheHouseOnceAfterTheWayOut) {
+    std::string page = escape::guide::walkthroughPage();
+    std::vector<std::string> told = pageSection(page, "The way out");
+    std::vector<std::string> rest = pageSection(page, "The rest of the house");
+    told.insert(told.end(), rest.begin(), rest.end());
+    ASSERT_EQ(told.size(), steps().size()) << "every step is told once";
+    for (const Step& s : steps()) {
+        EXPECT_EQ(std::count_if(told.begin(), told.end(), [&](const std::string& l) { return tells(l, s); }), 1)
+            << s.id;
+    }
+    // The one lock that opens before its code is found says so.
+    EXPECT_NE(page.find("except the wall safe in the Living room, which opens as soon as you pull the lever"),
+              std::string::npos);
+}
+
+TEST(Hints, FromEveryStateOfARandomOrderOfTheWholeHouseTheHintIsDoable) {
+    std::mt19937 rng(18);
+    for (int order = 0; order < 20; ++order) {
+        WorldBits world = worldWith({});
+        for (;;) {
+            auto hint = escape::guide::hintFor(world);
+            auto doable = planner().doable(world);
+            if (doable.size() > 1) std::erase(doable, &escape::guide::finalStep());  // it ends the game
+            if (doable.empty()) break;
+            ASSERT_NE(hint.step, nullptr);
+            EXPECT_TRUE(escape::guide::isDoable(*hint.step, world)) << hint.step->id;
+            const Step* next = doable[rng() % doable.size()];
+            for (auto n : next->sets) world.set(n.index());
+        }
+    }
 }
 
 class AutoplayerRun : public escape_test::NewGameFixture {};

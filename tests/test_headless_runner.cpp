@@ -50,17 +50,31 @@ fs::path scratch(const std::string& name) {
     return folder.dir / name;
 }
 
-TEST(HeadlessRunner, ShippedScriptsHold) {
+// Every script, in every language the game speaks: scripts name clips and read texts in
+// English, whatever the player reads.
+TEST(HeadlessRunner, ShippedScriptsHoldInEveryLanguage) {
     int played = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(ESCAPE_TEST_DIR) / "scripts")) {
-        if (entry.path().extension() != ".txt") continue;
-        fs::path store = scratch(entry.path().stem().string() + ".db");
-        fs::remove(store);
-        ProcessRun r = runGame("--headless --script " + entry.path().string() + " --store " + store.string());
-        EXPECT_EQ(r.status, 0) << entry.path() << "\n" << r.output;
-        ++played;
+    for (const char* language : {"en", "de", "fr", "es"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(ESCAPE_TEST_DIR) / "scripts")) {
+            if (entry.path().extension() != ".txt") continue;
+            fs::path store = scratch(entry.path().stem().string() + "-" + language + ".db");
+            fs::remove(store);
+            ProcessRun r = runGame("--headless --lang " + std::string(language) + " --script " +
+                                   entry.path().string() + " --store " + store.string());
+            EXPECT_EQ(r.status, 0) << language << ": " << entry.path() << "\n" << r.output;
+            ++played;
+        }
     }
-    EXPECT_GT(played, 0);
+    EXPECT_GT(played, 4);
+}
+
+TEST(HeadlessRunner, ALanguageTheGameDoesNotSpeakIsRefusedNamingThoseItDoes) {
+    ProcessRun r = runGame("--headless --lang it --script " + (fs::path(ESCAPE_TEST_DIR) / "scripts" / "walkthrough.txt").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("--lang it: this game speaks en de es fr"), std::string::npos) << r.output;
+    r = runGame("--headless --lang German --script x");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("--lang takes a language code such as de, not \"German\""), std::string::npos) << r.output;
 }
 
 TEST(HeadlessRunner, TheWalkthroughHoldsPlayedByTouch) {

@@ -85,6 +85,17 @@ TEST(SoundTable, NamesAndFilesAreEachUsedOnceAndScriptsFindThem) {
     EXPECT_EQ(escape::platform::soundByName("no-such-sound"), nullptr);
 }
 
+// Players and script writers find the names in the README.
+TEST(SoundTable, TheReadmeListsEveryName) {
+    std::ifstream in(fs::path(ESCAPE_SOURCE_DIR) / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
+    for (const SoundRow& row : soundTable()) {
+        EXPECT_NE(readme.find("| `" + std::string(row.name) + "` |"), std::string::npos)
+            << row.name << " is missing from the README's table of sound names";
+    }
+}
+
 TEST(SoundFiles, EveryRowHasAFileThatDecodes) {
     for (const SoundRow& row : soundTable()) {
         const Decoded d = decode(assetPath(row));

@@ -3,7 +3,8 @@
 // item lands in the bag, a drop is used or placed, the last door, the end), no such sound
 // comes where nothing of the kind happened, and with a few moments the walkthrough has no
 // need of (the pause, a hint, the offer, the offline notice, a refused drop, an ad break)
-// every sound event of the table is heard at least once.
+// every sound event of the table is heard at least once. An answer line is heard whenever
+// it shows.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -33,6 +34,7 @@ struct Snapshot {
     int locksOpen = 0;
     int panelFrame = 1;
     std::string label;
+    int answers = 0;  // answer lines shown so far
 };
 
 // One action of the script (a click or a drag) and everything heard until the next one.
@@ -62,6 +64,7 @@ const Placing kPlacings[] = {
     {Sound::LockOpen, [](const Action& a) { return a.after.locksOpen > a.before.locksOpen; }, true},
     {Sound::Take, [](const Action& a) { return a.after.barItems > a.before.barItems; }, false},
     {Sound::ExamineOpen, [](const Action& a) { return a.before.panelFrame == 1 && a.after.panelFrame != 1; }, true},
+    {Sound::Answer, [](const Action& a) { return a.after.answers > a.before.answers; }, true},
     {Sound::ExamineClose, [](const Action& a) { return matches(a.text, "click panel.btn"); }, true},
     {Sound::Door, [](const Action& a) { return a.after.label == "finalpages" && a.before.label != "finalpages"; }, true},
     {Sound::End, [](const Action& a) { return a.after.label == "finalpages" && a.before.label != "finalpages"; }, true},
@@ -82,6 +85,7 @@ protected:
         s.panelFrame = panel ? panel->currentFrame() : 1;
         const escape::platform::Clip* root = h->stage().root();
         s.label = root ? root->currentLabel() : "";
+        for (const std::string& line : h->log().lines()) s.answers += line.rfind("answer: ", 0) == 0;
         return s;
     }
 };
@@ -147,8 +151,6 @@ TEST_F(SoundAlongTheWalkthrough, EveryActionIsHeardInItsPlaceAndEverySoundOfTheT
     }
 
     for (const auto& row : soundTable()) {
-        // The answer line comes with the answers to refused drops.
-        if (row.id == Sound::Answer) continue;
         EXPECT_TRUE(everHeard & bit(row.id)) << row.name << " was never heard";
     }
 }

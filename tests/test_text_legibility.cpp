@@ -1,5 +1,5 @@
 // Every text of the shipped art, on every frame that shows it, read as a player sees
-// it: set with the shipped font it fits its box, nothing drawn later covers it, and its
+// it, in each language the game speaks: set with the shipped font it fits its box, nothing drawn later covers it, and its
 // colour stands out from what is drawn behind it by a contrast ratio of at least 4.5:1
 // (relative luminance as accessibility guidelines define it).
 //
@@ -8,6 +8,7 @@
 // Pixels come from the offscreen canvas; every draw is limited to the text's own box,
 // which keeps the whole library to a few seconds. With ESCAPE_TEXT_SHOTS=DIR set, the
 // screen of every fault is written to DIR as a PNG.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/offscreen.h"
+#include "guide/hints.h"
 #include "guide/steps.h"
 #include "inventory/answers.h"
 #include "scenes/puzzles.h"
@@ -27,6 +29,7 @@
 #include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/stage.h"
+#include "platform/text_catalogue.h"
 #include "state/house_views.h"
 
 namespace escape::app {
@@ -103,11 +106,17 @@ struct Placing {
     std::size_t index;
 };
 
-class TextLegibility : public ::testing::Test {
+class TextLegibility : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
         platform::LoadResult loaded = platform::loadArtLibrary(ESCAPE_ASSET_DIR, library);
         ASSERT_TRUE(loaded.ok) << loaded.error;
+        if (GetParam() != "en") {
+            std::string error;
+            auto catalogue = platform::readCatalogue(ESCAPE_ASSET_DIR, GetParam(), error);
+            ASSERT_TRUE(catalogue) << error;
+            stage.setTexts(platform::Texts(GetParam(), catalogue));
+        }
         ASSERT_TRUE(canvas.ok()) << canvas.error();
         for (const auto& [name, symbol] : library.symbols()) {
             for (std::size_t i = 0; i < symbol.children.size(); ++i) {
@@ -239,7 +248,7 @@ class TextLegibility : public ::testing::Test {
         Rect ink = canvas.renderer()->textBounds(cmd);
         if (ink.empty()) return "cannot be set with the shipped font";
         if (cmd.fill.a == 0) return "";
-        int lines = 1 + static_cast<int>(std::count(cmd.text->begin(), cmd.text->end(), '\n'));
+        int lines = canvas.renderer()->textLines(cmd);
         if (ink.w > cmd.box.w + 1 || lines * cmd.fontSize > cmd.box.h + 1) {
             return "does not fit its box: set " + std::to_string(int(std::ceil(ink.w))) + " x " +
                    std::to_string(int(lines * cmd.fontSize)) + " in " + std::to_string(int(cmd.box.w)) +
@@ -305,11 +314,11 @@ class TextLegibility : public ::testing::Test {
         platform::Transform t = clip.globalTransform();
         for (const auto& s : clip.symbol()->shapes) {
             if (s.kind == ShapeKind::Text && !s.hitOnly && s.span.holds(clip.currentFrame()))
-                out.push_back({&s.text, s.text, t.apply(s.box)});
+                out.push_back({&clip.stage().shownText(s), s.text, t.apply(s.box)});
         }
         for (const auto& c : clip.children()) {
             if (c->isTextField())
-                out.push_back({&c->text(), c->name(), c->globalTransform().apply({0, 0, c->textStyle()->width, c->textStyle()->height})});
+                out.push_back({&c->shownText(), c->name(), c->globalTransform().apply({0, 0, c->textStyle()->width, c->textStyle()->height})});
         }
         return out;
     }
@@ -344,7 +353,7 @@ class TextLegibility : public ::testing::Test {
     DrawList scratch;
 };
 
-TEST_F(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround) {
+TEST_P(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround) {
     std::vector<std::string> faults;
     std::size_t judged = 0;
     DrawList list;
@@ -400,7 +409,7 @@ TEST_F(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround
                         std::string fault = judge(list, i);
                         if (!fault.empty() && !excused(name, label) && std::getenv("ESCAPE_TEXT_SHOTS")) {
                             canvas.render(list);
-                            canvas.savePng(std::string(std::getenv("ESCAPE_TEXT_SHOTS")) + "/" + name + "_" +
+                            canvas.savePng(std::string(std::getenv("ESCAPE_TEXT_SHOTS")) + "/" + GetParam() + "_" + name + "_" +
                                            std::to_string(frame) + ".png");
                         }
                         if (!fault.empty() && !excused(name, label))
@@ -414,37 +423,107 @@ TEST_F(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround
     EXPECT_GT(judged, 400u) << "the walk over the library found too few texts";
     std::string all;
     for (const auto& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " texts a player cannot read:" << all;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts a player cannot read in " << GetParam() << ":" << all;
+}
+
+// English, and every language whose catalogue ships with the art.
+INSTANTIATE_TEST_SUITE_P(Languages, TextLegibility, ::testing::ValuesIn(platform::languagesIn(ESCAPE_ASSET_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
+
+// The shipped fonts have a glyph for every character of every catalogue, so no
+// translation shows as boxes.
+TEST(ShippedFonts, HaveEveryCharacterOfEveryLanguage) {
+    std::map<std::string, std::shared_ptr<const platform::TextCatalogue>> catalogues;
+    for (const std::string& code : platform::languagesIn(ESCAPE_ASSET_DIR)) {
+        if (code == "en") continue;
+        std::string error;
+        auto c = platform::readCatalogue(ESCAPE_ASSET_DIR, code, error);
+        ASSERT_TRUE(c) << error;
+        catalogues.emplace(code, c);
+    }
+    ASSERT_FALSE(catalogues.empty());
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    const FontFiles fonts = fontFilesIn(ESCAPE_ASSET_DIR);
+    for (const std::string& file : {fonts.regular, fonts.bold}) {
+        TTF_Font* font = TTF_OpenFont(file.c_str(), 16);
+        ASSERT_NE(font, nullptr) << file << ": " << TTF_GetError();
+        std::set<std::uint32_t> lacking;
+        for (const auto& [code, c] : catalogues) {
+            for (const auto& [english, shown] : c->entries()) {
+                for (std::size_t i = 0; i < shown.size();) {
+                    // One UTF-8 sequence; a broken one would show as a box and is a fault too.
+                    auto b = static_cast<unsigned char>(shown[i]);
+                    int n = b < 0x80 ? 1 : b >> 5 == 6 ? 2 : b >> 4 == 14 ? 3 : b >> 3 == 30 ? 4 : 0;
+                    ASSERT_GT(n, 0) << code << ": \"" << shown << "\" is not UTF-8";
+                    std::uint32_t cp = n == 1 ? b : b & (0x7F >> n);
+                    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(shown[i + k]) & 0x3F);
+                    i += static_cast<std::size_t>(n);
+                    if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) lacking.insert(cp);
+                }
+            }
+        }
+        TTF_CloseFont(font);
+        std::string names;
+        for (std::uint32_t cp : lacking) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, " U+%04X", cp);
+            names += buf;
+        }
+        EXPECT_TRUE(lacking.empty()) << file << " lacks" << names;
+    }
+    TTF_Quit();
 }
 
 // The lines play writes into the art's text fields, each judged on the screen that shows
-// it: every answer over its plate in a view, every room name on each arrow, the end
-// screen's count of the locks opened.
-TEST_F(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
-    std::vector<std::string> answers = {std::string(inventory::kNoUseHere), std::string(inventory::kLookCloserFirst),
-                                        std::string(inventory::kLockStillHeld)};
-    for (const inventory::RefusalReason& r : inventory::refusalReasons()) answers.emplace_back(r.line);
+// it: every answer over its plate in a view, every hint over its plate, every room name on
+// each arrow, the end screen's count of the locks opened.
+TEST_P(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
+    // Each line in English, and as the language in use shows it.
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const platform::Texts& texts = stage.texts();
+    auto looked = [&](std::string_view english) {
+        return std::pair{std::string(english), std::string(texts.tr(english))};
+    };
+    Lines answers = {looked(inventory::kNoUseHere), looked(inventory::kLookCloserFirst),
+                     looked(inventory::kLockStillHeld)};
+    for (const inventory::RefusalReason& r : inventory::refusalReasons()) answers.push_back(looked(r.line));
     // The longest the game writes: the sideboard takes the three balls.
     const int balls[] = {24, 25, 23};
-    answers.push_back(inventory::usedUpLine(balls));
-    std::vector<std::string> rooms;
-    for (const state::HouseView& v : state::kHouseViews) rooms.emplace_back(guide::roomName(v.label));
+    answers.emplace_back(inventory::usedUpLine(balls), inventory::usedUpLine(balls, texts));
+    // Every tier of every step's hint, folded as the hint button folds it.
+    Lines hints;
+    std::set<std::string> seen;
+    for (const guide::Step& s : guide::steps()) {
+        const auto english = guide::tiersFor(s), shown = guide::tiersFor(s, texts);
+        for (std::size_t k = 0; k < english.size(); ++k) {
+            if (seen.insert(shown[k]).second) hints.emplace_back(guide::foldLines(english[k]), guide::foldLines(shown[k]));
+        }
+    }
+    Lines rooms;
+    for (const state::HouseView& v : state::kHouseViews) rooms.push_back(looked(guide::roomName(v.label)));
 
     // The marble run's caption with every choice of balls in their holes.
-    std::vector<std::string> captions;
-    for (int placed = 0; placed < 8; ++placed)
-        captions.push_back(scenes::marbleRunCaption({(placed & 1) != 0, (placed & 2) != 0, (placed & 4) != 0}));
+    Lines captions;
+    for (int placed = 0; placed < 8; ++placed) {
+        const std::array<bool, 3> in = {(placed & 1) != 0, (placed & 2) != 0, (placed & 4) != 0};
+        captions.emplace_back(scenes::marbleRunCaption(in), scenes::marbleRunCaption(in, texts));
+    }
 
     struct Field {
         int frame;             // the root's frame that shows it
         std::string path;      // the text field, from the root
         std::string plate;     // what is drawn under it and shows with it; may be empty
-        const std::vector<std::string>* texts;
+        const Lines* lines;
         std::vector<std::pair<std::string, int>> open = {};  // clips sent to a frame first, in order
     };
-    const std::vector<std::string> counts = {"Locks opened: 0 of 16", "Locks opened: 16 of 16"};
+    Lines counts;
+    for (const char* opened : {"0", "16"}) {
+        counts.emplace_back(platform::fillIn("Locks opened: {1} of {2}", {opened, "16"}),
+                            platform::fillIn(texts.tr("Locks opened: {1} of {2}"), {opened, "16"}));
+    }
     const Field fields[] = {
         {4, "answerText", "answerPlate", &answers},
+        {4, "hintText", "hintPlate", &hints},
         {4, "Right_btn.label", "Right_btn.labelPlate", &rooms},
         {4, "Left_btn.label", "Left_btn.labelPlate", &rooms},
         {4, "Up_btn.label", "Up_btn.labelPlate", &rooms},
@@ -454,7 +533,7 @@ TEST_F(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
     std::vector<std::string> faults;
     DrawList list;
     for (const Field& f : fields) {
-        for (const std::string& text : *f.texts) {
+        for (const auto& [english, text] : *f.lines) {
             std::unique_ptr<Clip> root = stage.create(library.find("Root"), "root");
             root->gotoAndStop(f.frame);
             for (const auto& c : root->children())
@@ -467,14 +546,14 @@ TEST_F(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
             }
             Clip* field = root->find(f.path);
             ASSERT_NE(field, nullptr) << f.path;
-            field->setText(text);
+            field->setText(english, text);
             field->setVisible(true);
             if (Clip* plate = f.plate.empty() ? nullptr : root->find(f.plate)) plate->setVisible(true);
             list.clear();
             platform::collectDrawList(*root, list);
             bool drawn = false;
             for (std::size_t i = 0; i < list.commands.size(); ++i) {
-                if (list.commands[i].text != &field->text()) continue;
+                if (list.commands[i].text != &field->shownText()) continue;
                 drawn = true;
                 if (std::string fault = judge(list, i); !fault.empty())
                     faults.push_back(f.path + ": \"" + text + "\" " + fault);
@@ -484,7 +563,10 @@ TEST_F(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
     }
     std::string all;
     for (const auto& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " lines a player cannot read:" << all;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " lines a player cannot read in " << GetParam() << ":" << all;
+    std::string missing;
+    for (const std::string& m : texts.missing()) missing += "\n  " + m;
+    EXPECT_TRUE(texts.missing().empty()) << "lines without a translation in " << GetParam() << ":" << missing;
 }
 
 }  // namespace

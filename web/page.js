@@ -201,6 +201,32 @@
     if (close) ctx.closePath();
   }
 
+  // The lines of a text as the desktop sets them: its own, or, when one line is too long
+  // for a box that holds two lines or more, wrapped at its spaces to the box's width.
+  // Measured once per text, size and box (ctx.font is the text's font).
+  let wrapped = new Map();
+  function linesOf(id, text, size, w, h) {
+    if (text.includes('\n') || h + 1 < 2 * size) return text.split('\n');
+    const key = id + ':' + size + ':' + w;
+    let lines = wrapped.get(key);
+    if (lines === undefined) {
+      lines = [];
+      let line = '';
+      for (const word of text.split(' ')) {
+        const next = line ? line + ' ' + word : word;
+        if (line && ctx.measureText(next).width > w) {
+          lines.push(line);
+          line = word;
+        } else {
+          line = next;
+        }
+      }
+      lines.push(line);
+      wrapped.set(key, lines);
+    }
+    return lines;
+  }
+
   function drawText(row, at, fill) {
     const id = row[at + F.text];
     if (id < 0) return;
@@ -214,7 +240,7 @@
     ctx.textAlign = align;
     ctx.textBaseline = 'middle';
     setFill(fill);
-    const lines = text.split('\n');
+    const lines = linesOf(id, text, size, w, h);
     const lineHeight = size * LINE_HEIGHT;
     const top = y + (h - lines.length * lineHeight) / 2;
     const tx = align === 'center' ? x + w / 2 : align === 'right' ? x + w : x;
@@ -274,6 +300,7 @@
     const [rowsAt, count, pointsAt, pointCount, , epoch, hand, pointerVisible] = words;
     if (epoch !== textEpoch) {
       texts = [];
+      wrapped = new Map();
       textEpoch = epoch;
     }
     const row = module.HEAPF32.subarray(rowsAt >> 2, (rowsAt >> 2) + count * F.size);

@@ -33,11 +33,22 @@ target_link_options(house-escape PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createHouseEscape
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8,FS -sFORCE_FILESYSTEM=1
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md" "--exclude-file=*.ogg")
-set(ESCAPE_PAGE_FILES index.html page.js page.css)
+set(ESCAPE_PAGE_FILES index.html page.js page.css sound.js)
 foreach(file ${ESCAPE_PAGE_FILES})
   configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${ESCAPE_PAGE_DIR}/${file}" COPYONLY)
 endforeach()
-configure_file("${CMAKE_SOURCE_DIR}/docs/walkthrough.html" "${ESCAPE_PAGE_DIR}/walkthrough.html" COPYONLY)
+# The sounds stand beside the page, fetched by sound.js after the first frame rather than
+# loaded with the game data.
+file(GLOB ESCAPE_SOUND_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/sounds/*.ogg")
+foreach(file ${ESCAPE_SOUND_FILES})
+  get_filename_component(name "${file}" NAME)
+  configure_file("${file}" "${ESCAPE_PAGE_DIR}/sounds/${name}" COPYONLY)
+endforeach()
+file(GLOB ESCAPE_WALKTHROUGH_PAGES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/docs/walkthrough*.html")
+foreach(page ${ESCAPE_WALKTHROUGH_PAGES})
+  get_filename_component(name "${page}" NAME)
+  configure_file("${page}" "${ESCAPE_PAGE_DIR}/${name}" COPYONLY)
+endforeach()
 
 include(CTest)
 set(ESCAPE_GTEST_SOURCES /usr/src/googletest)

@@ -1,16 +1,20 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/text_catalogue.h"
+
 namespace escape::app {
 
 std::string usageText() {
     return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none] [--touch]\n"
+           "                    [--lang CODE]\n"
            "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
-           "                    [--network up|down] [--touch]\n"
+           "                    [--network up|down] [--touch] [--lang CODE]\n"
            "       house-escape --monkey SEED EVENTS [--ads house|none] [--network up|down]\n"
            "       house-escape --check-dead-ends N [--seed S] [--assets DIR]\n"
            "  window and headless also take --dev; the window also --record FILE\n"
@@ -22,6 +26,8 @@ std::string usageText() {
            "  --network up|down starting state of the simulated network (headless only)\n"
            "  --size WxH        window size in pixels (default 800x480)\n"
            "  --assets DIR      the art library folder\n"
+           "  --lang CODE       the language: en, de, fr, es (default: the one chosen on the title,\n"
+           "                    else the system's)\n"
            "  --touch           play by touch: tap an item, then tap where it goes; hold H or the\n"
            "                    eye to outline what still reacts\n"
            "  --monkey SEED EVENTS  play EVENTS random events from SEED headless, checking the game\n"
@@ -114,6 +120,14 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             } else {
                 o.seed = n;
             }
+        } else if (a == "--lang") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            if (platform::languageCodeOf(v) != v) {
+                error = std::string("--lang takes a language code such as de, not \"") + v + "\"";
+                return std::nullopt;
+            }
+            o.language = v;
         } else if (a == "--record") {
             const char* v = value(a);
             if (!v) return std::nullopt;
@@ -148,6 +162,15 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
         return std::nullopt;
     }
     return o;
+}
+
+bool languageOffered(const Options& options, const std::string& assets, std::string& error) {
+    if (options.language.empty()) return true;
+    std::vector<std::string> offered = platform::languagesIn(assets);
+    if (std::find(offered.begin(), offered.end(), options.language) != offered.end()) return true;
+    error = "--lang " + options.language + ": this game speaks";
+    for (const std::string& code : offered) error += " " + code;
+    return false;
 }
 
 }  // namespace escape::app

@@ -24,10 +24,14 @@ struct Options {
     std::uint64_t seed = 1;  // --seed S: the first state's seed
     std::string record;      // --record FILE: the play in the window written as a script
     bool dev = false;        // --dev: the makers' overlay (F1) and the runner's give/set/goto
+    std::string language;    // --lang CODE; empty: the player's last choice, else the system's
 };
 
 // Parses argv; on a mistake returns nothing and puts the message in `error`.
 std::optional<Options> parseCommandLine(int argc, char** argv, std::string& error);
 std::string usageText();
+
+// --lang CODE names a language the art folder offers; false with the message otherwise.
+bool languageOffered(const Options& options, const std::string& assets, std::string& error);
 
 }  // namespace escape::app

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/asset_paths.h"
+#include "app/command_line.h"
 #include "app/data_files.h"
 #include "app/offscreen.h"
 #include "harness/game_harness.h"
@@ -24,6 +25,12 @@ int runHeadless(const Options& options) {
     config.adsEnabled = options.ads != "none";
     config.networkUp = options.networkUp;
     config.touch = options.touch;
+    if (!languageOffered(options, config.assets, error)) {
+        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
+        return 2;
+    }
+    config.language = options.language;
+    config.systemLanguages = shell::systemLanguagesFromEnvironment();
 
     // A script that cannot be read is refused before the game starts, so that its store
     // is not even opened.

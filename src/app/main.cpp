@@ -69,6 +69,12 @@ int runWindowed(const escape::app::Options& options) {
     log.write("art library: " + config.assets);
     config.adsEnabled = options.ads != "none";
     config.touch = options.touch;
+    if (!escape::app::languageOffered(options, config.assets, error)) {
+        std::fprintf(stderr, "house-escape: %s\n", error.c_str());
+        return 2;
+    }
+    config.language = options.language;
+    config.systemLanguages = escape::shell::systemLanguagesFromEnvironment();
     // A recording that cannot be written is refused before the game takes the store.
     std::ofstream recording;
     if (!options.record.empty()) {

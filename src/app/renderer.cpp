@@ -65,10 +65,10 @@ FontFiles defaultFontFiles() {
 
 template <class A, class B>
 bool Renderer::TextKeyLess::operator()(const A& a, const B& b) const {
-    return std::tie(a.pixelSize, a.bold, a.align, a.rgb) <
-               std::tie(b.pixelSize, b.bold, b.align, b.rgb) ||
-           (std::tie(a.pixelSize, a.bold, a.align, a.rgb) ==
-                std::tie(b.pixelSize, b.bold, b.align, b.rgb) &&
+    return std::tie(a.pixelSize, a.bold, a.align, a.rgb, a.wrapWidth) <
+               std::tie(b.pixelSize, b.bold, b.align, b.rgb, b.wrapWidth) ||
+           (std::tie(a.pixelSize, a.bold, a.align, a.rgb, a.wrapWidth) ==
+                std::tie(b.pixelSize, b.bold, b.align, b.rgb, b.wrapWidth) &&
             std::string_view(a.text) < std::string_view(b.text));
 }
 
@@ -509,6 +509,22 @@ void Renderer::fillPath() {
 
 // ---- text
 
+namespace {
+// Lines break only at spaces, never inside a word (as the page breaks them): a text with a
+// word wider than its box stays on one line, which the legibility test reports.
+bool everyWordFits(TTF_Font* f, const std::string& text, int width) {
+    std::string word;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = std::min(text.find(' ', start), text.size());
+        word.assign(text, start, end - start);
+        int w = 0;
+        if (!word.empty() && (TTF_SizeUTF8(f, word.c_str(), &w, nullptr) != 0 || w > width)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+}  // namespace
+
 TTF_Font* Renderer::font(int pixelSize, bool bold) {
     FontKey key{pixelSize, bold};
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
@@ -534,9 +550,14 @@ const Renderer::TextEntry* Renderer::textEntry(const DrawCommand& cmd) {
     if (pixelSize < 1) return nullptr;
     pixelSize = std::min(pixelSize, kMaxFontPixels);
     bool multiline = cmd.text->find('\n') != std::string::npos;
-    TextAlign align = multiline ? cmd.align : TextAlign::Left;  // single lines align by placement
+    // A line too long for a box that holds two lines or more wraps at its spaces to the
+    // box's width (a translation is often longer than the English the box was drawn for).
+    int wrapWidth = !multiline && cmd.box.h + 1 >= 2 * cmd.fontSize
+                        ? static_cast<int>(std::floor(cmd.box.w * scaleY_))
+                        : 0;
+    TextAlign align = multiline || wrapWidth > 0 ? cmd.align : TextAlign::Left;  // single lines align by placement
     std::uint32_t rgb = std::uint32_t{cmd.fill.r} << 16 | std::uint32_t{cmd.fill.g} << 8 | cmd.fill.b;
-    TextKeyView view{*cmd.text, pixelSize, cmd.bold, align, rgb};
+    TextKeyView view{*cmd.text, pixelSize, cmd.bold, align, rgb, wrapWidth};
 
     auto it = textCache_.find(view);
     if (it == textCache_.end()) {
@@ -544,22 +565,28 @@ const Renderer::TextEntry* Renderer::textEntry(const DrawCommand& cmd) {
         if (!f) return nullptr;
         const SDL_Color colour{cmd.fill.r, cmd.fill.g, cmd.fill.b, 255};
         SDL_Surface* surface = nullptr;
-        if (multiline) {
+        int lineWidth = 0;
+        bool wraps = wrapWidth > 0 && TTF_SizeUTF8(f, cmd.text->c_str(), &lineWidth, nullptr) == 0 &&
+                     lineWidth > wrapWidth && everyWordFits(f, *cmd.text, wrapWidth);
+        if (multiline || wraps) {
             TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                        : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_LEFT);
-            surface = TTF_RenderUTF8_Blended_Wrapped(f, cmd.text->c_str(), colour, 0);
+            surface = TTF_RenderUTF8_Blended_Wrapped(f, cmd.text->c_str(), colour,
+                                                     wraps ? static_cast<Uint32>(wrapWidth) : 0);
         } else {
             surface = TTF_RenderUTF8_Blended(f, cmd.text->c_str(), colour);
         }
         if (!surface) return nullptr;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
-        TextEntry entry{texture, surface->w, surface->h, frame_};
+        int skip = std::max(TTF_FontLineSkip(f), 1);
+        int lines = std::max(1, (surface->h + skip / 2) / skip);
+        TextEntry entry{texture, surface->w, surface->h, frame_, lines};
         SDL_FreeSurface(surface);
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         ++texturesCreated_;
-        it = textCache_.emplace(TextKey{*cmd.text, pixelSize, cmd.bold, align, rgb}, entry).first;
+        it = textCache_.emplace(TextKey{*cmd.text, pixelSize, cmd.bold, align, rgb, wrapWidth}, entry).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;
@@ -587,6 +614,11 @@ void Renderer::drawText(const DrawCommand& cmd) {
     SDL_FRect dest = textDestination(cmd, *entry);
     SDL_SetTextureAlphaMod(entry->texture, cmd.fill.a);
     SDL_RenderCopyF(target_, entry->texture, nullptr, &dest);
+}
+
+int Renderer::textLines(const DrawCommand& cmd) {
+    const TextEntry* entry = textEntry(cmd);
+    return entry ? entry->lines : 0;
 }
 
 platform::Rect Renderer::textBounds(const DrawCommand& cmd) {

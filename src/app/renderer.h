@@ -66,6 +66,8 @@ class Renderer {
     // as the font measures them, placed as drawText places them); empty when it cannot
     // be set. Lets callers check that a text fits its box with the shipped font.
     platform::Rect textBounds(const platform::DrawCommand& cmd);
+    // How many lines the text is set in: its own, or more where it wraps to its box.
+    int textLines(const platform::DrawCommand& cmd);
 
   private:
     struct TextKey {
@@ -74,6 +76,7 @@ class Renderer {
         bool bold = false;
         platform::TextAlign align = platform::TextAlign::Left;  // matters for multi-line text
         std::uint32_t rgb = 0;  // the glyphs' colour, 0xRRGGBB
+        int wrapWidth = 0;      // output pixels a line too long wraps at; 0: the box holds one line
     };
     struct TextKeyView {
         std::string_view text;
@@ -81,6 +84,7 @@ class Renderer {
         bool bold = false;
         platform::TextAlign align = platform::TextAlign::Left;
         std::uint32_t rgb = 0;
+        int wrapWidth = 0;
     };
     struct TextKeyLess {
         using is_transparent = void;
@@ -93,6 +97,7 @@ class Renderer {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;       // texture size in output pixels
         std::uint64_t lastUsed = 0;      // frame number of its last draw
+        int lines = 1;                   // lines it is set in
     };
     struct PictureEntry {
         SDL_Texture* texture = nullptr;  // null: the file could not be decoded; a placeholder shows

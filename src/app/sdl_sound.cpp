@@ -89,6 +89,9 @@ void SdlSound::playMusic(const platform::SoundRow& row, int fadeMs) {
     if (playing_ == &row && Mix_PlayingMusic()) return;
     Mix_Music* m = music_[static_cast<std::size_t>(index(row))];
     if (!m) return;
+    // A fade-in waits for a fade-out still under way to end; the old loop is cut instead,
+    // so the game never stops for it.
+    if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
     // The file's loop marks let the mixer go round without a gap; -1 loops for good.
     Mix_FadeInMusic(m, -1, std::max(fadeMs, 0));
     playing_ = &row;

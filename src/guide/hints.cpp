@@ -1,5 +1,9 @@
 #include "guide/hints.h"
 
+#include <algorithm>
+
+#include "guide/route.h"
+
 #include "inventory/catalogue.h"
 #include "platform/stage.h"
 #include "scenes/lock_table.h"
@@ -13,12 +17,10 @@ namespace escape::guide {
 namespace {
 
 using platform::Clip;
+using platform::fillIn;
+using platform::N_;
 using platform::PointerEvent;
-
-std::string capitalised(std::string s) {
-    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
-    return s;
-}
+using platform::Texts;
 
 // The loose item a step takes from the room, named as its bar label ("green bottle"):
 // the pickup's instance is called after the item's flag stem.
@@ -34,17 +36,19 @@ std::string_view looseItemLabel(const Step& step) {
 
 // The first tier: the one thing to look at and where it is, in the words of the screen
 // (the close-up's object, the item in the bar, the loose item in its room).
-std::string whereToLook(const Step& step) {
-    std::string room(roomName(step.view));
+std::string whereToLook(const Step& step, const Texts& t) {
+    std::string_view room = t.tr(roomName(step.view));
     if (!step.examine.empty())
-        return "Look closely at the " + std::string(itemName(step.examine.front())) + " in your bag";
+        return fillIn(t.tr(N_("Look closely at the {1} in your bag")), {t.tr(itemName(step.examine.front()))});
     if (step.zone > 0)
-        return "Look closely at the " + std::string(zoneName(step.view, step.zone)) + " in the " +
-               room;
+        return fillIn(t.tr(N_("Look closely at the {1} in the {2}")), {t.tr(zoneName(step.view, step.zone)), room});
     std::string_view loose = looseItemLabel(step);
-    if (!loose.empty()) return "Look for the " + std::string(loose) + " in the " + room;
-    return "Look around the " + room;
+    if (!loose.empty()) return fillIn(t.tr(N_("Look for the {1} in the {2}")), {t.tr(loose), room});
+    return fillIn(t.tr(N_("Look around the {1}")), {room});
 }
+
+// A letter's first byte in UTF-8 (not a continuation byte).
+bool startsALetter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
 }  // namespace
 
@@ -54,48 +58,72 @@ std::string lowerFirst(std::string_view text) {
     return s;
 }
 
-std::array<std::string, kHintTiers> tiersFor(const Step& step) {
-    std::array<std::string, kHintTiers> t;
-    t[0] = whereToLook(step);
-    if (!step.lock.empty()) {
-        std::string zone(zoneName(step.view, step.zone));
-        t[1] = capitalised("the " + zone + "'s code: " + lowerFirst(step.clue));
-        t[2] = "Set the " + zone + " lock in the " + std::string(roomName(step.view)) + " to " +
-               codeText(step);
-    } else {
-        t[1] = std::string(step.what);
-        t[2] = std::string(step.exact);
-    }
-    return t;
+std::string capitalised(std::string_view text) {
+    std::string s(text);
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
 }
 
-Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCode) {
+std::array<std::string, kHintTiers> tiersFor(const Step& step, const Texts& t) {
+    std::array<std::string, kHintTiers> tiers;
+    tiers[0] = whereToLook(step, t);
+    if (!step.lock.empty()) {
+        std::string_view zone = t.tr(zoneName(step.view, step.zone));
+        tiers[1] = capitalised(fillIn(t.tr(N_("The {1}'s code: {2}")), {zone, lowerFirst(t.tr(step.clue))}));
+        tiers[2] = fillIn(t.tr(N_("Set the {1} lock in the {2} to {3}")),
+                          {zone, t.tr(roomName(step.view)), codeText(step, t)});
+    } else {
+        tiers[1] = std::string(t.tr(step.what));
+        tiers[2] = std::string(t.tr(step.exact));
+    }
+    return tiers;
+}
+
+namespace {
+
+// The step that brings the first precondition of `lock`'s lock still clear in `world`,
+// or null when the lock waits for none.
+const Step* awaitedBy(const Step& lock, const WorldBits& world) {
+    const scenes::LockRow* row = scenes::lockBySymbol(lock.lock);
+    if (!row) return nullptr;
+    for (state::FieldRef pre : row->preconditions) {
+        if (!world.test(pre.index())) return planner().producer(static_cast<int>(pre.index()));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string waitingText(const Step& lock, const Step& awaited, const Texts& t) {
+    if (!awaited.missing.empty()) return std::string(t.tr(awaited.missing));
+    return fillIn(t.tr(N_("The code is right, but the {1} waits: {2}")),
+                  {t.tr(zoneName(lock.view, lock.zone)), lowerFirst(t.tr(awaited.what))});
+}
+
+Hint hintFor(const WorldBits& world, const Step* lockAtCode, const Texts& t) {
     Hint hint;
-    const Planner& p = planner();
     if (lockAtCode && !isDone(*lockAtCode, world)) {
-        if (const Step* waited = p.producer(p.firstMissingNeed(*lockAtCode, world))) {
-            hint.step = waited;
-            hint.tiers = tiersFor(*waited);
-            hint.tiers[0] = !waited->missing.empty()
-                                ? std::string(waited->missing)
-                                : capitalised("the " + std::string(zoneName(lockAtCode->view,
-                                                                            lockAtCode->zone))) +
-                                      "'s code is right, but something is still missing";
+        const Step* awaited = awaitedBy(*lockAtCode, world);
+        const Step* doable = awaited ? nextTowards(world, *awaited) : nullptr;
+        if (doable) {
+            auto tiers = tiersFor(*doable, t);
+            hint.step = doable;
+            hint.tiers[0] = waitingText(*lockAtCode, *awaited, t);
+            // Where the chain starts; what to use there when the first tier only hinted
+            // at the awaited step itself.
+            bool toldWhat = awaited->missing.empty();
+            hint.tiers[1] = doable == awaited && !toldWhat ? tiers[1] : tiers[0];
+            hint.tiers[2] = tiers[2];
             return hint;
         }
     }
-    Plan plan = p.plan(world, room);
-    if (!plan.ok()) {
-        hint.tiers.fill(
-            "Something went wrong in this house: the walkthrough page tells the whole way");
+    const Step* next = nextOnWayOut(world);
+    if (!next) {
+        hint.tiers.fill(std::string(t.tr(N_("Nothing is left to find: the front door is open"))));
         return hint;
     }
-    if (plan.steps.empty()) {
-        hint.tiers.fill("Nothing is left to find: the front door is open");
-        return hint;
-    }
-    hint.step = plan.steps.front();
-    hint.tiers = tiersFor(*hint.step);
+    hint.step = next;
+    hint.tiers = tiersFor(*next, t);
     return hint;
 }
 
@@ -107,8 +135,10 @@ std::string foldLines(std::string_view text, std::size_t width) {
         std::size_t end = text.find(' ', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view word = text.substr(pos, end - pos);
-        std::size_t lineLen = out.size() - lineStart;
-        if (lineLen > 0 && lineLen + 1 + word.size() > width) {
+        std::size_t lineLen = static_cast<std::size_t>(
+            std::count_if(out.begin() + static_cast<std::ptrdiff_t>(lineStart), out.end(), startsALetter));
+        std::size_t wordLen = static_cast<std::size_t>(std::count_if(word.begin(), word.end(), startsALetter));
+        if (lineLen > 0 && lineLen + 1 + wordLen > width) {
             out += '\n';
             lineStart = out.size();
         } else if (lineLen > 0) {
@@ -159,7 +189,9 @@ void HintButton::press() {
     if (!root || !record) return;
     stage.sound(platform::Sound::Hint);
     WorldBits world = worldBitsOf(*record);
-    Hint hint = hintFor(world, root->currentLabel(), lockShowingItsCode());
+    const Step* atCode = lockShowingItsCode();
+    Hint hint = hintFor(world, atCode);
+    Hint shown = stage.texts().isEnglish() ? hint : hintFor(world, atCode, stage.texts());
     bool sameState = tier_ > 0 && world == lastWorld_ && hint.step == lastStep_;
     tier_ = sameState ? std::min(tier_ + 1, kHintTiers) : 1;
     lastWorld_ = world;
@@ -168,7 +200,8 @@ void HintButton::press() {
     Clip* text = root->child("hintText");
     Clip* plate = root->child("hintPlate");
     if (text) {
-        text->setText(foldLines(hint.tiers[static_cast<std::size_t>(tier_ - 1)]));
+        const auto tier = static_cast<std::size_t>(tier_ - 1);
+        text->setText(foldLines(hint.tiers[tier]), foldLines(shown.tiers[tier]));
         text->setVisible(true);
         text->setMouseEnabled(false);
     }

@@ -1,5 +1,5 @@
-// Tiered hints for the first step of the plan: where to look, what to use or find, the
-// exact step. The hint button on the root shows one tier a press; the next press in the
+// Tiered hints for the next step of the guide's route: where to look, what to use or
+// find, the exact step. The hint button on the root shows one tier a press; the next press in the
 // same state shows the next tier, and a new state starts again at the first.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "guide/planner.h"
 #include "platform/art.h"
 #include "platform/clip.h"
+#include "platform/text_catalogue.h"
 #include "platform/timers.h"
 
 namespace escape::platform {
@@ -30,17 +31,26 @@ struct Hint {
 };
 
 // The three tiers for `step` in the ordinary case.
-std::array<std::string, kHintTiers> tiersFor(const Step& step);
+std::array<std::string, kHintTiers> tiersFor(const Step& step,
+                                             const platform::Texts& texts = platform::Texts::english());
 
-// The hint for a world record and the room the player stands in. `lockAtCode` is a lock
-// step whose dials already show its code in the open close-up (null when there is none):
-// when it still waits for something, the hint leads to the step it waits for.
-Hint hintFor(const WorldBits& world, std::string_view room, const Step* lockAtCode = nullptr);
+// The hint for a world record: the next step of the way out, which is doable. `lockAtCode`
+// is a lock step whose dials already show its code in the open close-up (null when there
+// is none): when the lock still waits for one of its preconditions, the first tier says
+// what it waits for and the others lead to the doable start of the chain that brings it.
+Hint hintFor(const WorldBits& world, const Step* lockAtCode = nullptr,
+             const platform::Texts& texts = platform::Texts::english());
+
+// The first tier when `lock`, set to its code, waits for the step `awaited`.
+std::string waitingText(const Step& lock, const Step& awaited,
+                        const platform::Texts& texts = platform::Texts::english());
 
 // `text` with its first letter small, to stand inside a sentence.
 std::string lowerFirst(std::string_view text);
+// `text` with its first letter capital, to begin a sentence.
+std::string capitalised(std::string_view text);
 
-// `text` folded at spaces into lines of at most `width` characters.
+// `text` folded at spaces into lines of at most `width` characters (letters, not bytes).
 std::string foldLines(std::string_view text, std::size_t width = kHintLineChars);
 
 // The behaviour of the root's `hintBtn`.

@@ -12,11 +12,11 @@ using state::MyVar;
 
 int fieldIndex(state::FieldRef ref) { return ref ? static_cast<int>(ref.index()) : -1; }
 
-std::size_t stepIndex(const Step& step) {
+}  // namespace
+
+std::size_t Planner::indexOf(const Step& step) {
     return static_cast<std::size_t>(&step - steps().data());
 }
-
-}  // namespace
 
 WorldBits worldBitsOf(const MyVar& record) {
     WorldBits world;
@@ -45,7 +45,7 @@ Planner::Planner() : producer_(MyVar::fields().size(), -1) {
 }
 
 const Planner::Compiled& Planner::compiled(const Step& step) const {
-    return compiled_[stepIndex(step)];
+    return compiled_[indexOf(step)];
 }
 
 const Step* Planner::producer(int field) const {
@@ -72,16 +72,12 @@ std::vector<const Step*> Planner::doable(const WorldBits& world) const {
     return out;
 }
 
-Plan Planner::plan(const WorldBits& world, std::string_view room,
-                   std::span<const Step* const> goal) const {
-    Plan result;
-    const Step* door = &finalStep();
-    if (goal.empty()) goal = std::span<const Step* const>(&door, 1);
-
-    // The steps the goal depends on, not yet done: walk the needs back to their producers.
-    std::vector<bool> wanted(all_.size(), false);
+bool Planner::dependencies(const WorldBits& world, std::span<const Step* const> goal,
+                           std::vector<bool>& wanted, std::string* impossible) const {
+    // Walk the needs back to their producers, skipping what is done.
+    wanted.assign(all_.size(), false);
     std::vector<std::size_t> stack;
-    for (const Step* g : goal) stack.push_back(stepIndex(*g));
+    for (const Step* g : goal) stack.push_back(indexOf(*g));
     while (!stack.empty()) {
         std::size_t s = stack.back();
         stack.pop_back();
@@ -92,13 +88,26 @@ Plan Planner::plan(const WorldBits& world, std::string_view room,
             if (!missing.test(f)) continue;
             int p = producer_[f];
             if (p < 0) {
-                result.impossible = std::string(MyVar::fields()[f].name) + " (needed by " +
-                                    std::string(all_[s]->id) + ") is set by no step";
-                return result;
+                if (impossible) {
+                    *impossible = std::string(MyVar::fields()[f].name) + " (needed by " +
+                                  std::string(all_[s]->id) + ") is set by no step";
+                }
+                return false;
             }
             stack.push_back(static_cast<std::size_t>(p));
         }
     }
+    return true;
+}
+
+Plan Planner::plan(const WorldBits& world, std::string_view room,
+                   std::span<const Step* const> goal) const {
+    Plan result;
+    const Step* door = &finalStep();
+    if (goal.empty()) goal = std::span<const Step* const>(&door, 1);
+
+    std::vector<bool> wanted;
+    if (!dependencies(world, goal, wanted, &result.impossible)) return result;
 
     // Order them: a doable step in the current room first, else the first doable in the table.
     WorldBits sim = world;

@@ -51,6 +51,13 @@ class Planner {
     const Step* producer(int field) const;
     // The first of `step`'s needs that is not set, as a field index, or -1.
     int firstMissingNeed(const Step& step, const WorldBits& world) const;
+    // The steps not yet done that the goal steps depend on, the goal steps among them, by
+    // step index (`wanted[i]` for steps()[i]). False with the field no step brings in
+    // `impossible` when the goal cannot be reached.
+    bool dependencies(const WorldBits& world, std::span<const Step* const> goal,
+                      std::vector<bool>& wanted, std::string* impossible = nullptr) const;
+    // The place of `step` in steps().
+    static std::size_t indexOf(const Step& step);
 
   private:
     struct Compiled {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_catalogue.h"
+
 #include "state/my_var.h"
 
 namespace escape::guide {
@@ -53,13 +55,14 @@ const Step* stepById(std::string_view id);
 // The step that ends the game (the front door).
 const Step& finalStep();
 
-// Names a player reads.
+// Names a player reads, in English: look them up in the language in use.
 std::string_view roomName(std::string_view view);            // "Kitchen"
 std::string_view zoneName(std::string_view view, int zone);  // "fridge"
 std::string_view itemName(int item);                         // "code card", as the bar labels it
 std::string_view pictureName(int picture);                   // "house"
 
-// The code of a step's lock as a player sets it: "2 4 9 6" or "house, heart, tree".
-std::string codeText(const Step& step);
+// The code of a step's lock as a player sets it: "2 4 9 6" or "house, heart, tree",
+// the pictures named in the language of `texts`.
+std::string codeText(const Step& step, const platform::Texts& texts = platform::Texts::english());
 
 }  // namespace escape::guide

@@ -15,21 +15,28 @@ constexpr int kKnife = 31;
 constexpr int kBlueBall = 23, kRedBall = 24, kYellowBall = 25;
 
 // Where a player who tries an item expects to be told why it fails.
-constexpr std::array<RefusalReason, 6> kReasons = {{
+constexpr std::array<RefusalReason, 9> kReasons = {{
     // The wardrobe's doors are tied with wire; only the cutter gets through it.
-    {kScissors, "HandlePickup", 1, "Scissors are too weak for wire."},
-    {kKnife, "HandlePickup", 1, "A knife will not cut wire."},
+    {kScissors, "HandlePickup", 1, platform::N_("Scissors are too weak for wire.")},
+    {kKnife, "HandlePickup", 1, platform::N_("A knife will not cut wire.")},
     // The blue cloth's knot is cut with the knife.
-    {kScissors, "Cloth3Pickup", 1, "The knot is too hard for scissors."},
+    {kScissors, "Cloth3Pickup", 1, platform::N_("The knot is too hard for scissors.")},
     // The marble run takes the balls only once its gate is open.
-    {kRedBall, "BallZoneCloseUp", 1, "The gate is shut: turn the crank first."},
-    {kBlueBall, "BallZoneCloseUp", 1, "The gate is shut: turn the crank first."},
-    {kYellowBall, "BallZoneCloseUp", 1, "The gate is shut: turn the crank first."},
+    {kRedBall, "BallZoneCloseUp", 1, platform::N_("The gate is shut: turn the crank first.")},
+    {kBlueBall, "BallZoneCloseUp", 1, platform::N_("The gate is shut: turn the crank first.")},
+    {kYellowBall, "BallZoneCloseUp", 1, platform::N_("The gate is shut: turn the crank first.")},
+    // The sideboard beside it waits for the balls, but they go into the run's holes.
+    {kRedBall, "PlateLock", 0, platform::N_("The sideboard has no place for a ball.")},
+    {kBlueBall, "PlateLock", 0, platform::N_("The sideboard has no place for a ball.")},
+    {kYellowBall, "PlateLock", 0, platform::N_("The sideboard has no place for a ball.")},
 }};
 
-std::string theName(int id) {
+// "the green bottle"; in another language the bar's label alone, whose article would
+// depend on the word.
+std::string theName(int id, const platform::Texts& texts) {
     const ItemInfo* info = item(id);
-    return "the " + std::string(info && !info->label.empty() ? info->label : std::string_view("item"));
+    std::string_view label = info && !info->label.empty() ? info->label : std::string_view("item");
+    return texts.isEnglish() ? "the " + std::string(label) : std::string(texts.tr(label));
 }
 
 }  // namespace
@@ -50,14 +57,17 @@ int consumeTaking(state::Controller& ads, state::Consume op) {
     return held && !ads.inBar(item) ? item : 0;
 }
 
-std::string usedUpLine(std::span<const int> items) {
+std::string usedUpLine(std::span<const int> items, const platform::Texts& texts) {
     if (items.empty()) return {};
-    std::string line = "Used up: ";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) line += i + 1 == items.size() ? " and " : ", ";
-        line += theName(items[i]);
+    std::string names = theName(items[0], texts);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (i + 1 < items.size()) {
+            names += ", " + theName(items[i], texts);
+        } else {
+            names = platform::fillIn(texts.tr(platform::N_("{1} and {2}")), {names, theName(items[i], texts)});
+        }
     }
-    return line + ".";
+    return platform::fillIn(texts.tr(platform::N_("Used up: {1}.")), {names});
 }
 
 }  // namespace escape::inventory

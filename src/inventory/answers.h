@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_catalogue.h"
 #include "state/consume.h"
 
 namespace escape::state {
@@ -17,11 +18,12 @@ class Controller;
 namespace escape::inventory {
 
 // An item let go over a place that reacts, where no rule uses it.
-inline constexpr std::string_view kNoUseHere = "That does not work here.";
+inline constexpr std::string_view kNoUseHere = platform::N_("That does not work here.");
 // An item let go on a piece of furniture in the room whose close-up has a use for it.
-inline constexpr std::string_view kLookCloserFirst = "Look closer first: click it.";
+inline constexpr std::string_view kLookCloserFirst = platform::N_("Look closer first: click it.");
 // A lock whose dials show its code while what it waits for is still missing.
-inline constexpr std::string_view kLockStillHeld = "The dials are right, but something still holds the lock.";
+inline constexpr std::string_view kLockStillHeld =
+    platform::N_("The dials are right, but something still holds the lock.");
 
 // A refusal that deserves a reason of its own: the item, the close-up it was let go on
 // (its symbol) and the close-up's frame where the reason holds (0: any frame).
@@ -38,8 +40,8 @@ std::string_view refusalLine(int item, std::string_view place, int frame);
 
 // The line that tells the player which items a puzzle used up and took from the bag:
 // "Used up: the burner." / "Used up: the red ball, the yellow ball and the blue ball."
-// Empty for no items.
-std::string usedUpLine(std::span<const int> items);
+// Empty for no items. In another language the items are named by their bar labels.
+std::string usedUpLine(std::span<const int> items, const platform::Texts& texts = platform::Texts::english());
 
 // Runs the consume operation `op` through `ads`; the item it took out of the bag, or 0
 // when it took none (the item was not there, or it went back to the bar).

@@ -270,8 +270,23 @@ void DragAndDrop::hitfunscheck() {
 }
 
 void DragAndDrop::settle(const DropResult& result) {
+    soundOf(result);
     if (!result.answer.empty()) controller_.answer(result.answer);
     if (dropListener_) dropListener_(result);
+}
+
+void DragAndDrop::soundOf(const DropResult& result) const {
+    switch (result.outcome) {
+        case DropOutcome::Used: stage_.sound(platform::Sound::DropUsed); break;
+        case DropOutcome::Placed: stage_.sound(platform::Sound::DropPlaced); break;
+        case DropOutcome::Refused: {
+            // Let go back over the bar, the drag was only called off; anywhere else it was refused.
+            const platform::Point at = stage_.pointer();
+            const Clip* column = bar_.bar();
+            if (!column || !column->globalBounds().contains(at.x, at.y)) stage_.sound(platform::Sound::DropRefused);
+            break;
+        }
+    }
 }
 
 namespace {
@@ -348,8 +363,6 @@ void DragAndDrop::runAction(const DropRule& rule, const Action& action) {
 }
 
 void DragAndDrop::apply(const DropRule& rule) {
-    // A hand-over leaves the item with the place for now; the others use it up.
-    stage_.sound(rule.kind == DropKind::HandOver ? platform::Sound::DropPlaced : platform::Sound::DropUsed);
     switch (rule.kind) {
         case DropKind::Consume:
             world().at(rule.flag) = true;
@@ -390,10 +403,6 @@ void DragAndDrop::apply(const DropRule& rule) {
 }
 
 void DragAndDrop::fallback() {
-    // Let go back over the bar, the drag was only called off; anywhere else it was refused.
-    const platform::Point at = stage_.pointer();
-    const Clip* column = bar_.bar();
-    if (!column || !column->globalBounds().contains(at.x, at.y)) stage_.sound(platform::Sound::DropRefused);
     if (const Stack* s = stackFor(drag_.item); s && world().at(s->counter) >= 0) countUp(*s, bar_);
     allhidefun();
     unlock();

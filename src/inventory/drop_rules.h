@@ -175,6 +175,8 @@ private:
     void apply(const DropRule& rule);
     // The one place a drop's outcome is settled: the answer shown, the listener told.
     void settle(const DropResult& result);
+    // What the player hears of a drop: used up, placed, or refused (not when let go on the bar).
+    void soundOf(const DropResult& result) const;
     // What a refused drop answers where it was let go: a line over a place that reacts
     // (an open close-up's part, the examine view, a piece of furniture), else nothing.
     std::string_view refusalAnswer() const;

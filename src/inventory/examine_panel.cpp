@@ -47,6 +47,17 @@ void ExaminePanel::onFrame(int frame) {
     // Every item view is a still card; only the close-ups inside it move.
     clip().stop();
     state::mark(clip(), clueMarkOf(frame));
+    // The arrows' room names reach in under an open view: they wait till it closes. Only a
+    // name that is written shows again (an arrow that leads nowhere has none).
+    Clip* root = clip().stage().root();
+    for (const char* arrow : {"Right_btn", "Left_btn", "Up_btn"}) {
+        Clip* a = root ? root->child(arrow) : nullptr;
+        Clip* label = a ? a->child("label") : nullptr;
+        if (!label) continue;
+        const bool shown = frame == 1 && !label->text().empty();
+        label->setVisible(shown);
+        if (Clip* plate = a->child("labelPlate")) plate->setVisible(shown);
+    }
 }
 
 // ---- the assembly view

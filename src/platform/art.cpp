@@ -58,6 +58,9 @@ const Symbol* ArtLibrary::find(const std::string& name) const {
 
 void ArtLibrary::add(Symbol symbol) {
     std::string key = symbol.name;
+    for (Shape& s : symbol.shapes) {
+        if (s.kind == ShapeKind::Text) s.textIndex = textShapes_++;
+    }
     symbols_.insert_or_assign(std::move(key), std::move(symbol));
 }
 

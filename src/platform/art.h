@@ -63,7 +63,8 @@ struct Shape {
     std::optional<Color> fill;    // no fill when absent
     std::optional<Color> stroke;  // no outline when absent
     float strokeWidth = 1;
-    std::string text;             // Text only
+    std::string text;             // Text only: in English, as the art writes it
+    int textIndex = -1;           // Text only: its number in the library, for the language in use
     float fontSize = 16;          // Text only, in stage pixels
     TextAlign align = TextAlign::Left;
     bool bold = false;
@@ -122,11 +123,15 @@ struct Symbol {
 class ArtLibrary {
 public:
     const Symbol* find(const std::string& name) const;
+    // Adds (or replaces) a symbol; its text shapes are numbered on from the library's.
     void add(Symbol symbol);
     const std::map<std::string, Symbol>& symbols() const { return symbols_; }
+    // How many text shapes have been numbered: every Shape::textIndex is below it.
+    int textShapeCount() const { return textShapes_; }
 
 private:
     std::map<std::string, Symbol> symbols_;
+    int textShapes_ = 0;
 };
 
 // Limits on what one library may ask of the program, so that damaged art is refused by

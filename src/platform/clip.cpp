@@ -316,12 +316,30 @@ bool Clip::hitTestObject(const Clip& other) const { return globalBounds().inters
 const std::string& Clip::text() const { return text_; }
 
 void Clip::setText(std::string value) {
-    if (textField_) text_ = std::move(value);
+    if (!textField_) return;
+    text_ = std::move(value);
+    composed_ = false;
+    retranslate();
+}
+
+void Clip::setText(std::string english, std::string shown) {
+    if (!textField_) return;
+    text_ = std::move(english);
+    composed_ = true;
+    translated_ = shown != text_;
+    if (translated_) shown_ = std::move(shown);
+}
+
+void Clip::retranslate() {
+    if (composed_) return;
+    std::string_view shown = stage_.texts().tr(text_);
+    translated_ = shown.data() != text_.data();
+    if (translated_) shown_.assign(shown);
 }
 
 void Clip::makeTextField(const TextFieldStyle& placement) {
     textField_ = std::make_unique<TextFieldStyle>(placement);
-    text_ = placement.initial;
+    setText(placement.initial);
 }
 
 void Clip::addListener(PointerEvent type, std::string key, Listener fn) {

@@ -152,8 +152,18 @@ public:
 
     // ---- text fields
     bool isTextField() const { return textField_ != nullptr; }
+    // The text in English, as the art or the code wrote it: what scripts read, the same
+    // in every language.
     const std::string& text() const;
+    // The text as the player reads it, in the language in use.
+    const std::string& shownText() const { return translated_ ? shown_ : text_; }
+    // Sets the English text; it shows as the language in use translates it.
     void setText(std::string value);
+    // Sets a text the code put together from translated pieces, with its English form.
+    void setText(std::string english, std::string shown);
+    // Looks the English text up again (the language changed); a composed text, whose
+    // translation no lookup gives, stays as it was set.
+    void retranslate();
     const TextFieldStyle* textStyle() const { return textField_.get(); }
     void makeTextField(const TextFieldStyle& placement);
 
@@ -217,6 +227,9 @@ private:
     std::unique_ptr<Behaviour> behaviour_;
     std::unique_ptr<TextFieldStyle> textField_;
     std::string text_;
+    std::string shown_;        // the translation, when translated_
+    bool translated_ = false;  // shown_ differs from text_
+    bool composed_ = false;    // set with its translation, which no lookup gives
     std::vector<ListenerEntry> listeners_;
     const ChildPlacement* placement_ = nullptr;  // the art placement that made it, if any
     int frame_ = 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/clip.h"
+#include "platform/stage.h"
 
 namespace escape::platform {
 
@@ -49,7 +50,7 @@ void collect(const Clip& clip, const Transform& parent, float parentAlpha, const
                 for (const Point& p : s.points) out.points.push_back(t.apply(p));
             }
             if (s.kind == ShapeKind::Text) {
-                cmd.text = &s.text;
+                cmd.text = &clip.stage().shownText(s);
                 cmd.fontSize = s.fontSize * std::abs(t.sy);
                 cmd.align = s.align;
                 cmd.bold = s.bold;
@@ -70,7 +71,7 @@ void collect(const Clip& clip, const Transform& parent, float parentAlpha, const
         DrawCommand cmd;
         cmd.kind = ShapeKind::Text;
         cmd.box = t.apply(Rect{0, 0, tf->width, tf->height});
-        cmd.text = &clip.text();
+        cmd.text = &clip.shownText();
         cmd.fontSize = tf->fontSize * std::abs(t.sy);
         cmd.align = tf->align;
         cmd.bold = tf->bold;

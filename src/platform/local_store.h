@@ -128,6 +128,8 @@ public:
     bool has(std::string_view key) const { return find(key) != nullptr; }
     void remove(std::string_view key);
     std::size_t size() const { return values_.size(); }
+    // The working set: every key with its value.
+    const StoreValues& values() const { return values_; }
 
     // Typed reads: empty when the key is missing or holds another kind.
     std::optional<bool> getFlag(std::string_view key) const;

@@ -22,6 +22,31 @@ Stage::~Stage() {
     graveyard_.clear();
 }
 
+void Stage::setTexts(Texts texts) {
+    texts_ = std::move(texts);
+    texts_.onMiss([this](const std::string& line) { log_.write(line); });
+    shownArtTexts_.clear();
+    if (!texts_.isEnglish()) {
+        shownArtTexts_.assign(static_cast<std::size_t>(library_.textShapeCount()), nullptr);
+        for (const auto& [name, symbol] : library_.symbols()) {
+            for (const Shape& s : symbol.shapes) {
+                if (s.textIndex < 0) continue;
+                const std::string* shown = texts_.catalogue()->find(s.text);
+                if (!shown) texts_.tr(s.text);  // logs it as missing
+                shownArtTexts_[static_cast<std::size_t>(s.textIndex)] = shown ? shown : &s.text;
+            }
+        }
+    }
+    std::vector<Clip*> todo;
+    if (root_) todo.push_back(root_.get());
+    while (!todo.empty()) {
+        Clip* c = todo.back();
+        todo.pop_back();
+        if (c->isTextField()) c->retranslate();
+        for (const auto& kid : c->children()) todo.push_back(kid.get());
+    }
+}
+
 void Stage::registerBehaviour(const std::string& symbol, BehaviourFactory factory) {
     factories_[symbol] = std::move(factory);
 }

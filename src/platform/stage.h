@@ -15,6 +15,7 @@
 #include "platform/clip.h"
 #include "platform/log.h"
 #include "platform/sound.h"
+#include "platform/text_catalogue.h"
 #include "platform/timers.h"
 #include "platform/touch_targets.h"
 #include "platform/tweens.h"
@@ -38,6 +39,17 @@ public:
     DebugLog& log() { return log_; }
     Timers& timers() { return timers_; }
     Tweens& tweens() { return tweens_; }
+
+    // ---- the language in use
+    const Texts& texts() const { return texts_; }
+    // Changes the language: the art's texts and every text field on stage show in it at
+    // once. Texts without a translation are logged once each.
+    void setTexts(Texts texts);
+    // The text shape's text in the language in use; the lookup is made once per language.
+    const std::string& shownText(const Shape& shape) const {
+        std::size_t i = static_cast<std::size_t>(shape.textIndex);
+        return shape.textIndex >= 0 && i < shownArtTexts_.size() ? *shownArtTexts_[i] : shape.text;
+    }
 
     // ---- sound: whoever makes a sound event heard tells the stage, which passes it on
     // to the game's sound (none installed: nothing is heard).
@@ -182,6 +194,9 @@ private:
     bool keyPress_ = false;
     unsigned revealHolders_ = 0;  // RevealHolder bits
     int eventDepth_ = 0;
+    Texts texts_;
+    // The art's text shapes in the language in use, by Shape::textIndex; empty in English.
+    std::vector<const std::string*> shownArtTexts_;
     std::function<void()> afterEachEvent_;
     bool inAfterEachEvent_ = false;
 };

@@ -131,7 +131,7 @@ void DialLock::NumberFunDone() {
         if (const int item = inventory::consumeTaking(*ads, *step.consume)) usedUp.push_back(item);
     }
     // The items leave the bag by themselves: the player is told which and that it is right.
-    ads->answer(inventory::usedUpLine(usedUp));
+    ads->answer(inventory::usedUpLine(usedUp), inventory::usedUpLine(usedUp, clip().stage().texts()));
     disarmDials();
     // The close-up may be left during the wait; the lock is solved by now, so a timer
     // outliving its clip has nothing left to do.

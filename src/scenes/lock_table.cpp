@@ -108,6 +108,8 @@ std::vector<DisplayRow> makeDisplays() {
         // Furniture that a close-up changes without a lock: the room shows what was done there.
         {"WardrobeStateDisplay", "", F::cutter_hit, "f3", "m3", {{"piece", F::piece_taken}}, "wardrobe_m3"},
         {"DresserStateDisplay", "", F::click1, "main", "m3", {{"sissor", F::sissor_taken}}, "dresser_m3"},
+        // The gloves lie ready by the pot until the soil is soaked, which uses them.
+        {"PlantGlovesDisplay", "", F::cloves_hit, "main", "m2", {{"gloves", F::handwash_hit}}, "gloves_m2"},
         {"PlantStateDisplay", "", F::handwash_hit, "main", "m2", {{"hand", F::hand_taken}}, "plant_m2"},
         {"EaselPlateDisplay", "", F::plate_hit, "f3", "m2", {}, "easelplate_m2"},
         {"EaselPaintDisplay", "", F::brush_hit, "f3", "m2", {}, "easelpaint_m2"},

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/stage.h"
 #include "state/controller.h"
 #include "state/my_var.h"
 
@@ -178,29 +179,29 @@ namespace {
 
 struct PlacedBall {
     const char* child;
-    const char* colour;
+    std::string_view colour;  // in English, looked up in the language in use
     state::FlagRef placed;  // the ball's use flag, set by its drop on the run
 };
 constexpr PlacedBall kPlacedBalls[] = {
-    {"red", "red", F::redball_hit},
-    {"blue", "blue", F::blueball_hit},
-    {"yellow", "yellow", F::yellowball_hit},
+    {"red", platform::N_("red"), F::redball_hit},
+    {"blue", platform::N_("blue"), F::blueball_hit},
+    {"yellow", platform::N_("yellow"), F::yellowball_hit},
 };
 
-std::string joined(const std::vector<const char*>& words) {
+std::string joined(const std::vector<std::string_view>& words, const platform::Texts& texts) {
     std::string out;
-    for (std::size_t i = 0; i < words.size(); ++i) out += (i ? ", " : "") + std::string(words[i]);
+    for (std::size_t i = 0; i < words.size(); ++i) out += (i ? ", " : "") + std::string(texts.tr(words[i]));
     return out;
 }
 
 }  // namespace
 
-std::string marbleRunCaption(const std::array<bool, 3>& placed) {
-    std::vector<const char*> in, empty;
+std::string marbleRunCaption(const std::array<bool, 3>& placed, const platform::Texts& texts) {
+    std::vector<std::string_view> in, empty;
     for (std::size_t i = 0; i < placed.size(); ++i) (placed[i] ? in : empty).push_back(kPlacedBalls[i].colour);
-    if (in.empty()) return "Gate open: three coloured holes.";
-    if (empty.empty()) return "All three balls rest in their holes.";
-    return "In place: " + joined(in) + ". Empty: " + joined(empty) + ".";
+    if (in.empty()) return std::string(texts.tr(platform::N_("Gate open: three coloured holes.")));
+    if (empty.empty()) return std::string(texts.tr(platform::N_("All three balls rest in their holes.")));
+    return platform::fillIn(texts.tr(platform::N_("In place: {1}. Empty: {2}.")), {joined(in, texts), joined(empty, texts)});
 }
 
 void PlacedBalls::onFrame(int frame) {
@@ -210,7 +211,8 @@ void PlacedBalls::onFrame(int frame) {
         placed[i] = state::isSet(clip(), kPlacedBalls[i].placed);
         if (Clip* ball = clip().child(kPlacedBalls[i].child)) ball->setVisible(placed[i]);
     }
-    if (Clip* caption = clip().child("caption")) caption->setText(marbleRunCaption(placed));
+    if (Clip* caption = clip().child("caption"))
+        caption->setText(marbleRunCaption(placed), marbleRunCaption(placed, clip().stage().texts()));
 }
 
 void DresserPicture::onFrame(int frame) {

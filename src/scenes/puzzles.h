@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "platform/text_catalogue.h"
 #include "scenes/scripted_clip.h"
 
 namespace escape::scenes {
@@ -31,7 +32,8 @@ public:
 };
 
 // What the marble run's caption says with the balls `placed` (red, blue, yellow).
-std::string marbleRunCaption(const std::array<bool, 3>& placed);
+std::string marbleRunCaption(const std::array<bool, 3>& placed,
+                             const platform::Texts& texts = platform::Texts::english());
 
 // Zone m3 of "main" as drawn in the view: its drawer `mm` stands open once the
 // close-up's drawer was opened (`click1`), with the scissors gone once taken.

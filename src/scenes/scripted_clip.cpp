@@ -38,9 +38,11 @@ std::string handlerOf(const Handout& h) { return std::string(h.clip) + "Fun"; }
 
 // An animation's end that takes its item out of the bag for good (the knife after its
 // last cut) says so: the icon simply vanishing would look like a loss.
-void useUp(state::Controller& ads, state::Consume op) {
+void useUp(state::Controller& ads, state::Consume op, const platform::Texts& texts) {
     const int item = inventory::consumeTaking(ads, op);
-    if (item != 0) ads.answer(inventory::usedUpLine(std::span<const int>(&item, 1)));
+    if (item == 0) return;
+    const std::span<const int> used(&item, 1);
+    ads.answer(inventory::usedUpLine(used), inventory::usedUpLine(used, texts));
 }
 
 }  // namespace
@@ -90,10 +92,10 @@ void ScriptedClip::onFrame(int frame) {
             break;
         case Step::Unlock:
             if (ads) ads->EnabledFunc();
-            if (ads && s->call) useUp(*ads, *s->call);
+            if (ads && s->call) useUp(*ads, *s->call, clip().stage().texts());
             break;
         case Step::Call:
-            if (ads && s->call) useUp(*ads, *s->call);
+            if (ads && s->call) useUp(*ads, *s->call, clip().stage().texts());
             if (ads && s->ending == Ending::StopGame) ads->allremovedfuns();
             break;
         case Step::Pass: break;
@@ -142,7 +144,7 @@ bool ScriptedClip::allTaken(const FrameScript& s) const {
 void ScriptedClip::rest(const FrameScript& s) {
     clip().stop();
     if (s.call) {
-        if (state::Controller* ads = state::controllerOf(clip())) useUp(*ads, *s.call);
+        if (state::Controller* ads = state::controllerOf(clip())) useUp(*ads, *s.call, clip().stage().texts());
     }
     for (const Handout& h : s.items) {
         if (h.clip.empty()) continue;

@@ -1,6 +1,7 @@
 #include "services/rating.h"
 
 #include "platform/stage.h"
+#include "platform/text_catalogue.h"
 #include "services/ad_service_set.h"
 #include "services/settings.h"
 
@@ -17,11 +18,11 @@ Rating::~Rating() { ctx_.services.rating().setHandler({}); }
 platform::RatingPromptConfig Rating::promptConfig(const std::string& appId) {
     platform::RatingPromptConfig c;
     c.appId = appId;
-    c.title = "Rate This App";
-    c.message = "If you like this app, please rate it!";
-    c.rateLabel = "Rate Now";
-    c.laterLabel = "Ask Me Later";
-    c.neverLabel = "Don't ask again";
+    c.title = platform::N_("Rate This App");
+    c.message = platform::N_("If you like this app, please rate it!");
+    c.rateLabel = platform::N_("Rate Now");
+    c.laterLabel = platform::N_("Ask Me Later");
+    c.neverLabel = platform::N_("Don't ask again");
     c.daysUntilPrompt = 0;
     c.launchesUntilPrompt = 3;
     c.eventsUntilPrompt = 0;

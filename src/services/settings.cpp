@@ -21,6 +21,12 @@ Settings Settings::defaults(const std::string& assetsFolder) {
     return s;
 }
 
+std::string walkthroughAddressIn(const std::string& address, const std::string& code) {
+    constexpr std::string_view kPage = "walkthrough.html";
+    if (code.empty() || code == "en" || !address.ends_with(kPage)) return address;
+    return address.substr(0, address.size() - kPage.size()) + "walkthrough." + code + ".html";
+}
+
 std::string fileAddress(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -33,6 +33,10 @@ struct Settings {
     static Settings defaults(const std::string& assetsFolder);
 };
 
+// The walkthrough page at `address` in the language `code`: walkthrough.html stays for
+// English, walkthrough.CODE.html beside it for another language (each ships with the game).
+std::string walkthroughAddressIn(const std::string& address, const std::string& code);
+
 // "file://" address of a local file, with the characters an address may not hold
 // percent-encoded; a relative path is made absolute first.
 std::string fileAddress(const std::string& path);

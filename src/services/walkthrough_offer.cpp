@@ -56,7 +56,9 @@ void WalkthroughOffer::closeOffer() {
     ctx_.stage.holdSound(platform::SoundHold::Offer, false);
 }
 
-void WalkthroughOffer::openWalkthrough() { ctx_.opener.openAddress(ctx_.settings.my_VIDEO_ID, "_blank"); }
+void WalkthroughOffer::openWalkthrough() {
+    ctx_.opener.openAddress(walkthroughAddressIn(ctx_.settings.my_VIDEO_ID, ctx_.stage.texts().code()), "_blank");
+}
 
 void WalkthroughOffer::playVideo() {
     if (ctx_.record.yes_Clicked) {

@@ -108,7 +108,7 @@ void Ads::titleScreen() {
             std::string oneLine = repaired;
             std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
             ctx_.log.write("saved game: " + oneLine);
-            storeWriter_.tell(repaired);
+            storeWriter_.tell(repaired, SavedGame::repairMessage(ctx_.store, ctx_.stage.texts()));
         }
     }
     rating_->wireRateButton();
@@ -154,11 +154,12 @@ namespace {
 
 // Tells the player at the end how much of the house they opened, so that shut locks read
 // as more to find rather than as missing content.
-std::string locksOpenedLine(const state::MyVar& world) {
+std::string locksOpenedLine(const state::MyVar& world, const platform::Texts& texts) {
     const auto locks = scenes::lockTable();
     const auto opened = std::count_if(locks.begin(), locks.end(),
                                       [&](const scenes::LockRow& row) { return world.isSet(row.solvedFlag); });
-    return "Locks opened: " + std::to_string(opened) + " of " + std::to_string(locks.size());
+    return platform::fillIn(texts.tr(platform::N_("Locks opened: {1} of {2}")),
+                            {std::to_string(opened), std::to_string(locks.size())});
 }
 
 }  // namespace
@@ -172,7 +173,9 @@ void Ads::endScreen() {
     ctx_.stage.setPointerVisible(true);
     adSchedule_->destroyAd();
     if (Clip* total = control("total_txt")) total->setText(std::to_string(v_.score));
-    if (Clip* locks = control("locksOpened")) locks->setText(locksOpenedLine(ctx_.record));
+    if (Clip* locks = control("locksOpened"))
+        locks->setText(locksOpenedLine(ctx_.record, platform::Texts::english()),
+                       locksOpenedLine(ctx_.record, ctx_.stage.texts()));
     wire(control("again_btn"), PointerEvent::Press, "playNow", [this] { playNow(); });
 }
 

@@ -137,7 +137,8 @@ public:
     void saveIfProgressed();
 
     // ---- answers: the one place where a line for the player is shown (answerText)
-    void answer(std::string_view line) override { answerLine_.show(line); }
+    using state::Controller::answer;
+    void answer(std::string_view english, std::string_view shown) override { answerLine_.show(english, shown); }
     AnswerLine& answerLine() { return answerLine_; }
 
     RunValues& values() { return v_; }

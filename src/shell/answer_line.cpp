@@ -7,13 +7,17 @@ namespace escape::shell {
 
 using platform::Clip;
 
-void AnswerLine::show(std::string_view line) {
+void AnswerLine::show(std::string_view line, std::string_view shown) {
     if (line.empty()) return;
     stage_.log().write("answer: " + std::string(line));
     Clip* root = stage_.root();
     Clip* text = root ? root->child(kText) : nullptr;
     if (!text) return;
-    text->setText(std::string(line));
+    if (shown.empty()) {
+        text->setText(std::string(line));
+    } else {
+        text->setText(std::string(line), std::string(shown));
+    }
     // Only words: presses go to whatever lies beneath, as under the hint.
     for (Clip* c : {text, root->child(kPlate)}) {
         if (!c) continue;
@@ -21,6 +25,7 @@ void AnswerLine::show(std::string_view line) {
         c->setMouseEnabled(false);
         c->setMouseChildren(false);
     }
+    stage_.sound(platform::Sound::Answer);
     // A repeating timer that ends itself: play (and a script's `idle`) never waits for an
     // answer to fade. It belongs to the text, so a screen without one never hears it.
     if (hideTimer_) stage_.timers().clear(hideTimer_);

@@ -25,8 +25,9 @@ public:
 
     explicit AnswerLine(platform::Stage& stage) : stage_(stage) {}
 
-    // Shows `line` at once in place of any answer still showing; an empty line shows nothing.
-    void show(std::string_view line);
+    // Shows `english` at once in place of any answer still showing, as `shown` in the
+    // language in use (empty: looked up); an empty line shows nothing.
+    void show(std::string_view english, std::string_view shown = {});
     void hide();
     bool showing() const;
 

@@ -167,7 +167,7 @@ std::vector<platform::SymbolExpectation> shellArtExpectations() {
                                      {"playpage", "instrcutionpage", "finalpages"},
                                      {"splash", "play_btn", "loadbtn", "rateBtn", "next_btns", "timer_txt", "Right_btn",
                                       "Left_btn", "Up_btn", "Down_btn", "pause_btn", "pauseBg", "total_txt",
-                                      "again_btn", "BlackTween", "locksOpened"}};
+                                      "again_btn", "BlackTween", "locksOpened", "langBtn"}};
     for (const state::HouseView& v : state::kHouseViews) {
         root.labels.emplace_back(v.label);
         root.children.emplace_back(v.wrapper);
@@ -175,6 +175,7 @@ std::vector<platform::SymbolExpectation> shellArtExpectations() {
     out.push_back(std::move(root));
     out.push_back({"Splash", 274, {}, {}});
     out.push_back({"PauseButton", 2, {}, {}});
+    out.push_back({"LanguageButton", 1, {}, {"label"}, {{"label", 1, false}}});
     out.push_back({"PauseOverlay", 1, {}, {"btn"}});
     for (const scenes::ViewRow& v : scenes::viewTable()) {
         out.push_back({v.view.wrapperSymbol(), 1, {}, {"dor", "Down_btn"}});

@@ -81,6 +81,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->record_, game->store_, log, device, network,
                                                                [self] { self->quit(); }, *game->adServices_,
                                                                game->settings_, game->opener_});
+    game->languages_ = std::make_unique<Languages>(config.assets, game->keptValues_, *game->stage_, log);
     game->registerBehaviours();
     return game;
 }
@@ -97,6 +98,9 @@ void Game::registerBehaviours() {
     }
     for (auto part : kBehaviours) part(*stage_);
     registerSoundControls(*stage_, sound_);
+    Languages& languages = *languages_;
+    stage_->registerBehaviour("LanguageButton",
+                              [&languages](platform::Clip&) { return std::make_unique<LanguageButton>(languages); });
 }
 
 void Game::start() {
@@ -106,6 +110,7 @@ void Game::start() {
     store_.onFileReplaced([this] { holdStoreFile(); });
     record_.so = &store_;
     sound_.loadSettings();
+    languages_->start(config_.language, config_.systemLanguages);
     stage_->setTouchMode(config_.touch);
     stage_->start("Root");
 }

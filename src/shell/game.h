@@ -21,8 +21,9 @@
 #include "services/kept_values.h"
 #include "services/settings.h"
 #include "shell/device.h"
-#include "state/my_var.h"
+#include "shell/language.h"
 #include "shell/sound_director.h"
+#include "state/my_var.h"
 
 namespace escape::shell {
 
@@ -36,6 +37,12 @@ struct GameConfig {
     // The front end's way of opening a browser or marketplace address; null in a
     // headless run, where addresses are only logged.
     platform::AddressOpener* opener = nullptr;
+    // --lang CODE (or &lang= in the page): the language asked for; empty: the one the
+    // player chose on the title last time, else the system's.
+    std::string language;
+    // The system's languages in order of preference (LANG and the like, the browser's
+    // list); empty: English unless chosen.
+    std::vector<std::string> systemLanguages;
     // What plays the game's sound (SDL_mixer in the window, Web Audio in the page); null:
     // nothing is played, and the game's sound director still notes what it started.
     platform::SoundOutput* sound = nullptr;
@@ -84,6 +91,7 @@ public:
     std::shared_ptr<const platform::ArtLibrary> art() const { return library_; }
     services::AdServiceSet& adServices() { return *adServices_; }
     const services::Settings& settings() const { return settings_; }
+    Languages& languages() { return *languages_; }
     SoundDirector& sound() { return sound_; }
     KeyboardPlay& keyboard() { return *keyboard_; }
     const KeyboardPlay& keyboard() const { return *keyboard_; }
@@ -112,6 +120,7 @@ private:
     std::unique_ptr<platform::Stage> stage_;
     std::unique_ptr<GameContext> context_;
     std::unique_ptr<KeyboardPlay> keyboard_;
+    std::unique_ptr<Languages> languages_;
     bool finished_ = false;
     mutable std::vector<const platform::Clip*> revealed_;  // reused by every frame the reveal is held
 };

@@ -1,6 +1,7 @@
 #include "shell/save_notice.h"
 
 #include "platform/stage.h"
+#include "platform/text_catalogue.h"
 
 namespace escape::shell {
 
@@ -17,12 +18,15 @@ void SaveNotice::show(const std::string& reason) {
     shown_ = true;
     std::string shortReason = reason.substr(0, kMostReasonChars);
     if (shortReason.size() < reason.size()) shortReason += "...";
-    display("Your progress cannot be saved: " + shortReason + ".\nPlay goes on; the game tries again at the next save.");
+    // The reason is the system's own, and stays as the system gives it.
+    constexpr std::string_view kNotice =
+        platform::N_("Your progress cannot be saved: {1}.\nPlay goes on; the game tries again at the next save.");
+    display(platform::fillIn(kNotice, {shortReason}), platform::fillIn(stage_.texts().tr(kNotice), {shortReason}));
 }
 
-void SaveNotice::tell(const std::string& line) { display(line); }
+void SaveNotice::tell(const std::string& english, const std::string& shown) { display(english, shown); }
 
-void SaveNotice::display(const std::string& message) {
+void SaveNotice::display(const std::string& english, const std::string& shown) {
     platform::Clip* root = stage_.root();
     if (!root) return;
     platform::Clip* notice = root->child(kInstanceName);
@@ -32,7 +36,7 @@ void SaveNotice::display(const std::string& message) {
     notice->setMouseEnabled(false);
     notice->setMouseChildren(false);
     notice->setVisible(true);
-    if (platform::Clip* text = notice->child("msg_txt")) text->setText(message);
+    if (platform::Clip* text = notice->child("msg_txt")) text->setText(english, shown);
     // A repeating timer that ends itself: nothing the game waits for (a runner's `idle`
     // waits out one-shot timers, and play does not wait for this notice).
     platform::ClipRef ref = notice->ref();

@@ -26,11 +26,12 @@ public:
     void show(const std::string& reason);
     // Shows `line` the same way, as news rather than a fault (a saved game repaired):
     // it does not count as the run's one notice that saving fails.
-    void tell(const std::string& line);
+    // `english` as scripts read it, `shown` in the language in use.
+    void tell(const std::string& english, const std::string& shown);
     bool shownThisRun() const { return shown_; }
 
 private:
-    void display(const std::string& text);
+    void display(const std::string& english, const std::string& shown);
     platform::Stage& stage_;
     platform::TimerHandle hideTimer_ = 0;
     bool shown_ = false;

@@ -9,6 +9,7 @@
 
 #include "inventory/catalogue.h"
 #include "inventory/item_uses.h"
+#include "platform/text_catalogue.h"
 #include "shell/play_clock.h"
 #include "state/house_views.h"
 #include "state/my_var.h"
@@ -475,13 +476,16 @@ bool SavedGame::continueOffered(const LocalStore& store) {
     return store.size() > 0 && savedLastFrame(store) != 0;
 }
 
-std::string SavedGame::repairMessage(const LocalStore& store) {
+std::string SavedGame::repairMessage(const LocalStore& store, const platform::Texts& texts) {
     using Outcome = platform::StoreRepair::Outcome;
+    using platform::fillIn;
+    using platform::N_;
     const platform::StoreRepair repair = store.repair();
     switch (repair.outcome) {
         case Outcome::None: return {};
         case Outcome::StartedAfresh:
-            return "Your saved game was damaged and nothing in it could be read;\nit is kept aside, and a new game begins.";
+            return std::string(texts.tr(
+                N_("Your saved game was damaged and nothing in it could be read;\nit is kept aside, and a new game begins.")));
         case Outcome::Rebuilt:
         case Outcome::RebuiltInPart: break;
     }
@@ -492,17 +496,19 @@ std::string SavedGame::repairMessage(const LocalStore& store) {
     }
     const std::size_t all = savedKeyOrder().size();
     // Two lines on screen (the notice's width), one line in the log.
-    if (lost.empty()) return "Your saved game was damaged and has been repaired;\nnothing was lost.";
+    if (lost.empty()) return std::string(texts.tr(N_("Your saved game was damaged and has been repaired;\nnothing was lost.")));
     // A store holding only a take's few keys was never a full save: what it lacks it never had.
     if (lost.size() + store.size() < all || store.size() <= 2) {
-        return "Your saved game was damaged and has been repaired from the\n" + std::to_string(store.size()) +
-               " values that could still be read.";
+        return fillIn(texts.tr(N_("Your saved game was damaged and has been repaired from the\n{1} values that could still be read.")),
+                      {std::to_string(store.size())});
     }
+    // The keys are the saved game's own names and stand as they are in every language.
     std::string names;
     for (std::size_t i = 0; i < lost.size() && i < kMostNamed; ++i) names += (i ? ", " : "") + std::string(lost[i]);
-    if (lost.size() > kMostNamed) names += " and " + std::to_string(lost.size() - kMostNamed) + " more";
-    return "Your saved game was damaged and has been repaired;\n" + std::to_string(lost.size()) + " of its " +
-           std::to_string(all) + " values could not be read (" + names + ").";
+    if (lost.size() > kMostNamed)
+        names = fillIn(texts.tr(N_("{1} and {2} more")), {names, std::to_string(lost.size() - kMostNamed)});
+    return fillIn(texts.tr(N_("Your saved game was damaged and has been repaired;\n{1} of its {2} values could not be read ({3}).")),
+                  {std::to_string(lost.size()), std::to_string(all), names});
 }
 
 void SavedGame::writeLastFrame(LocalStore& store, int lastFrame) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/local_store.h"
+#include "platform/text_catalogue.h"
 #include "state/my_var.h"
 #include "state/run_values.h"
 
@@ -58,7 +59,8 @@ public:
 
     // The one line that tells the player what the store's open repaired, naming what
     // could not be read; empty when nothing was damaged.
-    static std::string repairMessage(const platform::LocalStore& store);
+    static std::string repairMessage(const platform::LocalStore& store,
+                                     const platform::Texts& texts = platform::Texts::english());
 
     // The single-key write between full saves (no flush).
     static void writeLastFrame(platform::LocalStore& store, int lastFrame);

@@ -40,7 +40,7 @@ public:
     bool retryPending() const { return retryTimer_ != 0; }
     const SaveNotice& notice() const { return notice_; }
     // Tells the player something about the saved game in the notice's place.
-    void tell(const std::string& line) { notice_.tell(line); }
+    void tell(const std::string& english, const std::string& shown) { notice_.tell(english, shown); }
 
 private:
     // Follows up a flush or clear that has just run; true if it worked.

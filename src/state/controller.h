@@ -41,7 +41,10 @@ public:
     virtual void saveFun() = 0;
     // Tells the player, in one short line for a moment, what an action they just made did
     // when nothing on screen would show it (an item refused, a lock that still waits).
-    virtual void answer(std::string_view line) = 0;
+    // `english` is the line as scripts read it; `shown` the same in the language in use,
+    // put together by the caller, or empty to look `english` up.
+    virtual void answer(std::string_view english, std::string_view shown) = 0;
+    void answer(std::string_view line) { answer(line, {}); }
     // The world record of this game.
     virtual MyVar& record() = 0;
 };

@@ -13,15 +13,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "harness/game_harness.h"
 #include "harness/script_runner.h"
 #include "platform/clip.h"
 #include "platform/log.h"
 #include "platform/network.h"
+#include "platform/text_catalogue.h"
 #include "shell/game.h"
 #include "web/draw_encoder.h"
 #include "web/page_bridge.h"
+#include "web/page_sound.h"
 #include "web/page_store.h"
 
 namespace {
@@ -37,23 +40,33 @@ constexpr const char* kStoreName = "house-escape.tavrenkeep";
 // that comes back after a while does not replay seconds of timers at once.
 constexpr std::int64_t kMaxStepUs = 250'000;
 
-// The page keeps no screen awake and has no sound of its own yet.
+// The page keeps no screen awake.
 class PageDevice : public escape::shell::Device {
 public:
     void keepAwake(bool) override {}
 };
 
-// Outbound addresses open in a new tab. The walkthrough page ships beside the game's own
-// page, so its file address becomes that copy; any other file address cannot be reached
-// from a web page and is only logged.
+// Outbound addresses open in a new tab. The walkthrough pages ship beside the game's own
+// page, so a file address of one becomes that copy; any other file address cannot be
+// reached from a web page and is only logged.
+// "walkthrough.html" or "walkthrough.de.html" when the address ends in one; empty otherwise.
+std::string walkthroughPageOf(const std::string& address) {
+    std::string name = address.substr(address.find_last_of('/') + 1);
+    if (!name.starts_with("walkthrough.") || !name.ends_with(".html")) return {};
+    for (char c : name) {
+        if (!((c >= 'a' && c <= 'z') || c == '.')) return {};
+    }
+    return name;
+}
+
 class PageAddressOpener : public escape::platform::AddressOpener {
 public:
     explicit PageAddressOpener(escape::platform::DebugLog& log) : log_(log) {}
     void openAddress(const std::string& address, const std::string&) override {
         if (!address.starts_with("file:")) {
             escape::web::openInNewTab(address);
-        } else if (address.ends_with("/walkthrough.html")) {
-            escape::web::openInNewTab("walkthrough.html");
+        } else if (std::string page = walkthroughPageOf(address); !page.empty()) {
+            escape::web::openInNewTab(page);
         } else {
             log_.write("open address: a file address cannot be opened from the page: " + address);
         }
@@ -67,6 +80,7 @@ struct PagePlay {
     escape::platform::DebugLog log;
     PageDevice device;
     PageAddressOpener opener{log};
+    escape::web::PageSound sound;
     escape::platform::ScriptedNetworkInfo network{true};
     std::unique_ptr<escape::shell::Game> game;
     escape::platform::DrawList list;
@@ -93,6 +107,17 @@ EM_JS(void, js_keep_shot, (const char* name), {
 });
 // clang-format on
 
+// &lang=CODE when the art offers it; otherwise none, and the browser's languages choose.
+// A code the art does not offer is reported on the console.
+std::string pageLanguage() {
+    std::string asked = escape::web::pageOption("lang");
+    if (asked.empty()) return {};
+    std::vector<std::string> offered = escape::platform::languagesIn(kAssets);
+    if (std::find(offered.begin(), offered.end(), asked) != offered.end()) return asked;
+    std::fprintf(stderr, "language: &lang=%s is not offered here; the browser's languages choose\n", asked.c_str());
+    return {};
+}
+
 }  // namespace
 
 extern "C" {
@@ -108,6 +133,9 @@ EMSCRIPTEN_KEEPALIVE int web_start(int networkUp) {
     config.adsEnabled = escape::web::pageOption("ads") != "none";
     config.networkUp = networkUp != 0;
     config.opener = &play->opener;
+    config.language = pageLanguage();
+    config.systemLanguages = escape::web::browserLanguages();
+    config.sound = &play->sound;
     std::string error;
     play->game = escape::shell::Game::create(config, play->log, play->device, &play->network, error);
     if (!play->game) {
@@ -235,6 +263,8 @@ EMSCRIPTEN_KEEPALIVE void web_run_script(const char* script, const char* name, i
     config.storePath = std::string("house-escape.script:") + name;
     config.adsEnabled = adsNone == 0;
     config.networkUp = networkDown == 0;
+    config.language = pageLanguage();
+    config.systemLanguages = escape::web::browserLanguages();
     escape::harness::GameHarness harness(config);
     std::string error;
     if (!harness.boot(error)) {

@@ -12,6 +12,11 @@ EM_JS(char*, js_page_option, (const char* name), {
     return allocateUTF8(value === null ? "" : value);
 });
 
+EM_JS(char*, js_browser_languages, (), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    return allocateUTF8(list.join(","));
+});
+
 EM_JS(void, js_open_in_new_tab, (const char* address), {
     window.open(UTF8ToString(address), "_blank", "noopener");
 });
@@ -33,6 +38,20 @@ std::string pageOption(const std::string& name) {
     char* value = js_page_option(name.c_str());
     std::string out(value);
     std::free(value);
+    return out;
+}
+
+std::vector<std::string> browserLanguages() {
+    char* value = js_browser_languages();
+    std::string list(value);
+    std::free(value);
+    std::vector<std::string> out;
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        if (comma > start) out.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
     return out;
 }
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace escape::web {
 
 // One option of the page's address (`index.html?script=URL&ads=none`); empty when absent.
 std::string pageOption(const std::string& name);
+// The browser's languages in order of preference (navigator.languages: "de-DE", "en").
+std::vector<std::string> browserLanguages();
 // Opens `address` in a new browsing context with no way back to the game's page.
 void openInNewTab(const std::string& address);
 // A message for the player over the canvas (an empty one takes it away), also in the console.

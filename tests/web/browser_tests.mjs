@@ -439,6 +439,71 @@ await test('a browser without WebAssembly is told so', async () => {
   }
 });
 
+await test('the sounds load after the first frame, start with the first press and play', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}index.html`);
+    await untilDrawn(page);
+    await page.waitForFunction(() => window.houseEscapeSound.state().loaded === window.houseEscapeSound.state().files,
+      { timeout: 20000 });
+    let state = await page.evaluate(() => window.houseEscapeSound.state());
+    check(state.files > 20 && state.context === 'none' && state.fetchedAfterFirstFrame,
+      `before any press: ${JSON.stringify(state)}`);
+    await until(page, 'root.label', 'playpage');
+    await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+    await page.waitForFunction(() => window.houseEscapeSound.state().decoded === window.houseEscapeSound.state().files,
+      { timeout: 20000 });
+    // The title's music, which waited for the first press, plays; then a press and the house's music.
+    await page.waitForFunction(() => window.houseEscapeSound.state().music === 'sounds/music_title.ogg', { timeout: 5000 });
+    await clickUntil(page, 'next_btns', 'root.label', 'main');
+    await page.waitForFunction(() => window.houseEscapeSound.state().music === 'sounds/music_house.ogg', { timeout: 5000 });
+    state = await page.evaluate(() => window.houseEscapeSound.state());
+    check(state.context === 'running' && state.played >= 3 && state.failures.length === 0 && !state.silentBecause,
+      `after playing: ${JSON.stringify(state)}`);
+    const complaints = page.consoleLines.filter((l) => /sound|audio|pageerror/i.test(l));
+    check(complaints.length === 0, `the console says: ${complaints.join(' | ')}`);
+  } finally {
+    await page.closeAll();
+  }
+});
+
+await test('the sound settings are kept in the page\'s storage across a reload', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}index.html`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    await clickUntil(page, 'soundCtl.mode', 'soundCtl.mode.frame', '2');
+    await clickUntil(page, 'soundCtl.down', 'soundCtl.level.text', '5');
+    const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.side.sound')).sort());
+    check(kept.length === 2, `kept: ${JSON.stringify(kept)}`);
+    await page.reload();
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    await until(page, 'soundCtl.mode.frame', '2');
+    await until(page, 'soundCtl.level.text', '5');
+  } finally {
+    await page.closeAll();
+  }
+});
+
+await test('a page that cannot start audio plays silently, saying so once', async () => {
+  const page = await newPage();
+  try {
+    await page.evaluateOnNewDocument(() => { delete window.AudioContext; delete window.webkitAudioContext; });
+    await page.goto(`${base}index.html`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+    await clickUntil(page, 'next_btns', 'root.label', 'main');
+    const lines = page.consoleLines.filter((l) => l.includes('plays silently'));
+    check(lines.length === 1, `lines about it: ${JSON.stringify(lines)}`);
+    check(!page.consoleLines.some((l) => l.startsWith('pageerror')), page.consoleLines.join(' | '));
+  } finally {
+    await page.closeAll();
+  }
+});
+
 // ---- the figures for the README (a benchmark, not a test: nothing here can fail)
 if (args.bench) {
   const page = await newPage();
@@ -471,6 +536,9 @@ if (args.bench) {
   for (const [f, s] of Object.entries(sizes)) {
     console.log(`bench: ${f}: ${(s.bytes / 1024).toFixed(0)} KiB, gzipped ${(s.gzipped / 1024).toFixed(0)} KiB`);
   }
+  const soundDir = path.join(args.page, 'sounds');
+  const soundBytes = fs.readdirSync(soundDir).reduce((sum, f) => sum + fs.statSync(path.join(soundDir, f)).size, 0);
+  console.log(`bench: the sounds, fetched after the first frame: ${(soundBytes / 1024).toFixed(0)} KiB`);
 }
 
 await browser.close();
