@@ -135,6 +135,16 @@ TEST_F(SaveInPlay, ADamagedTakenFlagDoesNotPutTheItemBackInTheHouse) {
     EXPECT_EQ(value("Ads.array"), "[7]");
 }
 
+TEST_F(SaveInPlay, TheFirstSaveOfARunSaysWhichVersionTheSavedGameIs) {
+    escape::platform::LocalStore& store = h->game().store();
+    EXPECT_EQ(escape::platform::StoreSideTable(store).read(escape::shell::SavedGame::kVersionKey), std::nullopt);
+    click("dor1.dor.bottle");
+    idle();
+    EXPECT_EQ(escape::platform::StoreSideTable(store).read(escape::shell::SavedGame::kVersionKey),
+              escape::shell::SavedGame::kVersion);
+    EXPECT_EQ(store.size(), 189u) << "the version is no key of the saved game";
+}
+
 // A saved game that lost its order list, or the taken flag of an item already used: the
 // continued game has every item in its one place.
 TEST_F(SaveInPlay, AContinuedGameHasEveryItemInItsOnePlace) {

@@ -175,6 +175,43 @@ TEST_F(SavedGameTest, KeysComeInTheirSavingOrder) {
     EXPECT_EQ(std::vector<std::string_view>(order.begin() + 47, order.end()), declared);
 }
 
+// The saved game's version stands in the side table: never one of its 189 keys, kept by
+// Play's clear, and read back by a load, which tells of a save from a newer game.
+TEST_F(SavedGameTest, TheVersionStandsBesideTheSavedGame) {
+    RunValues run;
+    run.array = {5};
+    myVar().box_taken = true;
+    myVar().lastFrame = 5;
+    {
+        LocalStore store(sink());
+        ASSERT_TRUE(store.open(path_));
+        SavedGame::writeAll(store, myVar(), run);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(SavedGame::savedVersion(store), 1) << "a save from before the stamp";
+        ASSERT_TRUE(SavedGame::stampVersion(store));
+        EXPECT_EQ(SavedGame::savedVersion(store), SavedGame::kVersion);
+        EXPECT_EQ(store.size(), 189u);
+    }
+    {
+        LocalStore store(sink());
+        ASSERT_TRUE(store.open(path_));
+        EXPECT_EQ(store.size(), 189u);
+        EXPECT_FALSE(store.has(SavedGame::kVersionKey));
+        EXPECT_EQ(SavedGame::savedVersion(store), SavedGame::kVersion);
+        // A newer game's save: what this game knows of it is read, and the log says so.
+        ASSERT_TRUE(escape::platform::StoreSideTable(store).write(SavedGame::kVersionKey, SavedGame::kVersion + 1));
+        resetRecord();
+        log_.clear();
+        RunValues loaded;
+        SavedGame::readAll(store, myVar(), loaded, sink());
+        EXPECT_TRUE(myVar().box_taken);
+        ASSERT_EQ(log_.size(), 1u) << ::testing::PrintToString(log_);
+        EXPECT_NE(log_[0].find("written by a newer game"), std::string::npos) << log_[0];
+        store.clear();
+        EXPECT_EQ(SavedGame::savedVersion(store), SavedGame::kVersion + 1) << "the clear of the saved game kept it";
+    }
+}
+
 TEST_F(SavedGameTest, FullSaveWritesEveryKeyWithItsKind) {
     RunValues run;
     run.dummymovieclip = "called";

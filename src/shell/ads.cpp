@@ -419,6 +419,11 @@ void Ads::saveFun() {
     if (!v_.once) return;
     SavedGame::writeAll(ctx_.store, ctx_.record, v_, inventory_->counterInHand());
     SavedGame::readProgress(ctx_.record, v_, inventory_->counterInHand(), savedProgress_);
+    // Once a program run: what the store holds from now on is this build's version.
+    if (!versionStamped_) {
+        versionStamped_ = true;  // tried once: a store that cannot keep it says so once
+        SavedGame::stampVersion(ctx_.store);
+    }
     storeWriter_.flush();
 }
 

@@ -193,7 +193,8 @@ private:
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;
-    bool repairTold_ = false;  // the player has heard what the store's open repaired
+    bool repairTold_ = false;
+    bool versionStamped_ = false;  // the store says which version of the saved game it holds  // the player has heard what the store's open repaired
     // The progress the last save or load holds, and the reading it is compared with.
     std::vector<int> savedProgress_;
     std::vector<int> progressNow_;

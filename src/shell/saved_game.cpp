@@ -335,19 +335,82 @@ std::optional<int> recordValue(const Reader& in, const MyVar::Field& field) {
     return in.wholeInt(field.name, range.min, range.max);
 }
 
+// Keys added to the saved game after its first version, with the version that added
+// each; every other key has been there since version 1. A save of an older version
+// lacks these, and its load leaves their fields at their initial values without a word.
+struct AddedKey {
+    std::string_view name;
+    int since;
+};
+// None yet: the 189 keys of the first version are all there are.
+constexpr std::array<AddedKey, 0> kAddedSince{};
+
+int sinceOf(std::string_view name) {
+    for (const AddedKey& added : kAddedSince) {
+        if (added.name == name) return added.since;
+    }
+    return 1;
+}
+
+// One entry per key of the saved game, in writing order: how it is written and read
+// (a controller key by its own functions, a field of the record by its type and range)
+// and since which version of the saved game it is there.
+struct SyncEntry {
+    std::string_view name;
+    const ControllerKey* controller;  // a key of the controller's part, or null
+    const MyVar::Field* field;        // a field of the record (`lastFrame` is both)
+    int since;
+
+    void write(LocalStore& store, const MyVar& world, const RunValues& run, state::FieldRef counterInHand) const {
+        if (controller) {
+            if (field) setNumber(store, name, field->get(world));
+            controller->write(store, run);
+            return;
+        }
+        if (field->type == MyVar::FieldType::Flag) {
+            store.set(name, field->get(world) != 0);
+            return;
+        }
+        // The piece in the hand was taken off its counter when the drag began; it is
+        // still the player's until a drop spends it.
+        const int held = counterInHand && &MyVar::field(counterInHand) == field ? 1 : 0;
+        store.set(name, static_cast<double>(field->get(world) + held));
+    }
+
+    void read(const Reader& in, MyVar& world, RunValues& run, const RunValues& initial) const {
+        if (controller) {
+            if (field) field->set(world, in.wholeInt(name, kFirstView, kLastView).value_or(field->initial));
+            controller->read(in, run, initial);
+            return;
+        }
+        field->set(world, recordValue(in, *field).value_or(field->initial));
+    }
+};
+
+const std::vector<SyncEntry>& syncTable() {
+    static const auto table = [] {
+        std::vector<SyncEntry> out;
+        for (const ControllerKey& key : kControllerKeys) {
+            out.push_back({key.name, &key, key.name == kLastFrameKey ? &MyVar::field(F::lastFrame) : nullptr,
+                           sinceOf(key.name)});
+        }
+        for (const MyVar::Field* field : recordKeys()) out.push_back({field->name, nullptr, field, sinceOf(field->name)});
+        return out;
+    }();
+    return table;
+}
+
 // A full save in which every key but `lastFrame` is present and holds a good value.
 bool soundApartFromLastFrame(const LocalStore& store) {
     const Reader in(store, nullptr);
+    MyVar scratchWorld;
     RunValues scratch;
     const RunValues initial{};
-    for (const ControllerKey& key : kControllerKeys) {
-        if (key.name == "lastFrame") continue;
-        if (!store.has(key.name)) return false;
-        key.read(in, scratch, initial);
-    }
-    for (const MyVar::Field* field : recordKeys()) {
-        if (!store.has(field->name)) return false;
-        recordValue(in, *field);
+    const int version = SavedGame::savedVersion(store);
+    for (const SyncEntry& entry : syncTable()) {
+        if (entry.name == kLastFrameKey || entry.since > version) continue;
+        if (!store.has(entry.name)) return false;
+        entry.read(in, scratchWorld, scratch, initial);
     }
     return in.problems() == 0;
 }
@@ -399,8 +462,7 @@ void putEveryItemSomewhere(MyVar& world, RunValues& run, const LogSink& log) {
 std::span<const std::string_view> SavedGame::savedKeyOrder() {
     static const auto order = [] {
         std::vector<std::string_view> names;
-        for (const ControllerKey& key : kControllerKeys) names.push_back(key.name);
-        for (const MyVar::Field* field : recordKeys()) names.push_back(field->name);
+        for (const SyncEntry& entry : syncTable()) names.push_back(entry.name);
         return names;
     }();
     return order;
@@ -408,20 +470,7 @@ std::span<const std::string_view> SavedGame::savedKeyOrder() {
 
 void SavedGame::writeAll(LocalStore& store, const MyVar& world, const RunValues& run,
                          state::FieldRef counterInHand) {
-    for (const ControllerKey& key : kControllerKeys) {
-        if (key.name == kLastFrameKey) setNumber(store, kLastFrameKey, world.lastFrame);
-        key.write(store, run);
-    }
-    for (const MyVar::Field* field : recordKeys()) {
-        if (field->type == MyVar::FieldType::Flag) {
-            store.set(field->name, field->get(world) != 0);
-        } else {
-            // The piece in the hand was taken off its counter when the drag began; it is
-            // still the player's until a drop spends it.
-            const int held = counterInHand && &MyVar::field(counterInHand) == field ? 1 : 0;
-            store.set(field->name, static_cast<double>(field->get(world) + held));
-        }
-    }
+    for (const SyncEntry& entry : syncTable()) entry.write(store, world, run, counterInHand);
 }
 
 void SavedGame::readProgress(const MyVar& world, const RunValues& run, state::FieldRef counterInHand,
@@ -445,14 +494,16 @@ void SavedGame::readAll(const LocalStore& store, MyVar& world, RunValues& run, c
     const Reader in(store, &log);
     const RunValues initial{};
     const int initialLastFrame = MyVar::field(F::lastFrame).initial;
-    for (const ControllerKey& key : kControllerKeys) {
-        if (key.name == kLastFrameKey) {
-            world.lastFrame = in.wholeInt(kLastFrameKey, kFirstView, kLastView).value_or(initialLastFrame);
-        }
-        key.read(in, run, initial);
+    const int version = savedVersion(store);
+    if (version > kVersion && log) {
+        log("saved game: written by a newer game (version " + std::to_string(version) + ", this one reads " +
+            std::to_string(kVersion) + "); reading the keys this game knows");
+    }
+    // A key newer than the save is not in it: its field starts from its initial value.
+    for (const SyncEntry& entry : syncTable()) {
+        if (entry.since <= version) entry.read(in, world, run, initial);
     }
     run.once = in.flag("once").value_or(initial.once);
-    for (const MyVar::Field* field : recordKeys()) field->set(world, recordValue(in, *field).value_or(field->initial));
 
     putEveryItemSomewhere(world, run, log);
 
@@ -462,6 +513,19 @@ void SavedGame::readAll(const LocalStore& store, MyVar& world, RunValues& run, c
             if (log) log("saved game: the rest of the saved game is sound; continuing in the first view");
         }
     }
+}
+
+int SavedGame::savedVersion(const LocalStore& store) {
+    const auto stamped = platform::StoreSideTable(store).read(kVersionKey);
+    // Saves from before the stamp are the first version.
+    if (!stamped || *stamped < 1) return 1;
+    return *stamped > 1'000'000 ? 1'000'000 : static_cast<int>(*stamped);
+}
+
+bool SavedGame::stampVersion(LocalStore& store) {
+    platform::StoreSideTable side(store);
+    if (side.read(kVersionKey) == kVersion) return true;
+    return side.write(kVersionKey, kVersion);
 }
 
 int SavedGame::savedLastFrame(const LocalStore& store) {

@@ -24,6 +24,12 @@ public:
     // The store's name; the file is this name in the per-user data folder.
     static constexpr std::string_view kStoreName = "tavrenkeep";
     static constexpr std::size_t kControllerKeyCount = 24;
+    // The version of the saved game this build writes. It stands in the store's side
+    // table under kVersionKey, beside the 189 keys and not among them; a key added later
+    // names the version that added it in the saved game's sync table, so a save of an
+    // older version continues with that field at its initial value.
+    static constexpr int kVersion = 1;
+    static constexpr const char* kVersionKey = "savedGameVersion";
 
     // Every key of a full save, in writing order (controller keys first, then the
     // record's). `arr` is listed once though it is written twice.
@@ -61,6 +67,12 @@ public:
     // could not be read; empty when nothing was damaged.
     static std::string repairMessage(const platform::LocalStore& store,
                                      const platform::Texts& texts = platform::Texts::english());
+
+    // The version a store's saved game was written in (1 for a store without a stamp).
+    static int savedVersion(const platform::LocalStore& store);
+    // Puts this build's version beside the saved game unless it is there already; false
+    // when it could not be written (no storage).
+    static bool stampVersion(platform::LocalStore& store);
 
     // The single-key write between full saves (no flush).
     static void writeLastFrame(platform::LocalStore& store, int lastFrame);
