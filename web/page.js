@@ -539,6 +539,9 @@
   const KEYS = { Escape: 'back', BrowserBack: 'back', Enter: 'enter', ' ': 'space', Backspace: 'backspace',
     Tab: 'tab', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', ContextMenu: 'menu' };
 
+  // F1 is the makers' overlay with &dev=1, not the browser's help.
+  const PAGE_KEYS_TAKEN = new Set(['tab', 'shift+tab', 'space', 'backspace', 'left', 'right', 'up', 'down', 'f1']);
+
   function keyName(e) {
     if (KEYS[e.key]) return KEYS[e.key];
     if (/^F([1-9]|1[0-2])$/.test(e.key)) return e.key.toLowerCase();
@@ -554,10 +557,12 @@
         e.preventDefault();
         return;
       }
-      const name = keyName(e);
+      let name = keyName(e);
       if (!name) return;
+      if (name === 'tab' && e.shiftKey) name = 'shift+tab';
       module.ccall('web_key', null, ['string'], [name]);
-      if (name === 'tab' || name === 'space' || name === 'backspace' || name === 'f1') e.preventDefault();
+      // Keyboard play owns these: the page must neither scroll nor move its own focus.
+      if (PAGE_KEYS_TAKEN.has(name)) e.preventDefault();
     });
     window.addEventListener('keyup', (e) => {
       const name = keyName(e);
