@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "new_game_fixture.h"
+#include "platform/stage.h"
+#include "platform/draw_list.h"
 #include "state/my_var.h"
 
 namespace {
@@ -51,6 +54,35 @@ TEST_F(Puzzles, OneClickClipsSetTheirMarksAndShowTheDoneStateOnTheNextVisit) {
     // The marble run's zone shows the plate lock's clue once the run was set going.
     open("f1", "dor2.dor.m4");
     EXPECT_EQ(value("dor2.dor.m4.mm.visible"), "true");
+}
+
+// A lever drawn into a close-up's backdrop would stay up after the pull while the room
+// shows it down: every lever's red knob in the wall safe's close-up must move with the pull.
+TEST_F(Puzzles, EveryLeverKnobInTheWallSafeCloseUpMovesWhenPulled) {
+    auto redKnobs = [this] {
+        escape::platform::DrawList list;
+        const escape::platform::Clip* zone = h->stage().root()->child("dor2")->child("dor")->child("m3");
+        escape::platform::collectDrawList(*zone, list);
+        std::vector<escape::platform::Rect> knobs;
+        for (const auto& c : list.commands) {
+            if (c.kind == escape::platform::ShapeKind::Ellipse && c.hasFill && c.fill.r > 180 && c.fill.g < 90 &&
+                c.fill.b < 90 && c.box.w >= 15)  // not the lock's small sign
+                knobs.push_back(c.box);
+        }
+        return knobs;
+    };
+    open("f1", "dor2.dor.m3");
+    const auto up = redKnobs();
+    ASSERT_FALSE(up.empty());
+    click("dor2.dor.m3.lever.cc");
+    idle();
+    ASSERT_EQ(value("MyVar.click8"), "true");
+    for (const auto& after : redKnobs()) {
+        for (const auto& before : up) {
+            EXPECT_FALSE(after.x == before.x && after.y == before.y)
+                << "a knob at " << after.x << "," << after.y << " stayed where it was before the pull";
+        }
+    }
 }
 
 TEST_F(Puzzles, ClueClipsSetTheirHintMarksWhenShown) {
