@@ -61,8 +61,7 @@ TEST_F(Puzzles, OneClickClipsSetTheirMarksAndShowTheDoneStateOnTheNextVisit) {
 TEST_F(Puzzles, EveryLeverKnobInTheWallSafeCloseUpMovesWhenPulled) {
     auto redKnobs = [this] {
         escape::platform::DrawList list;
-        const escape::platform::Clip* zone = h->stage().root()->child("dor2")->child("dor")->child("m3");
-        escape::platform::collectDrawList(*zone, list);
+        escape::platform::collectDrawList(*h->stage().find("dor2.dor.m3"), list);
         std::vector<escape::platform::Rect> knobs;
         for (const auto& c : list.commands) {
             if (c.kind == escape::platform::ShapeKind::Ellipse && c.hasFill && c.fill.r > 180 && c.fill.g < 90 &&
@@ -83,6 +82,38 @@ TEST_F(Puzzles, EveryLeverKnobInTheWallSafeCloseUpMovesWhenPulled) {
                 << "a knob at " << after.x << "," << after.y << " stayed where it was before the pull";
         }
     }
+}
+
+// The marble run's coloured holes are its clue to which ball goes where: no caption plate
+// may be laid over them, whether the gate is shut, opening or open.
+TEST_F(Puzzles, TheMarbleRunsCaptionsLeaveItsHolesUncovered) {
+    using escape::platform::ShapeKind;
+    auto expectHolesUncovered = [this](const char* when) {
+        escape::platform::DrawList list;
+        escape::platform::collectDrawList(*h->stage().find("dor2.dor.m4.box"), list);
+        int holes = 0;
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            const auto& hole = list.commands[i];
+            if (hole.kind != ShapeKind::Ellipse || !hole.hasStroke || hole.box.w < 30) continue;
+            ++holes;
+            for (std::size_t j = i + 1; j < list.commands.size(); ++j) {
+                const auto& plate = list.commands[j];
+                if (plate.kind != ShapeKind::RoundRect) continue;
+                const auto both = hole.box.intersected(plate.box);
+                EXPECT_TRUE(both.w < 1 || both.h < 1)
+                    << when << ": a caption plate covers the hole at " << hole.box.x << "," << hole.box.y;
+            }
+        }
+        EXPECT_EQ(holes, 3) << when;
+    };
+    open("f1", "dor2.dor.m4");
+    expectHolesUncovered("gate shut");
+    click("dor2.dor.m4.box.cc");
+    h->wait(100);
+    expectHolesUncovered("gate opening");
+    idle();
+    ASSERT_EQ(value("dor2.dor.m4.box.label"), "a3");
+    expectHolesUncovered("gate open");
 }
 
 TEST_F(Puzzles, ClueClipsSetTheirHintMarksWhenShown) {
