@@ -160,7 +160,10 @@ void DragAndDrop::unlock() const { controller_.EnabledFunc(); }
 // ---- the drag
 
 void DragAndDrop::startDrag(int viewFrame) {
-    viewOnClick_ = viewFrame;
+    // By key the first press always holds the item; its view opens on a second press of
+    // the held icon, so a keyboard player can both look at an item and use it.
+    keyViewFrame_ = stage_.keyPress() ? viewFrame : 0;
+    viewOnClick_ = stage_.keyPress() ? 0 : viewFrame;
     Clip* icon = drag_.anothermov.get();
     if (const Stack* s = stackFor(drag_.item)) {
         if (world().at(s->counter) >= 1) {
@@ -183,7 +186,7 @@ void DragAndDrop::startDrag(int viewFrame) {
     }
     lock();
     if (token) stage_.startDrag(*token);
-    carry_ = stage_.touchMode() ? Carry::Pressed : Carry::None;
+    carry_ = stage_.touchMode() || stage_.keyPress() ? Carry::Pressed : Carry::None;
     stage_.addStageListener(PointerEvent::Release, kReleaseKey, [this] { releaseInDrag(); });
 }
 
@@ -308,10 +311,14 @@ bool anyRuleFor(int item, std::string_view view, int zone) {
 
 std::string_view DragAndDrop::refusalAnswer() const {
     const platform::Point at = stage_.pointer();
+    // Over an open view or close-up the player meant it, wherever on it they let go; the
+    // part under the pointer may have a reason of its own.
     if (drag_.DragClip) {
-        const Clip* box = stage_.find("panel.box");
+        const Clip* panel = stage_.find("panel");
+        const Clip* box = panel ? panel->child("box") : nullptr;
         if (box && box->onScreen() && box->globalBounds().contains(at.x, at.y))
             return refusalLine(drag_.item, box->symbolName(), box->currentFrame());
+        if (panel && panel->onScreen() && panel->globalBounds().contains(at.x, at.y)) return kNoUseHere;
         return {};
     }
     const Clip* root = stage_.root();
@@ -322,8 +329,8 @@ std::string_view DragAndDrop::refusalAnswer() const {
     for (int k = 1; k <= view->zones; ++k) {
         const Clip* zone = content->child("m" + std::to_string(k));
         if (!zone || zone->currentFrame() < 2) continue;
-        const Clip* part = partUnder(*zone, at);
-        return part ? refusalLine(drag_.item, part->symbolName(), part->currentFrame()) : std::string_view{};
+        if (const Clip* part = partUnder(*zone, at)) return refusalLine(drag_.item, part->symbolName(), part->currentFrame());
+        return zone->globalBounds().contains(at.x, at.y) ? kNoUseHere : std::string_view{};
     }
     for (int k = 1; k <= view->zones; ++k) {
         const Clip* zone = content->child("m" + std::to_string(k));
