@@ -1,10 +1,16 @@
 // Planning from a state of the world record to the end screen, and to the whole house;
-// the hint from a state.
+// the hint from a state; one state of the dead-end check, made and finished.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "guide/hints.h"
 #include "guide/planner.h"
 #include "guide/route.h"
+#include "harness/dead_end_check.h"
 #include "state/my_var.h"
 
 namespace {
@@ -53,6 +59,20 @@ void BM_HintForASafeSetToItsCodeInANewGame(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(escape::guide::hintFor(world, safe));
 }
 BENCHMARK(BM_HintForASafeSetToItsCodeInANewGame);
+
+// One state of the check: made along the whole house from a new game, then every step
+// still left played to the front door, on one core (the states of a run share one loaded
+// art library, as here). 60,000 over its milliseconds is the states a minute.
+void BM_DeadEndCheckState(benchmark::State& state) {
+    auto dir = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+    escape::harness::DeadEndCheck check(
+        ESCAPE_ASSET_DIR,
+        (dir / ("house-escape-bench-dead-ends-" + std::to_string(::getpid()) + ".db")).string());
+    std::uint64_t seed = 1;
+    for (auto _ : state) benchmark::DoNotOptimize(check.tryState(seed++));
+}
+BENCHMARK(BM_DeadEndCheckState)->Unit(benchmark::kMillisecond)->MinTime(10.0);
 
 }  // namespace
 

@@ -103,6 +103,7 @@ TEST(EveryItemSomewhere, TheLoadPutsEachItemInItsOnePlace) {
         UsedButNotTaken,     // used up, its taken flag cleared: it would lie in the house again
     };
     for (const ItemUse& use : escape::inventory::itemUses()) {
+        if (use.onlyIfHeld) continue;  // no place of these is broken: below
         for (const Broken broken : {Broken::TakenButNowhere, Broken::UsedButInTheBar, Broken::UsedButNotTaken}) {
             SCOPED_TRACE("item " + std::to_string(use.item) + ", case " + std::to_string(static_cast<int>(broken)));
             MyVar world;
@@ -133,6 +134,43 @@ TEST(EveryItemSomewhere, TheLoadPutsEachItemInItsOnePlace) {
             EXPECT_FALSE(log.empty()) << "a repair must be logged";
         }
     }
+}
+
+// The toy chest opened before the food and the cup were found: they still lie in the house,
+// or are in the bar once found, and a load keeps them where they are.
+TEST(EveryItemSomewhere, TheLoadLeavesWhereTheyAreTheItemsALockTakesOnlyIfHeld) {
+    struct Case {
+        const char* what;
+        bool taken;
+        bool inBar;
+    };
+    const Case cases[] = {
+        {"still in the house", false, false},
+        {"found after the chest opened, in the bar", true, true},
+    };
+    int checked = 0;
+    for (const ItemUse& use : escape::inventory::itemUses()) {
+        if (!use.onlyIfHeld) continue;
+        ++checked;
+        for (const Case& c : cases) {
+            SCOPED_TRACE("item " + std::to_string(use.item) + ", " + c.what);
+            MyVar world;
+            RunValues run;
+            for (const auto f : use.usedWhen) {
+                if (f) MyVar::field(f).set(world, 1);
+            }
+            MyVar::field(use.taken).set(world, c.taken ? 1 : 0);
+            if (c.inBar) run.array = {use.item};
+            LocalStore store;
+            SavedGame::writeAll(store, world, run);
+            MyVar loaded;
+            RunValues back;
+            SavedGame::readAll(store, loaded, back, {});
+            EXPECT_EQ(loaded.isSet(use.taken), c.taken);
+            EXPECT_EQ(inBar(back.array, use.item), c.inBar) << ::testing::PrintToString(back.array);
+        }
+    }
+    EXPECT_EQ(checked, 2) << "the food and the cup";
 }
 
 }  // namespace

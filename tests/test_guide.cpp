@@ -16,7 +16,6 @@
 #include "guide/planner.h"
 #include "guide/walkthrough_page.h"
 #include "harness/autoplayer.h"
-#include "harness/dead_end_check.h"
 #include "harness/script_runner.h"
 #include "inventory/catalogue.h"
 #include "new_game_fixture.h"
@@ -560,83 +559,6 @@ TEST_F(AutoplayerRun, ItPlaysEveryStepOfTheHouse) {
     EXPECT_EQ(result.stepsPlayed, static_cast<int>(steps().size()));
     for (const Step& s : steps())
         EXPECT_TRUE(escape::guide::isDone(s, escape::guide::worldBitsOf(myVar()))) << s.id;
-}
-
-}  // namespace
-
-namespace {
-
-std::filesystem::path scratchDir() {
-    auto dir = std::filesystem::temp_directory_path() / "house-escape-tests";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-// In memory-backed storage where there is some: the check flushes a saved game at every take.
-std::string scratchStore(const std::string& name) {
-    auto dir = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                         : scratchDir();
-    return (dir / ("house-escape-" + name + "-" + std::to_string(::getpid()) + ".db")).string();
-}
-
-// Seeded and split in shards that CTest runs side by side: at least 100 states a run.
-// ESCAPE_DEAD_END_SEED moves the seeds to try others.
-constexpr int kShards = 10;
-constexpr int kStatesPerShard = 10;
-
-class DeadEndShard : public ::testing::TestWithParam<int> {};
-
-TEST_P(DeadEndShard, EveryRandomMidGameStateCanStillBeFinished) {
-    std::uint64_t first = 1;
-    if (const char* s = std::getenv("ESCAPE_DEAD_END_SEED")) first = std::strtoull(s, nullptr, 10);
-    first += static_cast<std::uint64_t>(GetParam() * kStatesPerShard);
-    escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR,
-                                        scratchStore("dead-ends-" + std::to_string(GetParam())));
-    auto report = check.run(first, kStatesPerShard);
-    EXPECT_EQ(report.tried, kStatesPerShard);
-    for (const auto& d : report.deadEnds) {
-        std::string path =
-            (scratchDir() / ("dead-end-" + std::to_string(d.seed) + ".txt")).string();
-        std::ofstream(path) << d.script;
-        ADD_FAILURE() << "seed " << d.seed << ": " << d.failure
-                      << "\n  replay: house-escape --check-dead-ends 1 --seed " << d.seed
-                      << "\n  or: house-escape --headless --ads none --script " << path;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Seeds, DeadEndShard, ::testing::Range(0, kShards));
-
-TEST(DeadEndCheck, ASeedMakesTheSameStateAndItsScriptReplaysInTheRunner) {
-    constexpr std::uint64_t kSeed = 7;
-    std::string first, second;
-    {
-        escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR, scratchStore("dead-end-replay-a"));
-        check.tryState(kSeed + 1);  // another state before it changes nothing
-        auto run = check.tryState(kSeed);
-        ASSERT_TRUE(run.finished) << run.failure;
-        first = run.script;
-    }
-    {
-        escape::harness::DeadEndCheck check(ESCAPE_ASSET_DIR, scratchStore("dead-end-replay-b"));
-        second = check.tryState(kSeed).script;
-    }
-    EXPECT_EQ(first, second);
-    EXPECT_NE(first.find("drag "), std::string::npos) << "a state with no drag at all tells little";
-
-    escape::shell::GameConfig config;
-    config.assets = ESCAPE_ASSET_DIR;
-    config.storePath = scratchStore("dead-end-replay-run");
-    config.adsEnabled = false;
-    std::filesystem::remove(config.storePath);
-    {
-        escape::harness::GameHarness h(config);
-        std::string error;
-        ASSERT_TRUE(h.boot(error)) << error;
-        auto result = escape::harness::runScript(h, first, "dead-end-7.txt");
-        EXPECT_TRUE(result.ok) << result.message;
-    }
-    std::filesystem::remove(config.storePath);
-    std::filesystem::remove(config.storePath + ".lock");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ struct Snapshot {
     int panelFrame = 1;
     std::string label;
     int answers = 0;  // answer lines shown so far
+    int pieces = 0;   // pieces held in the four counted stacks
 };
 
 // One action of the script (a click or a drag) and everything heard until the next one.
@@ -63,6 +64,8 @@ const Placing kPlacings[] = {
     {Sound::Dial, [](const Action& a) { return matches(a.text, R"(click .*\.box\.d\d( \d+)?)"); }, true},
     {Sound::LockOpen, [](const Action& a) { return a.after.locksOpen > a.before.locksOpen; }, true},
     {Sound::Take, [](const Action& a) { return a.after.barItems > a.before.barItems; }, false},
+    {Sound::CountedPickup,
+     [](const Action& a) { return a.after.pieces > a.before.pieces && a.after.barItems <= a.before.barItems; }, true},
     {Sound::ExamineOpen, [](const Action& a) { return a.before.panelFrame == 1 && a.after.panelFrame != 1; }, true},
     {Sound::Answer, [](const Action& a) { return a.after.answers > a.before.answers; }, true},
     {Sound::ExamineClose, [](const Action& a) { return matches(a.text, "click panel.btn"); }, true},
@@ -86,6 +89,8 @@ protected:
         const escape::platform::Clip* root = h->stage().root();
         s.label = root ? root->currentLabel() : "";
         for (const std::string& line : h->log().lines()) s.answers += line.rfind("answer: ", 0) == 0;
+        namespace F = escape::F;
+        for (auto counter : {F::RoundCount, F::SymbolCount, F::StickCount, F::NailCount}) s.pieces += myVar().at(counter);
         return s;
     }
 };

@@ -59,7 +59,7 @@
     context.decodeAudioData(data).then((buffer) => {
       buffers.set(file, buffer);
       state.decoded += 1;
-      if (wantedMusic && wantedMusic.file === file) startMusic(wantedMusic.file, wantedMusic.fadeMs);
+      if (wantedMusic && wantedMusic.file === file) startWanted();
     }, (e) => failed(file, 'cannot decode: ' + (e && e.message ? e.message : e)));
   }
 
@@ -93,6 +93,7 @@
     state.unlocked = true;
     context.resume().then(() => {
       for (const file of Array.from(bytes.keys())) decode(file);
+      startWanted();
     }, (e) => silent('audio cannot start (' + (e && e.message ? e.message : e) + ')'));
   }
   for (const type of ['pointerdown', 'keydown', 'touchend']) {
@@ -104,7 +105,8 @@
     if (document.hidden) {
       context.suspend();
     } else {
-      context.resume();
+      // The game asks for its music back at once, before the audio runs again.
+      context.resume().then(startWanted);
     }
   });
 
@@ -119,6 +121,11 @@
     const now = context.currentTime;
     musicGain.gain.setTargetAtTime(volumes.music, now, 0.05);
     effectsGain.gain.setTargetAtTime(volumes.effects, now, 0.05);
+  }
+
+  // The music asked for while audio could not play yet, once it can.
+  function startWanted() {
+    if (wantedMusic) startMusic(wantedMusic.file, wantedMusic.fadeMs);
   }
 
   function startMusic(file, fadeMs) {

@@ -32,8 +32,9 @@ std::string usageText() {
            "                    eye to outline what still reacts\n"
            "  --monkey SEED EVENTS  play EVENTS random events from SEED headless, checking the game\n"
            "                    after each; on a fault write the run as a script and exit 1\n"
-           "  --check-dead-ends N  make N random mid-game states (seeds S .. S+N-1, S = 1 by\n"
-           "                    default) and report those the autoplayer cannot finish\n"
+           "  --check-dead-ends N  make N random states along the whole house (seeds S .. S+N-1,\n"
+           "                    S = 1 by default), print how many had each number of steps left,\n"
+           "                    and report, with its cause, each from which a step can no longer be done\n"
            "  --record FILE     write the play in the window to FILE as a script that replays it\n"
            "  --dev             makers' tools: the F1 overlay in the window; give, set, goto in scripts\n";
 }

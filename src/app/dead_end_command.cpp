@@ -35,6 +35,10 @@ int runDeadEndCheck(const Options& options) {
         std::printf("seed %llu: %s\n  replay: house-escape --headless --ads none --script %s\n",
                     static_cast<unsigned long long>(d.seed), d.failure.c_str(), path.c_str());
     }
+    std::string spread = "steps left:";
+    for (std::size_t k = 0; k < report.stepsLeft.size(); ++k)
+        spread += " " + std::to_string(k) + ":" + std::to_string(report.stepsLeft[k]);
+    std::printf("%s\n", spread.c_str());
     std::printf(
         "dead-end check: %d states tried (seeds %llu to %llu), %zu could not be finished, %.1f s "
         "(%.0f a minute)\n",

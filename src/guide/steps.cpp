@@ -314,8 +314,10 @@ std::vector<Step> makeSteps() {
          .what = N_("The open toolbox holds a bubble"), .exact = N_("Take the bubble from the toolbox")},
         {.id = "pop_bubbles", .view = "f4", .examine = {35}, .needs = {F::bubble_taken, F::opener_taken},
          .sets = {F::click4, F::bobble1_hit, F::bobble2_hit, F::bobble3_hit},
-         .actions = {click("box.d1.cc", F::click4), drop(15, "box.d1.hit", F::bobble1_hit),
-                     drop(15, "box.d2.hit", F::bobble2_hit), drop(15, "box.d3.hit", F::bobble3_hit)},
+         // The bubbles' view keeps no place of its own: opened again, it starts on the
+         // first bubble whatever was popped before, so every drop is made again.
+         .actions = {click("box.d1.cc", F::click4), drop(15, "box.d1.hit"), drop(15, "box.d2.hit"),
+                     drop(15, "box.d3.hit")},
          .what = N_("The bubbles hide digits; the opener pops them"),
          .exact = N_("Tap the first bubble, then drop the opener on each bubble: 5 3 6")},
 

@@ -168,7 +168,8 @@ bool Autoplayer::goToRoom(const std::string& room, std::string& error) {
     return false;
 }
 
-bool Autoplayer::setDials(const guide::Step& step, const std::string& base, std::string& error) {
+bool Autoplayer::setDials(const guide::Step& step, const std::string& base, std::string& error,
+                          bool settle) {
     const scenes::LockRow* lock = scenes::lockBySymbol(step.lock);
     if (!lock) {
         error = "step " + std::string(step.id) + " names no lock of the lock table (" +
@@ -190,10 +191,11 @@ bool Autoplayer::setDials(const guide::Step& step, const std::string& base, std:
         int clicks = ((lock->targets[static_cast<std::size_t>(d)] - c->currentFrame()) % n + n) % n;
         if (clicks > 0 && !click(dial, error, clicks)) return false;
     }
-    return idle(error);
+    return !settle || idle(error);
 }
 
-bool Autoplayer::playStep(const guide::Step& step, std::string& error, int upToAction) {
+bool Autoplayer::playStep(const guide::Step& step, std::string& error, int upToAction,
+                          bool settleLast) {
     if (!settle(error)) return false;
     if (label() == "finalpages") return true;
     std::string base;
@@ -236,6 +238,7 @@ bool Autoplayer::playStep(const guide::Step& step, std::string& error, int upToA
         if (upToAction >= 0 && done >= upToAction) break;
         ++done;
         if (h_.record().isSet(a.skipIf)) continue;
+        const bool settle = settleLast || done < static_cast<int>(step.actions.size());
         bool ok = true;
         switch (a.kind) {
             case guide::ActionKind::Click:
@@ -247,13 +250,13 @@ bool Autoplayer::playStep(const guide::Step& step, std::string& error, int upToA
                 ok = drag(a.item, base + std::string(a.path), error);
                 break;
             case guide::ActionKind::Dials:
-                ok = setDials(step, base, error);
+                ok = setDials(step, base, error, settle);
                 break;
             case guide::ActionKind::Wait:
                 wait(a.ms);
                 break;
         }
-        if (!ok || !idle(error)) {
+        if (!ok || (settle && !idle(error))) {
             error = "step " + std::string(step.id) + ": " + error;
             return false;
         }
@@ -289,6 +292,7 @@ AutoplayResult Autoplayer::finish(std::span<const guide::Step* const> goal) {
         const guide::Step& step = *plan.steps.front();
         if (!playStep(step, error)) {
             result.failure = error;
+            result.stuckAt = &step;
             return result;
         }
         ++result.stepsPlayed;
@@ -296,6 +300,7 @@ AutoplayResult Autoplayer::finish(std::span<const guide::Step* const> goal) {
         strikes = (after == before && &step == last) ? strikes + 1 : (after == before ? 1 : 0);
         last = &step;
         if (strikes >= kStrikes) {
+            result.stuckAt = &step;
             result.failure =
                 "step " + std::string(step.id) + " became impossible: playing it changes nothing";
             return result;

@@ -20,6 +20,7 @@ struct AutoplayResult {
     bool finished = false;  // the end screen was reached
     int stepsPlayed = 0;
     std::string failure;  // what could not be done, when not finished
+    const guide::Step* stuckAt = nullptr;  // the step it could not play, when there was one
 };
 
 class Autoplayer {
@@ -31,7 +32,10 @@ class Autoplayer {
     bool settle(std::string& error);
     // Plays one step from the current state; false with the reason when it cannot.
     // `upToAction` stops after that many of its actions (a step left half done).
-    bool playStep(const guide::Step& step, std::string& error, int upToAction = -1);
+    // `settleLast` false leaves the last gesture's answer running (a lock opening, a take
+    // flying to the bar) for the caller to interrupt.
+    bool playStep(const guide::Step& step, std::string& error, int upToAction = -1,
+                  bool settleLast = true);
     // Plays the plan to the goal (the front door when empty) until the end screen.
     AutoplayResult finish(std::span<const guide::Step* const> goal = {});
 
@@ -52,7 +56,8 @@ class Autoplayer {
     bool goToRoom(const std::string& room, std::string& error);
     bool closeCloseUp(std::string& error);
     bool closePanel(std::string& error);
-    bool setDials(const guide::Step& step, const std::string& base, std::string& error);
+    bool setDials(const guide::Step& step, const std::string& base, std::string& error,
+                  bool settle = true);
     bool onScreen(const std::string& path) const;
 
     GameHarness& h_;

@@ -21,6 +21,7 @@ GameHarness::~GameHarness() = default;
 bool GameHarness::boot(std::string& error) {
     game_ = shell::Game::create(config_, log_, device_, &network_, error);
     if (!game_) return false;
+    if (bootHook_) bootHook_(*game_);
     game_->start();
     dev_ = std::make_unique<DevTools>(*game_);
     return true;

@@ -31,6 +31,9 @@ public:
     bool boot(std::string& error);
     // A game is running: the last boot succeeded.
     bool booted() const { return game_ != nullptr; }
+    // Runs at every program start (boot and restart), before the game's first frame: a
+    // test puts a double of its own in place of a part of the game there.
+    void setBootHook(std::function<void(shell::Game&)> hook) { bootHook_ = std::move(hook); }
     shell::Game& game() { return *game_; }
     // The world record of the game running now (made anew by every boot).
     state::MyVar& record() { return game_->record(); }
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<DevTools> dev_;
     bool devCommands_ = false;
     std::function<void(const std::string&)> output_;
+    std::function<void(shell::Game&)> bootHook_;
 };
 
 // The value of NAME (as `expect` names it) in `game`, or nothing with the reason; what

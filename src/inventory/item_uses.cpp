@@ -44,11 +44,13 @@ constexpr ItemUse kUses[] = {
     {35, F::bubble_taken, {F::num536}},
     {36, F::finalkey_taken, {F::finalkey_hit}},
     {37, F::cone_taken, {F::cone_hit}},
-    {38, F::food_taken, {F::symboldone}},
+    // The toy chest takes the food and the cup as it opens, if they are in the bar; the
+    // food is found later on most ways through the house, the cup at any time.
+    {38, F::food_taken, {F::symboldone}, true},
     {39, F::liquid_taken, {F::bottle1_taken}},
     // The sheet gives its last nail when the first three are taken.
     {40, F::sheet_taken, {F::nail1, F::nail2, F::nail3}},
-    {41, F::cup_taken, {F::symboldone}},
+    {41, F::cup_taken, {F::symboldone}, true},
     {42, F::bowl_taken, {F::stick3}},
     {43, F::mobile_taken, {F::num9847}},
     {44, F::clue3_taken, {F::num135}},

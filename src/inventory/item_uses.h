@@ -14,7 +14,11 @@ struct ItemUse {
     int item;
     state::FieldRef taken;                   // set once the item has come into the bar
     std::array<state::FieldRef, 3> usedWhen;  // all set: it has been used up; none: it never is
-    // The item has been used up in `world`.
+    // The rule takes it only if it is in the bar at that moment (a lock that opens whether
+    // the player has found it or not): `usedWhen` then says the rule has run, not that this
+    // item went with it, so a load cannot tell where it is and repairs nothing about it.
+    bool onlyIfHeld = false;
+    // The rule that uses the item up has run in `world` (for `onlyIfHeld`: it may have).
     bool used(const state::MyVar& world) const;
 };
 

@@ -9,7 +9,7 @@ namespace {
 using K = SoundKind;
 
 constexpr SoundRow kSounds[] = {
-    {Sound::Press, "press", "sounds/press.ogg", K::Effect, false, false, "a press on a button (title, instructions, end screen, the offer, the bar's scroll arrows, the sound controls)"},
+    {Sound::Press, "press", "sounds/press.ogg", K::Effect, false, false, "a press on a button (title, instructions, end screen, the offer, the bar's scroll arrows, the sound controls, the rate button and the links)"},
     {Sound::Arrow, "arrow", "sounds/arrow.ogg", K::Effect, false, false, "an arrow turns to another view"},
     {Sound::ZoneOpen, "zone-open", "sounds/zone_open.ogg", K::Effect, false, false, "a click on a piece of furniture opens its close-up"},
     {Sound::ZoneClose, "zone-close", "sounds/zone_close.ogg", K::Effect, false, false, "the down arrow leaves a close-up"},

@@ -58,7 +58,10 @@ void Rating::wireRateButton() {
     Clip* button = root ? root->child("rateBtn") : nullptr;
     if (!button) return;
     button->setButtonMode(true);
-    button->addListener(PointerEvent::Press, "rateButtonFun", [this] { rateButtonFun(); });
+    button->addListener(PointerEvent::Press, "rateButtonFun", [this] {
+        ctx_.stage.sound(platform::Sound::Press);
+        rateButtonFun();
+    });
 }
 
 // Asked of the service even where it is not supported: the service decides what happens.
@@ -110,6 +113,7 @@ void MoreGamesPanel::onFrame(int frame) {
 }
 
 void MoreGamesPanel::pressAnimation(Clip& button, const ButtonState& st) {
+    button.stage().sound(platform::Sound::Press);
     button.stage().tweens().cancelFor(button);
     button.setScaleX(st.scaleX - kPressShrink);
     button.setScaleY(st.scaleY - kPressShrink);
@@ -123,7 +127,8 @@ void OutboundLink::onFrame(int frame) {
     Clip& self = clip();
     self.setButtonMode(true);
     Target t = target_;
-    self.addListener(PointerEvent::Press, "open", [rating = &rating_, t] {
+    self.addListener(PointerEvent::Press, "open", [rating = &rating_, t, &self] {
+        self.stage().sound(platform::Sound::Press);
         if (t == Target::DeveloperPage) rating->openDeveloperPage();
         else rating->openPrivacyPolicy();
     });

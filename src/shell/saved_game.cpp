@@ -436,7 +436,7 @@ void putEveryItemSomewhere(MyVar& world, RunValues& run, const LogSink& log) {
     for (bool changed = true; changed;) {
         changed = false;
         for (const inventory::ItemUse& use : inventory::itemUses()) {
-            if (!use.used(world) || world.isSet(use.taken)) continue;
+            if (use.onlyIfHeld || !use.used(world) || world.isSet(use.taken)) continue;
             MyVar::field(use.taken).set(world, 1);
             changed = true;
             say("item " + std::to_string(use.item) + " has been used but '" + std::string(use.taken.name()) +
@@ -444,6 +444,7 @@ void putEveryItemSomewhere(MyVar& world, RunValues& run, const LogSink& log) {
         }
     }
     for (const inventory::ItemUse& use : inventory::itemUses()) {
+        if (use.onlyIfHeld) continue;
         const auto inBar = std::find(run.array.begin(), run.array.end(), use.item);
         const std::string item = "item " + std::to_string(use.item);
         if (use.used(world) && inBar != run.array.end()) {

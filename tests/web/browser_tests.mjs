@@ -460,6 +460,19 @@ await test('the sounds load after the first frame, start with the first press an
     state = await page.evaluate(() => window.houseEscapeSound.state());
     check(state.context === 'running' && state.played >= 3 && state.failures.length === 0 && !state.silentBecause,
       `after playing: ${JSON.stringify(state)}`);
+    // Hidden, the page's audio is suspended and the game stops its sound; shown again, the
+    // audio goes on and the house's music comes back.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForFunction(() => window.houseEscapeSound.state().context === 'suspended', { timeout: 5000 });
+    check((await page.evaluate(() => window.houseEscapeSound.state().music)) === null, 'the music goes on while hidden');
+    await setHidden(false);
+    await page.waitForFunction(() => window.houseEscapeSound.state().context === 'running' &&
+      window.houseEscapeSound.state().music === 'sounds/music_house.ogg', { timeout: 5000 });
     const complaints = page.consoleLines.filter((l) => /sound|audio|pageerror/i.test(l));
     check(complaints.length === 0, `the console says: ${complaints.join(' | ')}`);
   } finally {
