@@ -452,6 +452,8 @@
   const KEYS = { Escape: 'back', BrowserBack: 'back', Enter: 'enter', ' ': 'space', Backspace: 'backspace',
     Tab: 'tab', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', ContextMenu: 'menu' };
 
+  const PAGE_KEYS_TAKEN = new Set(['tab', 'shift+tab', 'space', 'backspace', 'left', 'right', 'up', 'down']);
+
   function keyName(e) {
     if (KEYS[e.key]) return KEYS[e.key];
     if (/^F([1-9]|1[0-2])$/.test(e.key)) return e.key.toLowerCase();
@@ -462,10 +464,12 @@
   function listenToPage() {
     window.addEventListener('keydown', (e) => {
       if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
-      const name = keyName(e);
+      let name = keyName(e);
       if (!name) return;
+      if (name === 'tab' && e.shiftKey) name = 'shift+tab';
       module.ccall('web_key', null, ['string'], [name]);
-      if (name === 'tab' || name === 'space' || name === 'backspace') e.preventDefault();
+      // Keyboard play owns these: the page must neither scroll nor move its own focus.
+      if (PAGE_KEYS_TAKEN.has(name)) e.preventDefault();
     });
     // Hiding the page (another tab, minimised, leaving or reloading it) saves the run.
     document.addEventListener('visibilitychange', () => module._web_visibility(document.hidden ? 0 : 1));

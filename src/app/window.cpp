@@ -161,6 +161,8 @@ class EventPump {
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (std::string name = keyName(e.key.keysym.sym); !name.empty()) {
+                    // Shift+Tab walks the focus backwards; other keys ignore Shift.
+                    if (name == "tab" && (e.key.keysym.mod & KMOD_SHIFT)) name = "shift+tab";
                     game_.key(name);
                     keyPressed = std::move(name);
                 }

@@ -1,6 +1,8 @@
 #include "harness/autoplayer.h"
 
+#include <cstdlib>
 #include <deque>
+#include <vector>
 #include <map>
 
 #include "scenes/lock_table.h"
@@ -84,12 +86,56 @@ bool Autoplayer::onScreen(const std::string& path) const {
     return c && c->onScreen();
 }
 
+void Autoplayer::key(const std::string& name) {
+    note("key " + name);
+    h_.key(name);
+}
+
+bool Autoplayer::focusOn(const std::string& path, std::string& error) {
+    std::vector<platform::Clip*> order;
+    h_.game().keyboard().reachable(h_.game().controller(), order);
+    // One round and one more: from wherever the focus stands it comes round to every clip.
+    for (std::size_t tab = 0; tab <= order.size() + 1; ++tab) {
+        if (value("Ads.focus") == path) {
+            // A bar icon out of view: Enter brings it into view. It slides in with the
+            // column; a person waits for it.
+            constexpr std::string_view kIcon = "pannals.content.md";
+            if (path.starts_with(kIcon) && !h_.ads().inventory().bar().inView(std::atoi(path.c_str() + kIcon.size()))) {
+                key("Return");
+            }
+            for (int step = 0; step < 90 && h_.stage().tweens().running(); ++step) h_.wait(1000 / 30);
+            return true;
+        }
+        key("Tab");
+    }
+    error = "Tab never reaches " + path + " (it reaches";
+    for (const platform::Clip* c : order) error += " " + c->path();
+    error += ")";
+    return false;
+}
+
 bool Autoplayer::click(const std::string& path, std::string& error, int times) {
+    if (byKeys_) {
+        for (int t = 0; t < times; ++t) {
+            if (!focusOn(path, error)) return false;
+            key("Return");
+            // The first Enter on an icon holds the item; the second opens its view.
+            if (path.starts_with("pannals.content.md")) key("Return");
+        }
+        return true;
+    }
     note("click " + path + (times > 1 ? " " + std::to_string(times) : ""));
     return h_.click(path, times, error);
 }
 
 bool Autoplayer::drag(int item, const std::string& path, std::string& error) {
+    if (byKeys_) {
+        if (!focusOn("pannals.content.md" + std::to_string(item), error)) return false;
+        key("Return");
+        if (!focusOn(path, error)) return false;
+        key("Return");
+        return true;
+    }
     note("drag " + std::to_string(item) + " " + path);
     return h_.drag(item, path, error);
 }

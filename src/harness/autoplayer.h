@@ -39,6 +39,10 @@ class Autoplayer {
     // Plays the plan to the goal (the front door when empty) until the end screen.
     AutoplayResult finish(std::span<const guide::Step* const> goal = {});
 
+    // By keys only: every click becomes Tab until the focus is on the clip and Enter, a
+    // drag Enter on the item's icon and Enter on the place (keyboard play).
+    void playByKeys(bool on) { byKeys_ = on; }
+
     // The harness commands, logged.
     bool click(const std::string& path, std::string& error, int times = 1);
     bool drag(int item, const std::string& path, std::string& error);
@@ -59,9 +63,13 @@ class Autoplayer {
     bool setDials(const guide::Step& step, const std::string& base, std::string& error,
                   bool settle = true);
     bool onScreen(const std::string& path) const;
+    // Tabs until the focus rests on `path`; false when a whole round of Tab never reaches it.
+    bool focusOn(const std::string& path, std::string& error);
+    void key(const std::string& name);
 
     GameHarness& h_;
     CommandLog log_;
+    bool byKeys_ = false;
 };
 
 // The wrapper instance ("dor3") of a view label ("f2"); empty for a label that is no view.

@@ -188,6 +188,7 @@ std::optional<std::string> inspectValue(shell::Game& game, const std::string& na
         if (f->type == state::MyVar::FieldType::Flag) return std::string(f->get(game.record()) ? "true" : "false");
         return std::to_string(f->get(game.record()));
     }
+    if (name == "Ads.focus") return game.keyboard().focusPath();
     if (head == "Ads") {
         auto v = game.controller()->inspect(rest);
         if (!v) error = "Ads has no value \"" + rest + "\"";

@@ -160,7 +160,10 @@ void DragAndDrop::unlock() const { controller_.EnabledFunc(); }
 // ---- the drag
 
 void DragAndDrop::startDrag(int viewFrame) {
-    viewOnClick_ = viewFrame;
+    // By key the first press always holds the item; its view opens on a second press of
+    // the held icon, so a keyboard player can both look at an item and use it.
+    keyViewFrame_ = stage_.keyPress() ? viewFrame : 0;
+    viewOnClick_ = stage_.keyPress() ? 0 : viewFrame;
     Clip* icon = drag_.anothermov.get();
     if (const Stack* s = stackFor(drag_.item)) {
         if (world().at(s->counter) >= 1) {
@@ -183,7 +186,7 @@ void DragAndDrop::startDrag(int viewFrame) {
     }
     lock();
     if (token) stage_.startDrag(*token);
-    carry_ = stage_.touchMode() ? Carry::Pressed : Carry::None;
+    carry_ = stage_.touchMode() || stage_.keyPress() ? Carry::Pressed : Carry::None;
     stage_.addStageListener(PointerEvent::Release, kReleaseKey, [this] { releaseInDrag(); });
 }
 

@@ -149,6 +149,8 @@ public:
     bool inHand() const { return listening(); }
     // Play by touch: a tap on the icon picked the item up; the next tap puts it down.
     bool held() const { return carry_ == Carry::Held; }
+    // The icon of the item held (by a tap or a key), or null.
+    platform::Clip* heldIcon() const { return held() ? drag_.anothermov.get() : nullptr; }
 
 private:
     // Tap-then-tap (tap_then_tap.cpp). With the stage in touch mode, the release that ends
@@ -194,6 +196,7 @@ private:
     std::function<void(const DropResult&)> dropListener_;
     std::function<void(int frame)> openView_;
     int viewOnClick_ = 0;  // the examine view a click on the pressed icon opens; 0: none
+    int keyViewFrame_ = 0;  // held by key: the view a second key press on its icon opens
     DragState drag_;
     Carry carry_ = Carry::None;
     bool iconShownInDrag_ = false;  // Held: the icon's visibility the drag gave it, to restore

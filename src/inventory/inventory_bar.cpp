@@ -197,6 +197,38 @@ void InventoryBar::scrollBack() {
     if (scrollOffset() < 0) scrollBy(BarLayout::kPage);
 }
 
+bool InventoryBar::inView(int id) const {
+    const auto at = std::find(values_.array.begin(), values_.array.end(), id);
+    return at != values_.array.end() && slotSide(static_cast<int>(at - values_.array.begin())) == 0;
+}
+
+void InventoryBar::scrollToShow(int id) {
+    const auto at = std::find(values_.array.begin(), values_.array.end(), id);
+    const Clip* c = content();
+    const Clip* a = at == values_.array.end() ? nullptr : anchor(static_cast<int>(at - values_.array.begin()));
+    if (!c || !a || !c->mask()) return;
+    const platform::Rect& window = *c->mask();
+    // Tab may pass several icons while a page still slides: aim from where it will rest,
+    // and turn a slide under way towards the new page.
+    const bool sliding = scrollTween_ && stage_.tweens().running(scrollTween_);
+    const float from = sliding ? scrollTarget_ : c->y();
+    float offset = from;
+    while (offset + a->y() < window.y && offset < 0) offset += BarLayout::kPage;
+    while (offset + a->y() >= window.y + window.h && offset - BarLayout::kPage >= BarLayout::kScrollLow) {
+        offset -= BarLayout::kPage;
+    }
+    if (offset == from) return;
+    if (sliding) {
+        stage_.tweens().cancel(scrollTween_);
+        scrollTween_ = 0;
+    }
+    if (offset != c->y()) {
+        scrollBy(offset - c->y());
+    } else if (sliding) {
+        endScroll();  // turned back just where it set out from
+    }
+}
+
 void InventoryBar::scrollBy(float amount) {
     Clip* c = content();
     // The input lock keeps a second press out while a page moves; this holds the
@@ -206,13 +238,16 @@ void InventoryBar::scrollBy(float amount) {
     hideName();
     stage_.sound(platform::Sound::Press);
     controller_.DisabledFunc();
+    scrollTarget_ = c->y() + amount;
     scrollTween_ = stage_.tweens().changeBy(c->ref(), platform::TweenProp::Y, amount, BarLayout::kScrollMs,
-                                            platform::Ease::QuadOut, [this] {
-                                                scrollTween_ = 0;
-                                                controller_.EnabledFunc();
-                                                armScroller();
-                                                refreshNews();
-                                            });
+                                            platform::Ease::QuadOut, [this] { endScroll(); });
+}
+
+void InventoryBar::endScroll() {
+    scrollTween_ = 0;
+    controller_.EnabledFunc();
+    armScroller();
+    refreshNews();
 }
 
 // ---- the bag's news

@@ -86,6 +86,11 @@ public:
     void scrollForward();
     void scrollBack();
     float scrollOffset() const;  // the content's y
+    // Slides the column, in whole pages and one move, until item `id`'s slot is in the
+    // window (keyboard focus on an icon out of view); nothing when it is already there.
+    void scrollToShow(int id);
+    // Item `id` is in the bar and its slot lies in the window now.
+    bool inView(int id) const;
 
     // ---- the bag's news: an item that arrived, or a stack that grew, out of the bar's
     // window lights the scroll arrow that leads to it with a mark (`newsMark`) until the
@@ -108,6 +113,7 @@ private:
     void zoomfun2(platform::ClipRef token);
     void forloop2(platform::ClipRef token);
     void scrollBy(float amount);
+    void endScroll();  // a page move is over: input back, arrows armed, news read
     void log(std::string_view line) const;
 
 public:
@@ -119,6 +125,7 @@ private:
     state::RunValues& values_;
     state::Controller& controller_;
     platform::TweenHandle scrollTween_ = 0;  // the page move under way, if any
+    float scrollTarget_ = 0;                 // content y that move ends at
     platform::TimerHandle nameTipTimer_ = 0;  // hides the name tip; 0 when none shows
     std::vector<int> news_;  // items arrived out of view that the player has not scrolled to
 };

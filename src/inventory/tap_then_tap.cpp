@@ -2,6 +2,8 @@
 // the screen; on a phone held in one hand the thumb taps instead. The first tap is the
 // press that starts a drag, so what a press does (open the examine view, drag, nothing
 // while the guard is up) stays the press rules' decision; only its release differs.
+#include <utility>
+
 #include "inventory/drop_rules.h"
 #include "inventory/inventory_bar.h"
 #include "platform/stage.h"
@@ -36,6 +38,11 @@ void DragAndDrop::releaseInDrag() {
         case Carry::Placing:
             carry_ = Carry::None;
             markHeld(false);
+            // A key pressed on the held icon again: its view, as a click on it opens.
+            if (keyViewFrame_ != 0 && stage_.keyPress()) {
+                viewOnClick_ = std::exchange(keyViewFrame_, 0);
+                if (clickedForView()) return;
+            }
             // On the bar, or on the icon again: the item goes home without a drop test.
             if (onBar(stage_.pointer())) {
                 drag_.pieceInHand = 0;

@@ -128,6 +128,10 @@ public:
     // small controls take presses in a larger area, and the hot zones can be revealed.
     bool touchMode() const { return touchMode_; }
     void setTouchMode(bool on) { touchMode_ = on; }
+    // A press the keyboard makes on the focused control: an item's icon pressed so is held,
+    // as a tap holds it, since no key can drag it across the screen.
+    bool keyPress() const { return keyPress_; }
+    void setKeyPress(bool on) { keyPress_ = on; }
     // The hot-zone reveal is held by a key or the eye control; each holder lets go of its own.
     enum class RevealHolder : unsigned { Key = 1, Eye = 2 };
     void holdReveal(RevealHolder who, bool held);
@@ -187,6 +191,7 @@ private:
     ClipRef drag_;
     bool pointerVisible_ = true;
     bool touchMode_ = false;
+    bool keyPress_ = false;
     unsigned revealHolders_ = 0;  // RevealHolder bits
     int eventDepth_ = 0;
     Texts texts_;

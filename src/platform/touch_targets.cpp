@@ -39,16 +39,53 @@ bool related(const Clip& a, const Clip& b) { return landsOn(&a, b) || landsOn(&b
 
 }  // namespace
 
-bool pressReaches(const Stage& stage, const Clip& clip, bool rootUnlocked) {
+bool pressPoint(const Stage& stage, const Clip& clip, bool rootUnlocked, Point& at) {
     const Rect b = clip.globalBounds();
     if (b.empty()) return false;
     constexpr float kAt[][2] = {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
     for (const auto& f : kAt) {
         const float x = b.x + b.w * f[0], y = b.y + b.h * f[1];
         const Clip* hit = rootUnlocked ? stage.hitTargetUnlocked(x, y) : stage.hitTarget(x, y);
-        if (landsOn(hit, clip)) return true;
+        if (landsOn(hit, clip)) {
+            at = {x, y};
+            return true;
+        }
     }
     return false;
+}
+
+namespace {
+
+bool shapePressPointBelow(const Stage& stage, const Clip& clip, const Clip& target, bool rootUnlocked, Point& at) {
+    if (!clip.visible()) return false;
+    if (const Symbol* s = clip.symbol()) {
+        const Transform t = clip.globalTransform();
+        for (const Shape& shape : s->shapes) {
+            if (!shape.span.holds(clip.currentFrame())) continue;
+            const Rect r = t.apply(shapeBounds(shape));
+            const Point mid{r.x + r.w / 2, r.y + r.h / 2};
+            const Clip* hit = rootUnlocked ? stage.hitTargetUnlocked(mid.x, mid.y) : stage.hitTarget(mid.x, mid.y);
+            if (!r.empty() && landsOn(hit, target)) {
+                at = mid;
+                return true;
+            }
+        }
+    }
+    for (const auto& kid : clip.children()) {
+        if (shapePressPointBelow(stage, *kid, target, rootUnlocked, at)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool shapePressPoint(const Stage& stage, const Clip& clip, bool rootUnlocked, Point& at) {
+    return shapePressPointBelow(stage, clip, clip, rootUnlocked, at);
+}
+
+bool pressReaches(const Stage& stage, const Clip& clip, bool rootUnlocked) {
+    Point at;
+    return pressPoint(stage, clip, rootUnlocked, at);
 }
 
 void touchAreas(const Stage& stage, std::vector<TouchArea>& out) {

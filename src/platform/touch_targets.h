@@ -18,6 +18,12 @@ inline constexpr float kTouchSize = 44;  // stage units at 800 x 480
 // a pointer handler there and nothing above takes the press first. `rootUnlocked` asks as
 // if the root's input were unlocked.
 bool pressReaches(const Stage& stage, const Clip& clip, bool rootUnlocked);
+// The first of those points where a press reaches `clip`: where a key press on the focused
+// control is delivered. False when none does.
+bool pressPoint(const Stage& stage, const Clip& clip, bool rootUnlocked, Point& at);
+// The middle of a shape drawn by `clip` or below it where a press reaches `clip`, as a
+// player aims at what is drawn when the middle of the whole is empty or covered.
+bool shapePressPoint(const Stage& stage, const Clip& clip, bool rootUnlocked, Point& at);
 
 struct TouchArea {
     Clip* clip;

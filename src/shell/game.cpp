@@ -71,6 +71,7 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     }
     game->stage_ = std::make_unique<platform::Stage>(*game->library_, log);
     game->stage_->setSoundCues(&game->sound_);
+    game->keyboard_ = std::make_unique<KeyboardPlay>(*game->stage_);
     Game* self = game.get();
     services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
                              : config.adsEnabled ? services::AdsMode::House
@@ -148,6 +149,7 @@ void Game::key(const std::string& name) {
         sound_.toggleMute();
         showSoundSettings(*stage_, sound_);
     }
+    if (keyboard_->key(name, controller())) return;
     if (Ads* ads = controller(); ads && ads->lifecycleAttached()) ads->handleKeys(name);
 }
 
@@ -170,6 +172,7 @@ void Game::collect(platform::DrawList& out) const {
         scenes::reactingClips(*stage_, revealed_);
         scenes::appendRevealOutlines(revealed_, out);
     }
+    keyboard_->appendRing(out);
 }
 
 }  // namespace escape::shell

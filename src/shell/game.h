@@ -16,6 +16,7 @@
 #include "platform/stage.h"
 #include "platform/store_lock.h"
 #include "shell/ads.h"
+#include "shell/keyboard_play.h"
 #include "services/ad_service_set.h"
 #include "services/kept_values.h"
 #include "services/settings.h"
@@ -95,6 +96,8 @@ public:
     const services::Settings& settings() const { return settings_; }
     Languages& languages() { return *languages_; }
     SoundDirector& sound() { return sound_; }
+    KeyboardPlay& keyboard() { return *keyboard_; }
+    const KeyboardPlay& keyboard() const { return *keyboard_; }
     // Every address the game opened, in order.
     const std::vector<std::string>& openedAddresses() const { return opener_.opened(); }
 
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<services::AdServiceSet> adServices_;
     std::unique_ptr<platform::Stage> stage_;
     std::unique_ptr<GameContext> context_;
+    std::unique_ptr<KeyboardPlay> keyboard_;
     std::unique_ptr<Languages> languages_;
     bool finished_ = false;
     mutable std::vector<const platform::Clip*> revealed_;  // reused by every frame the reveal is held

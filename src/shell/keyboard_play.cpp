@@ -1,0 +1,283 @@
+#include "shell/keyboard_play.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <tuple>
+
+#include "inventory/drop_rules.h"
+#include "inventory/inventory.h"
+#include "platform/stage.h"
+#include "platform/touch_targets.h"
+#include "shell/ads.h"
+#include "state/house_views.h"
+
+namespace escape::shell {
+
+using platform::Clip;
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+constexpr Rect kStageRect{0, 0, platform::Stage::kWidth, platform::Stage::kHeight};
+// Controls whose tops lie within one band read as one line, left to right.
+constexpr float kReadingRow = 24;
+constexpr std::string_view kIconPrefix = "md";
+
+// The groups Tab walks through, in order.
+enum class Group { Examine, View, Arrows, Bar, Controls };
+
+const Clip* topOf(const Clip& c) {
+    const Clip* top = &c;
+    while (top->parent() && top->parent()->parent()) top = top->parent();
+    return top;
+}
+
+Group groupOf(const Clip& c) {
+    const std::string& top = topOf(c)->name();
+    if (top == "panel") return Group::Examine;
+    if (top.starts_with("dor")) return Group::View;
+    if (top == "Right_btn" || top == "Left_btn" || top == "Up_btn") return Group::Arrows;
+    if (top == "pannals") return Group::Bar;
+    return Group::Controls;
+}
+
+int iconItem(const Clip& c);
+
+auto readingKey(const Clip& c) {
+    const Rect b = c.globalBounds();
+    const Group group = groupOf(c);
+    int row = static_cast<int>(b.y / kReadingRow);
+    // The bar's column reads from its head arrow through every icon, those scrolled out
+    // of the window included, to its foot arrow.
+    if (group == Group::Bar && iconItem(c) == 0) row = b.y < platform::Stage::kHeight / 2 ? -1000000 : 1000000;
+    return std::tuple{static_cast<int>(group), row, b.x, b.y};
+}
+
+// The item an icon of the bar stands for, or 0 for any other clip.
+int iconItem(const Clip& c) {
+    const std::string& name = c.name();
+    const Clip* parent = c.parent();
+    if (!parent || parent->name() != "content" || !name.starts_with(kIconPrefix)) return 0;
+    int id = 0;
+    const char* first = name.data() + kIconPrefix.size();
+    const auto [end, ec] = std::from_chars(first, name.data() + name.size(), id);
+    return ec == std::errc{} && end == name.data() + name.size() ? id : 0;
+}
+
+// Where a press reaches `clip`: across its bounds, else on one of its shapes.
+bool reachPoint(const platform::Stage& stage, const Clip& clip, bool rootUnlocked, Point& at) {
+    return platform::pressPoint(stage, clip, rootUnlocked, at) || platform::shapePressPoint(stage, clip, rootUnlocked, at);
+}
+
+void collect(const platform::Stage& stage, Clip& clip, bool rootUnlocked, std::vector<Clip*>& out) {
+    if (!clip.visible()) return;
+    Point at;
+    if (clip.hasAnyListener() && clip.globalBounds().intersects(kStageRect) &&
+        reachPoint(stage, clip, rootUnlocked, at)) {
+        out.push_back(&clip);
+    }
+    for (const auto& kid : clip.children()) collect(stage, *kid, rootUnlocked, out);
+}
+
+void addOnce(Clip* c, std::vector<Clip*>& out) {
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+}
+
+const inventory::DragAndDrop* dropsOf(Ads* ads) { return ads ? &ads->inventory().drops() : nullptr; }
+
+bool holding(Ads* ads) {
+    const inventory::DragAndDrop* d = dropsOf(ads);
+    return d && d->held();
+}
+
+}  // namespace
+
+std::string keyboardKeyName(std::string_view name) {
+    std::string k(name);
+    std::transform(k.begin(), k.end(), k.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (k == "return" || k == "kp_enter") return "enter";
+    if (k == "escape") return "back";
+    return k;
+}
+
+bool KeyboardPlay::key(std::string_view name, Ads* ads) {
+    const std::string k = keyboardKeyName(name);
+    if (k == "tab") return moveFocus(1, ads), true;
+    if (k == "shift+tab") return moveFocus(-1, ads), true;
+    if (k == "enter" || k == "space") return pressFocused(ads), true;
+    // Turning and leaving bring a new screen, even one seen before: Tab starts it afresh.
+    bool turned = false;
+    if (k == "back") {
+        turned = leave(ads);
+    } else if (k == "left" || k == "right" || k == "up" || k == "down") {
+        turned = turn(k);
+    } else {
+        return false;
+    }
+    if (turned) focus_ = {};
+    return turned;
+}
+
+bool KeyboardPlay::turn(std::string_view arrow) {
+    if (arrow == "left") return pressNamed("Left_btn");
+    if (arrow == "right") return pressNamed("Right_btn");
+    if (arrow == "up") return pressNamed("Up_btn");
+    const Clip* root = stage_.root();
+    const state::HouseView* view = root ? state::viewByLabel(root->currentLabel()) : nullptr;
+    return view && pressNamed(std::string(view->wrapper) + ".Down_btn");
+}
+
+const Clip* KeyboardPlay::focused() const {
+    const Clip* c = focus_.get();
+    return c && c->onScreen() ? c : nullptr;
+}
+
+std::string KeyboardPlay::focusPath() const {
+    const Clip* c = focused();
+    return c ? c->path() : "none";
+}
+
+void KeyboardPlay::reachable(Ads* ads, std::vector<Clip*>& out) const {
+    out.clear();
+    Clip* root = stage_.root();
+    if (!root) return;
+    // What reacts once the input lock is over: Tab moves on while a page of the bar slides
+    // or a close-up opens, and while an item is held (the root ignores input until it is
+    // put down) it offers what the item can be put down on, with the drop areas shown.
+    collect(stage_, *root, true, out);
+    if (holding(ads)) {
+        // A drop area is drawn as nothing (often hidden): it counts while its place is
+        // shown in the state any drop there needs, the close-up open or the examine view
+        // on the rule's frame.
+        for (const inventory::DropRule& rule : inventory::dropRules()) {
+            Clip* place = stage_.find(inventory::placePath(rule));
+            if (!place || !place->onScreen()) continue;
+            if (place->currentFrame() != (rule.view.empty() ? rule.panelFrame : 2)) continue;
+            Clip* hit = place->find(rule.hit);
+            if (hit && hit->globalBounds().intersects(kStageRect)) addOnce(hit, out);
+        }
+    } else if (ads && std::any_of(out.begin(), out.end(), [](const Clip* c) { return groupOf(*c) == Group::Bar; })) {
+        // The bar takes presses: its icons scrolled out of the window are reached too, and
+        // the bar scrolls to the one that gets the focus.
+        const inventory::InventoryBar& bar = ads->inventory().bar();
+        if (Clip* content = bar.content()) {
+            for (const auto& kid : content->children()) {
+                const int id = iconItem(*kid);
+                if (id != 0 && kid->visible() && kid->hasAnyListener() && !kid->insideMasks() && bar.contains(id)) {
+                    addOnce(kid.get(), out);
+                }
+            }
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Clip* a, const Clip* b) { return readingKey(*a) < readingKey(*b); });
+}
+
+// Which screen the player looks at: the root's frame, the close-up open and the examine
+// view shown. Tab starts from the first thing again on a new one.
+std::string KeyboardPlay::screenNow(Ads* ads) const {
+    const Clip* root = stage_.root();
+    const Clip* panel = stage_.find("panel");
+    std::string s = root ? std::to_string(root->currentFrame()) : "";
+    s += "/" + std::to_string(panel ? panel->currentFrame() : 0);
+    if (ads) s += "/" + std::to_string(ads->record().TopCount);
+    return s;
+}
+
+void KeyboardPlay::moveFocus(int step, Ads* ads) {
+    if (std::string screen = screenNow(ads); screen != screen_) {
+        screen_ = std::move(screen);
+        focus_ = {};
+    }
+    reachable(ads, order_);
+    if (order_.empty()) {
+        focus_ = {};
+        return;
+    }
+    const auto n = static_cast<long>(order_.size());
+    const auto at = std::find(order_.begin(), order_.end(), focus_.get());
+    long next = 0;
+    if (at == order_.end()) {
+        next = step > 0 ? 0 : n - 1;
+    } else {
+        next = ((at - order_.begin()) + step + n) % n;
+    }
+    Clip* c = order_[static_cast<std::size_t>(next)];
+    focus_ = c->ref();
+    if (const int id = iconItem(*c); id != 0 && ads && !holding(ads)) ads->inventory().bar().scrollToShow(id);
+}
+
+void KeyboardPlay::pressFocused(Ads* ads) {
+    const Clip* c = focused();
+    if (!c) {
+        stage_.log().write("keyboard: nothing has the focus to press (Tab moves it)");
+        return;
+    }
+    // The bar moved on since its icon got the focus: the press brings it back into view
+    // first, as a player would scroll to it before pressing it.
+    if (const int id = iconItem(*c); id != 0 && ads && !ads->inventory().bar().inView(id) && !holding(ads)) {
+        ads->inventory().bar().scrollToShow(id);
+        return;
+    }
+    Point at;
+    if (reachPoint(stage_, *c, false, at) || reachPoint(stage_, *c, true, at)) {
+        pressAt(at, true);
+        return;
+    }
+    // A drop area takes no press of its own: the held item is put down over its middle.
+    const Rect b = c->globalBounds();
+    pressAt({b.x + b.w / 2, b.y + b.h / 2}, true);
+}
+
+bool KeyboardPlay::leave(Ads* ads) {
+    if (const inventory::DragAndDrop* d = dropsOf(ads); d && d->heldIcon()) {
+        // A tap on the held icon puts the item back; as a pointer's tap, so it never opens
+        // the item's view as a key press on it would.
+        const Rect b = d->heldIcon()->globalBounds();
+        pressAt({b.x + b.w / 2, b.y + b.h / 2}, false);
+        return true;
+    }
+    const Clip* panel = stage_.find("panel");
+    if (panel && panel->currentFrame() != 1 && pressNamed("panel.btn")) return true;
+    return turn("down");
+}
+
+bool KeyboardPlay::pressNamed(std::string_view path) {
+    const Clip* c = stage_.find(path);
+    Point at;
+    if (!c || !c->onScreen() || !reachPoint(stage_, *c, false, at)) return false;
+    pressAt(at, true);
+    return true;
+}
+
+void KeyboardPlay::pressAt(Point at, bool asKey) {
+    stage_.setKeyPress(asKey);
+    stage_.pointerMove(at.x, at.y);
+    stage_.pointerDown(at.x, at.y);
+    stage_.pointerUp(at.x, at.y);
+    stage_.setKeyPress(false);
+}
+
+void KeyboardPlay::appendRing(platform::DrawList& out) const {
+    const Clip* c = focused();
+    if (!c) return;
+    // A dark ring inside a light one reads on every background the house has.
+    constexpr struct {
+        float margin, width;
+        platform::Color colour;
+    } kRings[] = {{4, 4, {20, 20, 20, 255}}, {7, 3, {80, 220, 255, 255}}};
+    const Rect b = c->globalBounds();
+    for (const auto& ring : kRings) {
+        platform::DrawCommand cmd;
+        cmd.kind = platform::ShapeKind::RoundRect;
+        cmd.box = {b.x - ring.margin, b.y - ring.margin, b.w + 2 * ring.margin, b.h + 2 * ring.margin};
+        cmd.radius = 6;
+        cmd.hasStroke = true;
+        cmd.stroke = ring.colour;
+        cmd.strokeWidth = ring.width;
+        out.commands.push_back(cmd);
+    }
+}
+
+}  // namespace escape::shell

@@ -1,0 +1,68 @@
+// Keyboard play: Tab and Shift+Tab move a focus ring over everything that reacts on the
+// screen, Enter or Space presses it, the arrow keys turn where an arrow leads, Escape
+// leaves a close-up or the examine view or puts a held item back.
+//
+// A key press becomes a pointer press and release on the focused control, so every use
+// goes through the handlers the mouse reaches; an item's icon pressed so is held as a tap
+// holds it, and the next press on a place drops it there.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clip.h"
+#include "platform/draw_list.h"
+
+namespace escape::platform {
+class Stage;
+}
+
+namespace escape::shell {
+
+class Ads;
+
+class KeyboardPlay {
+public:
+    explicit KeyboardPlay(platform::Stage& stage) : stage_(stage) {}
+
+    // Handles a key of keyboard play (names as the front ends give them, in any case:
+    // "Tab", "shift+Tab", "Return" or "enter", "space", "Escape" or "back", the arrows).
+    // False for any other key, or for Escape when there was nothing to leave.
+    bool key(std::string_view name, Ads* ads);
+
+    // The focused control while it is on screen; null otherwise.
+    const platform::Clip* focused() const;
+    // Its dot path, or "none".
+    std::string focusPath() const;
+    // The ring around the focused control, above everything else.
+    void appendRing(platform::DrawList& out) const;
+
+    // Everything Tab reaches now, in the order it reaches it: the examine view, the view
+    // (its zones, loose items, dials, the Down button), the arrows, the bar's icons (those
+    // scrolled out of the window too), then the other controls (Hint, pause, the screens'
+    // buttons); each group in reading order. While an item is held: the places it could
+    // be dropped on instead. `out` is cleared first and keeps its storage.
+    void reachable(Ads* ads, std::vector<platform::Clip*>& out) const;
+
+private:
+    void moveFocus(int step, Ads* ads);
+    std::string screenNow(Ads* ads) const;
+    void pressFocused(Ads* ads);
+    bool leave(Ads* ads);
+    bool turn(std::string_view arrow);  // "left", "right", "up", "down"; false where none reacts
+    bool pressNamed(std::string_view path);
+    // A pointer press and release at `at`; `asKey` marks it as the keyboard's.
+    void pressAt(platform::Point at, bool asKey);
+
+    platform::Stage& stage_;
+    platform::ClipRef focus_;
+    std::string screen_;  // screenNow() at the last Tab
+    mutable std::vector<platform::Clip*> order_;  // reused by every Tab
+};
+
+// The key's name as keyboard play reads it: lower case, "enter" for Return, "back" for
+// Escape.
+std::string keyboardKeyName(std::string_view name);
+
+}  // namespace escape::shell

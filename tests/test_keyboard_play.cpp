@@ -1,0 +1,268 @@
+// Keyboard play: Tab walks a focus ring over what reacts, Enter presses it through the
+// pointer's own handlers, the arrows turn, Escape leaves; an item is held and dropped by key.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "guide/planner.h"
+#include "harness/autoplayer.h"
+#include "new_game_fixture.h"
+#include "platform/draw_list.h"
+#include "scenes/zone_reveal.h"
+#include "shell/keyboard_play.h"
+
+namespace {
+
+using Paths = std::set<std::string>;
+
+class KeyboardPlay : public escape_test::NewGameFixture {
+protected:
+    void key(const std::string& name) { h->key(name); }
+    std::string focus() { return value("Ads.focus"); }
+    // Tab until the focus is on `path`; fails the test when a round of Tab never gets there.
+    void focusOn(const std::string& path) {
+        for (int tab = 0; tab < 80 && focus() != path; ++tab) key("Tab");
+        ASSERT_EQ(focus(), path) << "Tab never reaches it";
+        if (!held()) idle();
+    }
+    // Where Tab goes from here, pressing it once for each thing it reaches and once more.
+    Paths visitedByTab() {
+        std::vector<escape::platform::Clip*> order;
+        h->game().keyboard().reachable(h->game().controller(), order);
+        Paths seen;
+        for (std::size_t i = 0; i <= order.size(); ++i) {
+            key("Tab");
+            seen.insert(focus());
+        }
+        return seen;
+    }
+    // The strokes of the focus ring's light colour in what is drawn now.
+    int ringStrokes() {
+        escape::platform::DrawList list;
+        h->game().collect(list);
+        int n = 0;
+        for (const auto& cmd : list.commands) {
+            const auto& c = cmd.stroke;
+            n += cmd.hasStroke && c.r == 80 && c.g == 220 && c.b == 255 ? 1 : 0;
+        }
+        return n;
+    }
+    bool held() { return h->ads().inventory().drops().held(); }
+};
+
+TEST_F(KeyboardPlay, TabWalksTheViewInReadingOrderThenTheArrowsBarAndControlsAndWraps) {
+    EXPECT_EQ(focus(), "none");
+    key("Tab");
+    const std::string first = focus();
+    EXPECT_TRUE(first.starts_with("dor1.dor.")) << "the view's own things come first, found " << first;
+    key("shift+Tab");
+    const std::string last = focus();
+    EXPECT_EQ(last, "hintBtn") << "Shift+Tab from the first goes round to the last";
+    key("Tab");
+    EXPECT_EQ(focus(), first);
+    // The groups in the order Tab meets them: view, arrows, bar, the other controls.
+    std::vector<std::string> tops;
+    for (int i = 0; i < 40; ++i) {
+        const std::string at = focus();
+        const std::string top = at.substr(0, at.find('.'));
+        if (tops.empty() || tops.back() != top) tops.push_back(top);
+        key("Tab");
+        if (focus() == first) break;
+    }
+    const std::vector<std::string> expected = {"dor1", "Up_btn", "Left_btn", "Right_btn", "pannals",
+                                               "pause_btn", "walk_btn", "rateBtn", "hintBtn"};
+    EXPECT_EQ(tops, expected);
+}
+
+TEST_F(KeyboardPlay, TheArrowKeysTurnEnterOpensAZoneAndEscapeLeavesIt) {
+    key("Right");
+    idle();
+    EXPECT_EQ(value("root.label"), "f1");
+    key("Left");
+    idle();
+    EXPECT_EQ(value("root.label"), "main");
+    key("Down");
+    EXPECT_EQ(value("root.label"), "main") << "Down with no close-up open does nothing";
+
+    focusOn("dor1.dor.m5");
+    key("Return");
+    idle();
+    EXPECT_EQ(value("MyVar.TopCount"), "5");
+    key("Left");
+    idle();
+    EXPECT_EQ(value("root.label"), "main") << "no side arrow reacts in a close-up";
+    key("Escape");
+    idle();
+    EXPECT_EQ(value("MyVar.TopCount"), "0");
+    // Space presses as Enter does.
+    focusOn("dor1.dor.m5");
+    key("space");
+    idle();
+    EXPECT_EQ(value("MyVar.TopCount"), "5");
+}
+
+TEST_F(KeyboardPlay, AnItemIsHeldByEnterAndPutBackByEscapeWithNothingUsed) {
+    give(18);
+    idle();
+    focusOn("pannals.content.md18");
+    key("Return");
+    EXPECT_TRUE(held());
+    EXPECT_EQ(value("pannals.content.heldMark.visible"), "true");
+    // While held, Tab offers only where the item could be put down: the bar's arrows and
+    // icons put it back, the view's things take the drop.
+    key("Tab");
+    EXPECT_TRUE(held()) << "moving the focus drops nothing";
+    key("Escape");
+    idle();
+    EXPECT_FALSE(held());
+    EXPECT_EQ(value("pannals.content.heldMark.visible"), "absent");
+    EXPECT_EQ(value("Ads.array"), "[18]");
+    EXPECT_EQ(value("MyVar.cutter_hit"), "false");
+    EXPECT_EQ(value("Ads.inputLocked"), "false");
+}
+
+TEST_F(KeyboardPlay, AnItemPutDownByEnterGoesThroughTheDropRulesAsADragDoes) {
+    give(18);
+    key("Right");
+    idle();
+    key("Up");
+    idle();
+    ASSERT_EQ(value("root.label"), "f3");
+    // On the wardrobe closed: refused with the pointer's answer, the cutter back in the bar.
+    focusOn("pannals.content.md18");
+    key("Return");
+    focusOn("dor4.dor.m3");
+    key("Return");
+    idle();
+    EXPECT_FALSE(held());
+    EXPECT_EQ(value("answerText.visible"), "true");
+    EXPECT_EQ(value("Ads.array"), "[18]");
+    EXPECT_EQ(value("MyVar.cutter_hit"), "false");
+    // In its close-up, on its drop area: used.
+    focusOn("dor4.dor.m3");
+    key("Return");
+    idle();
+    focusOn("pannals.content.md18");
+    key("Return");
+    focusOn("dor4.dor.m3.box.hit");
+    key("Return");
+    idle();
+    EXPECT_EQ(value("MyVar.cutter_hit"), "true");
+    EXPECT_EQ(value("Ads.array"), "[]");
+}
+
+TEST_F(KeyboardPlay, AnItemWithAViewOpensItOnASecondEnterAndEscapeClosesIt) {
+    give(55);
+    idle();
+    focusOn("pannals.content.md55");
+    key("Return");
+    EXPECT_TRUE(held());
+    EXPECT_EQ(value("panel.frame"), "1");
+    key("Return");
+    idle();
+    EXPECT_FALSE(held());
+    EXPECT_NE(value("panel.frame"), "1");
+    key("Tab");
+    EXPECT_TRUE(focus().starts_with("panel.")) << "the examine view comes first, found " << focus();
+    key("Escape");
+    idle();
+    EXPECT_EQ(value("panel.frame"), "1");
+    EXPECT_EQ(value("Ads.array"), "[55]");
+}
+
+TEST_F(KeyboardPlay, TheBarScrollsToTheFocusedIcon) {
+    const int items[] = {1, 2, 4, 6, 7, 8, 9, 10};
+    for (int id : items) give(id);
+    idle();
+    // The first given is at the foot of the order, out of the first page.
+    const std::string deepest = "pannals.content.md" + std::to_string(items[0]);
+    ASSERT_EQ(value("pannals.content.y"), "0");
+    focusOn(deepest);
+    EXPECT_EQ(value("pannals.content.y"), "-347");
+    EXPECT_TRUE(h->stage().find(deepest)->insideMasks());
+    // And back up for the first of the order.
+    focusOn("pannals.content.md10");
+    EXPECT_EQ(value("pannals.content.y"), "0");
+    // Tab on past icons while a page still slides: the slide turns to the newest focus
+    // and the bar is free again when it rests.
+    for (int i = 0; i < 7; ++i) key("Tab");
+    ASSERT_EQ(focus(), deepest);
+    for (const char* k : {"shift+Tab", "shift+Tab", "Tab", "shift+Tab"}) key(k);
+    idle();
+    EXPECT_EQ(value("Ads.inputLocked"), "false");
+    EXPECT_EQ(value("pannals.content.y"), "0") << "at rest on the page of " << focus();
+    key("Tab");
+    idle();
+    EXPECT_EQ(value("pannals.content.y"), "-347");
+    EXPECT_EQ(value("Ads.inputLocked"), "false");
+}
+
+TEST_F(KeyboardPlay, TheRingIsDrawnOnlyAroundAFocusStillOnScreen) {
+    EXPECT_EQ(ringStrokes(), 0);
+    focusOn("dor1.dor.m5");
+    EXPECT_EQ(ringStrokes(), 1);
+    key("Right");
+    idle();
+    EXPECT_EQ(focus(), "none") << "the zone left the screen with its view";
+    EXPECT_EQ(ringStrokes(), 0);
+}
+
+TEST(KeyboardKeyNames, TheFrontEndsNamesAndTheScriptsNamesAreOneKey) {
+    struct Case {
+        const char* given;
+        const char* read;
+    } cases[] = {{"Tab", "tab"},       {"shift+Tab", "shift+tab"}, {"Return", "enter"}, {"enter", "enter"},
+                 {"KP_Enter", "enter"}, {"Escape", "back"},         {"back", "back"},    {"Left", "left"},
+                 {"space", "space"},    {"m", "m"}};
+    for (const Case& c : cases) EXPECT_EQ(escape::shell::keyboardKeyName(c.given), c.read) << c.given;
+}
+
+class KeysOnly : public KeyboardPlay {};
+
+TEST_F(KeysOnly, TheWalkthroughIsPlayedToTheEndScreenByKeysAlone) {
+    std::vector<std::string> commands;
+    escape::harness::Autoplayer player(*h, [&](const std::string& line) { commands.push_back(line); });
+    player.playByKeys(true);
+    const escape::harness::AutoplayResult result = player.finish();
+    EXPECT_TRUE(result.finished) << result.failure << " after " << result.stepsPlayed << " steps";
+    EXPECT_EQ(value("root.label"), "finalpages");
+    for (const std::string& c : commands) {
+        EXPECT_TRUE(c.starts_with("key ") || c == "idle" || c.starts_with("wait ")) << "no key gives: " << c;
+    }
+}
+
+// Every step of the house played by keys; after each, everything that reacts in the view
+// or the examine view (the outline reveal's own list) and every arrow shown is met by Tab.
+TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTab) {
+    escape::harness::Autoplayer player(*h);
+    player.playByKeys(true);
+    const auto& planner = escape::guide::planner();
+    int checked = 0;
+    for (int round = 0; round < 200; ++round) {
+        auto plan = planner.plan(escape::guide::worldBitsOf(myVar()), value("root.label"), planner.everyStep());
+        ASSERT_TRUE(plan.ok()) << plan.impossible;
+        if (plan.steps.empty()) break;
+        const auto& step = *plan.steps.front();
+        std::string error;
+        ASSERT_TRUE(player.playStep(step, error)) << error;
+        idle();
+        if (value("root.label") == "finalpages") break;
+        std::vector<const escape::platform::Clip*> reacting;
+        escape::scenes::reactingClips(h->stage(), reacting);
+        Paths wanted;
+        for (const auto* c : reacting) wanted.insert(c->path());
+        for (const char* arrow : {"Right_btn", "Left_btn", "Up_btn"}) {
+            if (value(std::string(arrow) + ".visible") == "true" && value("MyVar.TopCount") == "0") wanted.insert(arrow);
+        }
+        const Paths seen = visitedByTab();
+        for (const std::string& p : wanted) {
+            EXPECT_TRUE(seen.contains(p)) << "after step " << step.id << ": Tab never reaches " << p;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
+}
+
+}  // namespace
