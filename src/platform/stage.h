@@ -15,6 +15,7 @@
 #include "platform/clip.h"
 #include "platform/log.h"
 #include "platform/sound.h"
+#include "platform/speech.h"
 #include "platform/text_catalogue.h"
 #include "platform/timers.h"
 #include "platform/touch_targets.h"
@@ -54,6 +55,11 @@ public:
     // ---- sound: whoever makes a sound event heard tells the stage, which passes it on
     // to the game's sound (none installed: nothing is heard).
     void setSoundCues(SoundCues* cues) { soundCues_ = cues; }
+    // ---- speech: a line of what just happened, for a player who cannot see the screen
+    void setSpeechCues(SpeechCues* cues) { speechCues_ = cues; }
+    void say(std::string_view english, std::string_view shown = {}) {
+        if (speechCues_ && !english.empty()) speechCues_->say(english, shown.empty() ? english : shown);
+    }
     void sound(Sound s) {
         if (soundCues_) soundCues_->cue(s);
     }
@@ -168,6 +174,7 @@ private:
     const ArtLibrary& library_;
     DebugLog& log_;
     SoundCues* soundCues_ = nullptr;  // not owned; the game's, which outlives the stage's clips
+    SpeechCues* speechCues_ = nullptr;  // not owned; the game's, as the sound cues
     std::map<std::string, BehaviourFactory, std::less<>> factories_;
     std::unique_ptr<Clip> root_;
     std::vector<std::unique_ptr<Clip>> graveyard_;

@@ -71,6 +71,9 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     }
     game->stage_ = std::make_unique<platform::Stage>(*game->library_, log);
     game->stage_->setSoundCues(&game->sound_);
+    game->stage_->setSpeechCues(&game->narration_);
+    game->narration_.setOutput(config.speech);
+    game->narration_.setSpeaking(config.speak);
     game->keyboard_ = std::make_unique<KeyboardPlay>(*game->stage_);
     Game* self = game.get();
     services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
@@ -113,6 +116,8 @@ void Game::start() {
     languages_->start(config_.language, config_.systemLanguages);
     stage_->setTouchMode(config_.touch);
     stage_->start("Root");
+    // What an action brings into sight is said once it has settled, for the ear.
+    if (Ads* ads = controller()) ads->setOnUnlocked([this] { keyboard_->narrateScreen(controller()); });
 }
 
 void Game::holdStoreFile() {
