@@ -1,6 +1,7 @@
 // What the game says back when an action changes nothing the player could see: an item
 // let go where it has no use, a lock whose dials are right while it still waits, items a
 // lock takes from the bag by itself; where the arrows lead; what the end screen counts.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ TEST_F(Answers, AnItemThatFindsNoUseOverAPlaceThatReactsSaysSoAndElsewhereFliesH
         {"furniture whose close-up has a use for it", "f3", nullptr, 0, 12, "dor4.dor.m2",
          escape::inventory::kLookCloserFirst},
         {"the floor of the room", "main", nullptr, 0, 6, "dor1.dor", ""},
+        // "@x,y": a point of the stage rather than a clip
+        {"the picture around an open close-up's parts", "main", "dor1.dor.m5", 0, 7, "@120,300",
+         escape::inventory::kNoUseHere},
         {"an open close-up with no use for it", "main", "dor1.dor.m5", 0, 7, "dor1.dor.m5.box", escape::inventory::kNoUseHere},
         {"scissors on the wired wardrobe", "f3", "dor4.dor.m3", 0, 6, "dor4.dor.m3.box",
          "Scissors are too weak for wire."},
@@ -88,7 +92,16 @@ TEST_F(Answers, AnItemThatFindsNoUseOverAPlaceThatReactsSaysSoAndElsewhereFliesH
             click("pannals.content.md" + std::to_string(c.panelItem));
         }
         outcomes.clear();
-        drop(c.item, c.at);
+        if (c.at[0] == '@') {
+            float x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(c.at, "@%f,%f", &x, &y), 2);
+            press("pannals.content.md" + std::to_string(c.item));
+            h->game().pointerMove(x, y);
+            h->game().pointerUp(x, y);
+            idle();
+        } else {
+            drop(c.item, c.at);
+        }
         EXPECT_EQ(outcomes, std::vector<DropOutcome>{DropOutcome::Refused});
         EXPECT_EQ(copiesInBar(c.item), 1) << "the item is back in the bar";
         EXPECT_EQ(answer(), std::string(c.expected));

@@ -311,10 +311,14 @@ bool anyRuleFor(int item, std::string_view view, int zone) {
 
 std::string_view DragAndDrop::refusalAnswer() const {
     const platform::Point at = stage_.pointer();
+    // Over an open view or close-up the player meant it, wherever on it they let go; the
+    // part under the pointer may have a reason of its own.
     if (drag_.DragClip) {
-        const Clip* box = stage_.find("panel.box");
+        const Clip* panel = stage_.find("panel");
+        const Clip* box = panel ? panel->child("box") : nullptr;
         if (box && box->onScreen() && box->globalBounds().contains(at.x, at.y))
             return refusalLine(drag_.item, box->symbolName(), box->currentFrame());
+        if (panel && panel->onScreen() && panel->globalBounds().contains(at.x, at.y)) return kNoUseHere;
         return {};
     }
     const Clip* root = stage_.root();
@@ -325,8 +329,8 @@ std::string_view DragAndDrop::refusalAnswer() const {
     for (int k = 1; k <= view->zones; ++k) {
         const Clip* zone = content->child("m" + std::to_string(k));
         if (!zone || zone->currentFrame() < 2) continue;
-        const Clip* part = partUnder(*zone, at);
-        return part ? refusalLine(drag_.item, part->symbolName(), part->currentFrame()) : std::string_view{};
+        if (const Clip* part = partUnder(*zone, at)) return refusalLine(drag_.item, part->symbolName(), part->currentFrame());
+        return zone->globalBounds().contains(at.x, at.y) ? kNoUseHere : std::string_view{};
     }
     for (int k = 1; k <= view->zones; ++k) {
         const Clip* zone = content->child("m" + std::to_string(k));
