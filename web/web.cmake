@@ -33,7 +33,7 @@ target_link_options(house-escape PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createHouseEscape
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8,FS -sFORCE_FILESYSTEM=1
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md" "--exclude-file=*.ogg")
-set(ESCAPE_PAGE_FILES index.html page.js page.css sound.js)
+set(ESCAPE_PAGE_FILES index.html page.js page.css sound.js speech.js)
 foreach(file ${ESCAPE_PAGE_FILES})
   configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${ESCAPE_PAGE_DIR}/${file}" COPYONLY)
 endforeach()
