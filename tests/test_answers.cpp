@@ -142,13 +142,18 @@ TEST_F(Answers, DropsThatWorkAreNotAnsweredInWords) {
     EXPECT_EQ(outcomes, (std::vector<DropOutcome>{DropOutcome::Used, DropOutcome::Placed}));
 }
 
-TEST_F(Answers, APressOnTheHintPutsAnAnswerAwaySoTheHintIsRead) {
+TEST_F(Answers, TheHintAndAnAnswerNeverShowOverEachOther) {
     give(6);
     drop(6, "dor1.dor.m5");
     ASSERT_TRUE(answerShows());
     click("hintBtn");
     EXPECT_FALSE(answerShows());
     EXPECT_EQ(value("hintText.visible"), "true");
+    // An answer given while the hint still shows puts the hint away.
+    drop(6, "dor1.dor.m5");
+    ASSERT_TRUE(answerShows());
+    EXPECT_EQ(value("hintText.visible"), "false");
+    EXPECT_EQ(value("hintPlate.visible"), "false");
 }
 
 TEST_F(Answers, AnAnswerStaysInTheViewItWasGivenIn) {

@@ -234,6 +234,27 @@ TEST(Hints, ALockSetToItsCodeThatWaitsLeadsToWhatItWaitsFor) {
     EXPECT_EQ(hint.tiers[2], "Drop the red, yellow and blue balls on the marble run");
 }
 
+TEST(Hints, ALockWaitingForACodeReadInTheBagSaysToLookAtThatItem) {
+    struct Case {
+        const char* lock;
+        std::initializer_list<escape::state::FieldRef> world;
+        const char* leadsTo;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"open_fridge", {F::click3, F::clue4_taken}, "read_card",
+         "The code is right, but the fridge waits until you look at the code card from the oven in your bag."},
+        {"open_keypad_cupboard", {F::handwash_hit, F::hand_taken}, "read_hand",
+         "The code is right, but the wall cupboard waits until you look at the hand from the plant pot in your bag."},
+    };
+    for (const Case& c : cases) {
+        auto hint = escape::guide::hintFor(worldWith(c.world), escape::guide::stepById(c.lock));
+        ASSERT_NE(hint.step, nullptr) << c.lock;
+        EXPECT_EQ(hint.step->id, c.leadsTo) << c.lock;
+        EXPECT_EQ(hint.tiers[0], c.first) << c.lock;
+    }
+}
+
 TEST(Hints, AskedFromAnotherRoomTheHintNamesTheRoomOfItsStep) {
     // Along the whole plan, a hint asked in a room where nothing is left to do sends the
     // player to the room of the step it gives, not to the room the player stands in.
@@ -380,8 +401,13 @@ TEST_P(EarlySetLock, EveryTierNamesWhatItWaitsForOrSomethingThePlayerCanDo) {
         EXPECT_LE(std::count(tier.begin(), tier.end(), '\n') + 1, escape::guide::kHintLines) << tier;
     }
     std::string waited = thingOf(*awaited);
-    EXPECT_TRUE(shown[0].find(waited) != std::string::npos ||
-                shown[1].find(waited) != std::string::npos)
+    // The text is folded into lines to fit its plate; a name may be broken over two.
+    auto asRead = [](std::string tier) {
+        std::replace(tier.begin(), tier.end(), '\n', ' ');
+        return tier;
+    };
+    EXPECT_TRUE(asRead(shown[0]).find(waited) != std::string::npos ||
+                asRead(shown[1]).find(waited) != std::string::npos)
         << "the first two tiers do not say the lock waits for the " << waited << ":\n  " << shown[0]
         << "\n  " << shown[1];
 

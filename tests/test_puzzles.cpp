@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "new_game_fixture.h"
+#include "platform/stage.h"
+#include "platform/draw_list.h"
 #include "state/my_var.h"
 
 namespace {
@@ -51,6 +54,66 @@ TEST_F(Puzzles, OneClickClipsSetTheirMarksAndShowTheDoneStateOnTheNextVisit) {
     // The marble run's zone shows the plate lock's clue once the run was set going.
     open("f1", "dor2.dor.m4");
     EXPECT_EQ(value("dor2.dor.m4.mm.visible"), "true");
+}
+
+// A lever drawn into a close-up's backdrop would stay up after the pull while the room
+// shows it down: every lever's red knob in the wall safe's close-up must move with the pull.
+TEST_F(Puzzles, EveryLeverKnobInTheWallSafeCloseUpMovesWhenPulled) {
+    auto redKnobs = [this] {
+        escape::platform::DrawList list;
+        escape::platform::collectDrawList(*h->stage().find("dor2.dor.m3"), list);
+        std::vector<escape::platform::Rect> knobs;
+        for (const auto& c : list.commands) {
+            if (c.kind == escape::platform::ShapeKind::Ellipse && c.hasFill && c.fill.r > 180 && c.fill.g < 90 &&
+                c.fill.b < 90 && c.box.w >= 15)  // not the lock's small sign
+                knobs.push_back(c.box);
+        }
+        return knobs;
+    };
+    open("f1", "dor2.dor.m3");
+    const auto up = redKnobs();
+    ASSERT_FALSE(up.empty());
+    click("dor2.dor.m3.lever.cc");
+    idle();
+    ASSERT_EQ(value("MyVar.click8"), "true");
+    for (const auto& after : redKnobs()) {
+        for (const auto& before : up) {
+            EXPECT_FALSE(after.x == before.x && after.y == before.y)
+                << "a knob at " << after.x << "," << after.y << " stayed where it was before the pull";
+        }
+    }
+}
+
+// The marble run's coloured holes are its clue to which ball goes where: no caption plate
+// may be laid over them, whether the gate is shut, opening or open.
+TEST_F(Puzzles, TheMarbleRunsCaptionsLeaveItsHolesUncovered) {
+    using escape::platform::ShapeKind;
+    auto expectHolesUncovered = [this](const char* when) {
+        escape::platform::DrawList list;
+        escape::platform::collectDrawList(*h->stage().find("dor2.dor.m4.box"), list);
+        int holes = 0;
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            const auto& hole = list.commands[i];
+            if (hole.kind != ShapeKind::Ellipse || !hole.hasStroke || hole.box.w < 30) continue;
+            ++holes;
+            for (std::size_t j = i + 1; j < list.commands.size(); ++j) {
+                const auto& plate = list.commands[j];
+                if (plate.kind != ShapeKind::RoundRect) continue;
+                const auto both = hole.box.intersected(plate.box);
+                EXPECT_TRUE(both.w < 1 || both.h < 1)
+                    << when << ": a caption plate covers the hole at " << hole.box.x << "," << hole.box.y;
+            }
+        }
+        EXPECT_EQ(holes, 3) << when;
+    };
+    open("f1", "dor2.dor.m4");
+    expectHolesUncovered("gate shut");
+    click("dor2.dor.m4.box.cc");
+    h->wait(100);
+    expectHolesUncovered("gate opening");
+    idle();
+    ASSERT_EQ(value("dor2.dor.m4.box.label"), "a3");
+    expectHolesUncovered("gate open");
 }
 
 TEST_F(Puzzles, ClueClipsSetTheirHintMarksWhenShown) {

@@ -87,7 +87,8 @@ std::vector<Step> makeSteps() {
          .what = N_("The oven holds a code card"), .exact = N_("Take the code card from the oven")},
         {.id = "read_card", .view = "f2", .examine = {45}, .needs = {F::clue4_taken}, .sets = {F::hint2},
          .actions = {},
-         .what = N_("The code card from the oven has a code on it"), .exact = N_("Look at the code card in your bag: 2 4 9 6")},
+         .what = N_("The code card from the oven has a code on it"), .exact = N_("Look at the code card in your bag: 2 4 9 6"),
+         .missing = N_("The code is right, but the fridge waits until you look at the code card from the oven in your bag.")},
         {.id = "open_fridge", .view = "f2", .zone = 2, .needs = {F::hint2}, .sets = {F::num2496},
          .actions = {dials()}, .lock = "RoundSymbolLock", .clue = N_("The code card from the oven")},
         {.id = "take_blades_and_symbols", .view = "f2", .zone = 2, .needs = {F::num2496},
@@ -278,7 +279,8 @@ std::vector<Step> makeSteps() {
          .what = N_("The plant pot gives a hand"), .exact = N_("Take the hand from the plant pot")},
         {.id = "read_hand", .view = "main", .examine = {2}, .needs = {F::hand_taken}, .sets = {F::hint3},
          .actions = {},
-         .what = N_("The hand from the plant pot has a code on it"), .exact = N_("Look at the hand in your bag: 7 8 9 4")},
+         .what = N_("The hand from the plant pot has a code on it"), .exact = N_("Look at the hand in your bag: 7 8 9 4"),
+         .missing = N_("The code is right, but the wall cupboard waits until you look at the hand from the plant pot in your bag.")},
 
         // ---- Kitchen again
         {.id = "open_keypad_cupboard", .view = "f2", .zone = 1, .needs = {F::hint3}, .sets = {F::num7894},

@@ -26,6 +26,11 @@ void AnswerLine::show(std::string_view line, std::string_view shown) {
         c->setMouseEnabled(false);
         c->setMouseChildren(false);
     }
+    // The hint stands in the same strip: two lines over each other read as neither, and
+    // the answer is about what was just done, so the hint makes way.
+    for (const char* name : {"hintText", "hintPlate"}) {
+        if (Clip* c = root->child(name)) c->setVisible(false);
+    }
     stage_.sound(platform::Sound::Answer);
     // A repeating timer that ends itself: play (and a script's `idle`) never waits for an
     // answer to fade. It belongs to the text, so a screen without one never hears it.
