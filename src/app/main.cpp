@@ -90,7 +90,7 @@ int runWindowed(const escape::app::Options& options) {
     config.sound = &sound;
     escape::app::SpeechService speech([&log](std::string_view line) { log.write(line); });
     config.speech = &speech;
-    config.speak = options.speak;
+    config.speakAsked = options.speak;
     // The machine's own interfaces, looked at again every two seconds of play.
     escape::platform::LinuxNetworkInfo network;
     auto game = escape::shell::Game::create(config, log, device, &network, error);

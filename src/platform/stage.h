@@ -137,6 +137,13 @@ public:
     // A press the keyboard makes on the focused control: an item's icon pressed so is held,
     // as a tap holds it, since no key can drag it across the screen.
     bool keyPress() const { return keyPress_; }
+    // Less motion (a player's setting, the page's prefers-reduced-motion): the snow stands
+    // still and every animation runs in a quarter of its time, its end the same.
+    bool lessMotion() const { return lessMotion_; }
+    void setLessMotion(bool on) {
+        lessMotion_ = on;
+        tweens_.setTimeScale(on ? 0.25f : 1.0f);
+    }
     void setKeyPress(bool on) { keyPress_ = on; }
     // The hot-zone reveal is held by a key or the eye control; each holder lets go of its own.
     enum class RevealHolder : unsigned { Key = 1, Eye = 2 };
@@ -199,6 +206,7 @@ private:
     bool pointerVisible_ = true;
     bool touchMode_ = false;
     bool keyPress_ = false;
+    bool lessMotion_ = false;
     unsigned revealHolders_ = 0;  // RevealHolder bits
     int eventDepth_ = 0;
     Texts texts_;

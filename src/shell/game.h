@@ -16,6 +16,7 @@
 #include "platform/stage.h"
 #include "platform/store_lock.h"
 #include "shell/ads.h"
+#include "shell/access_settings.h"
 #include "shell/keyboard_play.h"
 #include "shell/narration.h"
 #include "services/ad_service_set.h"
@@ -48,9 +49,13 @@ struct GameConfig {
     // nothing is played, and the game's sound director still notes what it started.
     platform::SoundOutput* sound = nullptr;
     // What reads the spoken lines out (the system's speech service); null: they are only
-    // kept. `speak`: read them out from the start (--speak).
+    // kept. `speak`: read them out unless the player turned that off (the page);
+    // `speakAsked`: read them out whatever was kept (--speak).
     platform::SpeechOutput* speech = nullptr;
     bool speak = false;
+    bool speakAsked = false;
+    // Less motion unless the player chose otherwise (the page's prefers-reduced-motion).
+    bool lessMotion = false;
     // An art library already loaded and checked by an earlier game of this process; null:
     // load it from `assets`. The dead-end check restarts the game often and shares one.
     std::shared_ptr<const platform::ArtLibrary> art;
@@ -105,6 +110,7 @@ public:
     Languages& languages() { return *languages_; }
     SoundDirector& sound() { return sound_; }
     Narration& narration() { return narration_; }
+    AccessSettings& access() { return *access_; }
     KeyboardPlay& keyboard() { return *keyboard_; }
     const KeyboardPlay& keyboard() const { return *keyboard_; }
     // Every address the game opened, in order.
@@ -133,6 +139,7 @@ private:
     std::unique_ptr<platform::Stage> stage_;
     std::unique_ptr<GameContext> context_;
     std::unique_ptr<KeyboardPlay> keyboard_;
+    std::unique_ptr<AccessSettings> access_;
     std::unique_ptr<Languages> languages_;
     bool finished_ = false;
     mutable std::vector<const platform::Clip*> revealed_;  // reused by every frame the reveal is held

@@ -142,6 +142,7 @@ EMSCRIPTEN_KEEPALIVE int web_start(int networkUp) {
     // one else sees them.
     config.speech = &play->speech;
     config.speak = true;
+    config.lessMotion = escape::web::prefersLessMotion();
     std::string error;
     play->game = escape::shell::Game::create(config, play->log, play->device, &play->network, error);
     if (!play->game) {
@@ -271,6 +272,10 @@ EMSCRIPTEN_KEEPALIVE void web_run_script(const char* script, const char* name, i
     config.networkUp = networkDown == 0;
     config.language = pageLanguage();
     config.systemLanguages = escape::web::browserLanguages();
+    // A script's spoken lines reach the live region as a player's do.
+    static escape::web::PageSpeech scriptSpeech;
+    config.speech = &scriptSpeech;
+    config.speak = true;
     escape::harness::GameHarness harness(config);
     std::string error;
     if (!harness.boot(error)) {

@@ -6,6 +6,10 @@
 
 namespace escape::web {
 
+// The browser's prefers-reduced-motion: the game starts with less motion unless the
+// player chose otherwise.
+bool prefersLessMotion();
+
 class PageSpeech final : public platform::SpeechOutput {
 public:
     void speak(std::string_view line) override;
