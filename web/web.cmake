@@ -67,6 +67,7 @@ elseif(BUILD_TESTING)
     "test_pictures.cpp: makes its picture files and decodes them with SDL_image"
     "test_text_legibility.cpp: draws with SDL"
     "test_drops_show.cpp: draws with SDL"
+    "test_colour_vision.cpp: draws with SDL"
     "test_shown_frame.cpp: the SDL window's picture on screen"
     "test_window.cpp: the SDL window"
     "test_install_layout.cpp: where the installed desktop game finds its art"
