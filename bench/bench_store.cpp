@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,15 +61,25 @@ RunValues midGame() {
 
 double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
+// Five runs, reported as their mean, median, spread and worst.
+void fiveRunsWithTheWorst(benchmark::internal::Benchmark* b) {
+    b->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics("max", maxOf);
+}
+
+// Opens a new store at `path`; false (and the benchmark skipped) when it cannot be had.
+bool openFresh(LocalStore& store, const std::string& path, benchmark::State& state) {
+    removeStore(path);
+    if (store.open(path)) return true;
+    state.SkipWithError("cannot open the store");
+    return false;
+}
+
 void BM_FullSave(benchmark::State& state) {
     const std::string path = benchPath("full");
     removeStore(path);
     {
         LocalStore store;
-        if (!store.open(path)) {
-            state.SkipWithError("cannot open the store");
-            return;
-        }
+        if (!openFresh(store, path, state)) return;
         const RunValues run = midGame();
         for (auto _ : state) {
             SavedGame::writeAll(store, myVar(), run);
@@ -77,21 +89,14 @@ void BM_FullSave(benchmark::State& state) {
     removeStore(path);
     myVar().reset_fun();
 }
-BENCHMARK(BM_FullSave)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_FullSave)->Unit(benchmark::kMillisecond)->Apply(fiveRunsWithTheWorst);
 
 void BM_Take(benchmark::State& state) {
     const std::string path = benchPath("take");
     removeStore(path);
     {
         LocalStore store;
-        if (!store.open(path)) {
-            state.SkipWithError("cannot open the store");
-            return;
-        }
+        if (!openFresh(store, path, state)) return;
         RunValues run = midGame();
         SavedGame::writeAll(store, myVar(), run);
         store.flush();
@@ -105,11 +110,79 @@ void BM_Take(benchmark::State& state) {
     removeStore(path);
     myVar().reset_fun();
 }
-BENCHMARK(BM_Take)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max", maxOf);
+BENCHMARK(BM_Take)->Unit(benchmark::kMillisecond)->Apply(fiveRunsWithTheWorst);
+
+// A save after a use as the window makes it: the whole run into the working set, the
+// reading of what was done, and the flush handed to the store's own thread. Only the game's
+// thread is timed; the flush of one save reaches the disk before the next begins.
+void BM_SaveAfterUse(benchmark::State& state) {
+    const std::string path = benchPath("use");
+    removeStore(path);
+    {
+        LocalStore store;
+        if (!openFresh(store, path, state)) return;
+        RunValues run = midGame();
+        std::vector<int> progress;
+        int flip = 0;
+        for (auto _ : state) {
+            // A use: one flag more, one item less in the bar.
+            MyVar::field(escape::state::F::cut_hit).set(myVar(), flip ^= 1);
+            std::rotate(run.array.begin(), run.array.begin() + 1, run.array.end());
+            SavedGame::writeAll(store, myVar(), run);
+            SavedGame::readProgress(myVar(), run, {}, progress);
+            store.flushInBackground();
+            state.PauseTiming();
+            store.waitForBackgroundFlush();
+            if (auto result = store.takeFlushResult(); !result || !result->written) state.SkipWithError("not written");
+            state.ResumeTiming();
+        }
+    }
+    removeStore(path);
+    myVar().reset_fun();
+}
+BENCHMARK(BM_SaveAfterUse)->Unit(benchmark::kMicrosecond)->Apply(fiveRunsWithTheWorst);
+
+// The start of a game whose saved game has one damaged page: SQLite gives up on the file,
+// its rows are read page by page, the store is rebuilt from them and the run loaded.
+void BM_LoadDamagedSaveWithSalvage(benchmark::State& state) {
+    const std::string path = benchPath("damaged");
+    removeStore(path);
+    const RunValues run = midGame();
+    {
+        LocalStore store;
+        if (!openFresh(store, path, state)) return;
+        SavedGame::writeAll(store, myVar(), run);
+        store.flush();
+    }
+    std::string whole;
+    {
+        std::ifstream in(path, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The table's root (page 2) zeroed: every row stands on the pages below it.
+    std::string damaged = whole;
+    std::fill_n(damaged.begin() + 4096, 4096, '\0');
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeStore(path);
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+            if (entry.path().string().rfind(path + ".corrupt-", 0) == 0) std::filesystem::remove(entry.path());
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+        state.ResumeTiming();
+        LocalStore store;
+        store.open(path);
+        RunValues loaded;
+        SavedGame::readAll(store, myVar(), loaded, {});
+        if (store.repair().outcome != escape::platform::StoreRepair::Outcome::RebuiltInPart) {
+            state.SkipWithError("the damaged file was not salvaged");
+        }
+        benchmark::DoNotOptimize(loaded.array.size());
+    }
+    removeStore(path);
+    myVar().reset_fun();
+}
+BENCHMARK(BM_LoadDamagedSaveWithSalvage)->Unit(benchmark::kMillisecond)->Apply(fiveRunsWithTheWorst);
 
 }  // namespace
 

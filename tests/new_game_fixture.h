@@ -42,6 +42,7 @@ protected:
         config.assets = ESCAPE_ASSET_DIR;
         config.storePath = storePath_;
         config.touch = playsByTouch();
+        config.backgroundSaves = savesInBackground();
         h = std::make_unique<escape::harness::GameHarness>(config);
         std::string error;
         ASSERT_TRUE(h->boot(error)) << error;
@@ -55,6 +56,8 @@ protected:
     virtual bool startsNewGame() const { return true; }
     // A test of play by touch (--touch) answers true.
     virtual bool playsByTouch() const { return false; }
+    // A test of the window's saves, flushed off the game's thread, answers true.
+    virtual bool savesInBackground() const { return false; }
 
     // From program start through the splash, the title and the instructions to "main".
     void startNewGame() {

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "new_game_fixture.h"
 #include "shell/saved_game.h"
@@ -189,6 +191,57 @@ TEST_F(SaveInPlay, AContinuedGameHasEveryItemInItsOnePlace) {
         h.reset();
     }
     std::filesystem::remove(saved);
+}
+
+// The window's saves: flushed off the game's thread, their outcome taken up a frame later,
+// a busy store tried again as at once.
+class SavesInTheWindow : public escape_test::NewGameFixture {
+protected:
+    bool savesInBackground() const override { return true; }
+    // Lets the flush under way reach the disk, then the frame that takes up its outcome.
+    void settle() {
+        h->game().store().waitForBackgroundFlush();
+        h->wait(escape::shell::StoreWriter::kFrameMs);
+    }
+    std::optional<std::vector<int>> barOnDisk() {
+        escape::platform::LocalStore reader;
+        if (!reader.open(storePath())) return std::nullopt;
+        return reader.getList("array");
+    }
+};
+
+TEST_F(SavesInTheWindow, AProgressSaveIsFlushedOffTheGamesThread) {
+    click("dor1.dor.bottle");
+    idle();
+    settle();
+    EXPECT_FALSE(h->game().store().backgroundFlushPending());
+    EXPECT_EQ(barOnDisk(), std::vector<int>{7});
+
+    // Another process holds the store: the outcome, busy, is taken up and tried again.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    click("dor1.dor.paper");
+    idle();
+    settle();
+    EXPECT_TRUE(h->ads().storeWriter().retryPending());
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    for (int frame = 0; frame < 200 && h->ads().storeWriter().retryPending(); ++frame) settle();
+    EXPECT_FALSE(h->ads().storeWriter().retryPending());
+    EXPECT_EQ(barOnDisk(), (std::vector<int>{1, 7}));
+    EXPECT_GE(logLinesWith(*h, "flush failed to start"), 1u) << "the worker's lines reach the game's log";
+
+    // The program ends with a save in flight: it is on the disk when the game has gone.
+    click("dor1.dor.m3");
+    h->wait(10);
+    click("dor1.dor.m3.box.cc");
+    idle();
+    h->quit();
+    h.reset();
+    escape::platform::LocalStore reader;
+    ASSERT_TRUE(reader.open(storePath()));
+    EXPECT_EQ(reader.getFlag("click1"), true);
 }
 
 // A game whose store path is a folder: every save fails.

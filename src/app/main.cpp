@@ -70,6 +70,7 @@ int runWindowed(const escape::app::Options& options) {
     log.write("art library: " + config.assets);
     config.adsEnabled = options.ads != "none";
     config.touch = options.touch;
+    config.backgroundSaves = true;
     if (!escape::app::languageOffered(options, config.assets, error)) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;

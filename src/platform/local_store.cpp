@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace escape::platform {
@@ -99,13 +102,145 @@ std::string describe(const StoreValue& value) {
     return out;
 }
 
-LocalStore::LocalStore(LogSink log) : LocalStore(makeStoreBackend(std::move(log))) {}
+// The thread that writes background flushes, and what passes between it and the store's
+// owner.
+struct LocalStore::Worker {
+    std::thread thread;
+    std::thread::id id;
+    mutable std::mutex mutex;
+    std::condition_variable wake;  // a flush is asked for, or the store goes
+    std::condition_variable done;  // a flush has been written
+    std::optional<StoreValues> next;
+    bool writing = false;
+    bool stop = false;
+    std::optional<FlushResult> result;
+    std::vector<std::string> lines;
+    bool fileReplaced = false;
+};
+
+LocalStore::LocalStore(LogSink log)
+    : log_(std::move(log)), backend_(makeStoreBackend([this](std::string_view line) { logLine(line); })) {}
 
 LocalStore::LocalStore(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {}
 
-LocalStore::~LocalStore() = default;
+LocalStore::~LocalStore() {
+    if (!worker_) return;
+    {
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        worker_->stop = true;
+    }
+    // A flush still waiting is written before the thread ends: it is the player's last save.
+    worker_->wake.notify_all();
+    worker_->thread.join();
+    deliverFromWorker();
+}
+
+void LocalStore::logLine(std::string_view line) {
+    if (worker_ && std::this_thread::get_id() == worker_->id) {
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        worker_->lines.emplace_back(line);
+        return;
+    }
+    if (log_) log_(line);
+}
+
+void LocalStore::onFileReplaced(std::function<void()> hook) {
+    fileReplaced_ = std::move(hook);
+    backend_->setFileReplacedHook([this] {
+        if (worker_ && std::this_thread::get_id() == worker_->id) {
+            std::lock_guard<std::mutex> lock(worker_->mutex);
+            worker_->fileReplaced = true;
+        } else if (fileReplaced_) {
+            fileReplaced_();
+        }
+    });
+}
+
+void LocalStore::flushInBackground() {
+#ifdef __EMSCRIPTEN__
+    // No threads in the page: its storage is written at once, and quickly.
+    const bool written = flush();
+    if (!worker_) worker_ = std::make_unique<Worker>();
+    worker_->result = FlushResult{written, lastFlushBusy(), lastFlushError()};
+#else
+    if (!worker_) {
+        worker_ = std::make_unique<Worker>();
+        worker_->thread = std::thread([this] {
+            Worker& w = *worker_;
+            for (;;) {
+                StoreValues values;
+                {
+                    std::unique_lock<std::mutex> lock(w.mutex);
+                    w.wake.wait(lock, [&] { return w.stop || w.next.has_value(); });
+                    if (!w.next) return;
+                    values = std::move(*w.next);
+                    w.next.reset();
+                    w.writing = true;
+                }
+                const bool written = backend_->write(values, 0);
+                FlushResult result{written, backend_->lastWriteBusy(), backend_->lastWriteError()};
+                {
+                    std::lock_guard<std::mutex> lock(w.mutex);
+                    w.result = std::move(result);
+                    w.writing = false;
+                }
+                w.done.notify_all();
+            }
+        });
+        worker_->id = worker_->thread.get_id();
+    }
+    {
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        worker_->next = values_;
+    }
+    worker_->wake.notify_one();
+#endif
+}
+
+bool LocalStore::backgroundFlushPending() const {
+    if (!worker_) return false;
+    std::lock_guard<std::mutex> lock(worker_->mutex);
+    return worker_->writing || worker_->next.has_value();
+}
+
+void LocalStore::waitForBackgroundFlush() {
+    if (!worker_) return;
+    {
+        std::unique_lock<std::mutex> lock(worker_->mutex);
+        worker_->done.wait(lock, [&] { return !worker_->writing && !worker_->next; });
+    }
+    deliverFromWorker();
+}
+
+std::optional<FlushResult> LocalStore::takeFlushResult() {
+    if (!worker_) return std::nullopt;
+    std::optional<FlushResult> result;
+    {
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        if (worker_->writing || worker_->next) return std::nullopt;
+        result = std::move(worker_->result);
+        worker_->result.reset();
+    }
+    deliverFromWorker();
+    return result;
+}
+
+void LocalStore::deliverFromWorker() {
+    std::vector<std::string> lines;
+    bool replaced = false;
+    {
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        lines.swap(worker_->lines);
+        replaced = std::exchange(worker_->fileReplaced, false);
+    }
+    for (const std::string& line : lines) {
+        if (log_) log_(line);
+    }
+    if (replaced && fileReplaced_) fileReplaced_();
+}
 
 bool LocalStore::open(const std::string& path) {
+    waitForBackgroundFlush();
     values_.clear();
     path_ = path;
     return backend_->open(path, values_);
@@ -157,9 +292,13 @@ std::optional<std::vector<int>> LocalStore::getList(std::string_view key) const 
     return typed<std::vector<int>>(find(key));
 }
 
-bool LocalStore::flush(int waitMs) { return backend_->write(values_, waitMs); }
+bool LocalStore::flush(int waitMs) {
+    waitForBackgroundFlush();
+    return backend_->write(values_, waitMs);
+}
 
 bool LocalStore::clear() {
+    waitForBackgroundFlush();
     values_.clear();
     if (!backend_->hasStorage()) return true;
     return flush();

@@ -99,6 +99,13 @@ public:
 // browser. Each build links exactly one definition.
 std::unique_ptr<StoreBackend> makeStoreBackend(LogSink log);
 
+// What a flush done off the game's thread came to.
+struct FlushResult {
+    bool written = false;
+    bool busy = false;   // failed only because another process held the storage a moment
+    std::string error;   // why it failed; empty when written
+};
+
 class LocalStore {
 public:
     using Value = StoreValue;
@@ -151,16 +158,38 @@ public:
     // not be emptied now: the next flush empties it.
     bool clear();
 
+    // Starts a flush of the working set as it is now on a thread of the store's own, so
+    // that the caller never waits for the disk; one asked for while another is under way
+    // writes the newest working set once that one is done. The flush, clear and open above
+    // wait for it first. Its log lines and a file it had to put in place are passed on by
+    // takeFlushResult(), on the caller's thread. (A build without threads flushes at once.)
+    void flushInBackground();
+    // The outcome of the last background flush once none is under way or waiting, once.
+    std::optional<FlushResult> takeFlushResult();
+    bool backgroundFlushPending() const;
+    // Waits until no background flush is under way or waiting.
+    void waitForBackgroundFlush();
+
     StoreBackend& backend() const { return *backend_; }
     // What open() found damaged and repaired, for the player to be told.
     StoreRepair repair() const { return backend_->lastRepair(); }
     // `hook` runs after a flush had to write the whole run to a new file at the store's path.
-    void onFileReplaced(std::function<void()> hook) { backend_->setFileReplacedHook(std::move(hook)); }
+    void onFileReplaced(std::function<void()> hook);
 
 private:
+    struct Worker;
+    // A line of the backend's: passed on at once, or kept for the caller's thread when
+    // the worker wrote it.
+    void logLine(std::string_view line);
+    // Passes on what the worker kept (its log lines, a file it put in place).
+    void deliverFromWorker();
+
+    LogSink log_;
+    std::function<void()> fileReplaced_;
     std::unique_ptr<StoreBackend> backend_;
     std::string path_;
     StoreValues values_;
+    std::unique_ptr<Worker> worker_;  // made at the first background flush; goes first
 };
 
 // ---- the side table

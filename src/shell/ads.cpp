@@ -44,6 +44,7 @@ Ads::Ads(GameContext& context)
       rating_(std::make_unique<services::Rating>(services_)),
       storeWriter_(context.stage, context.store),
       answerLine_(context.stage) {
+    storeWriter_.flushInBackground(context.backgroundSaves);
     services::registerServiceBehaviours(context.stage, *adSchedule_, *offer_, *rating_);
     adSchedule_->setupBannerAds();
     rating_->setupRatePrompt();

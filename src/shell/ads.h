@@ -58,6 +58,7 @@ struct GameContext {
     services::AdServiceSet& adServices;
     const services::Settings& settings;
     platform::AddressOpener& opener;
+    bool backgroundSaves = false;  // flushes run off the game's thread (the window)
 };
 
 // Root frames and their labels.

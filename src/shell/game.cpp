@@ -83,7 +83,8 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
                                                   game->keptValues_);
     game->context_ = std::make_unique<GameContext>(GameContext{*game->stage_, game->record_, game->store_, log, device, network,
                                                                [self] { self->quit(); }, *game->adServices_,
-                                                               game->settings_, game->opener_});
+                                                               game->settings_, game->opener_,
+                                                               config.backgroundSaves});
     game->languages_ = std::make_unique<Languages>(config.assets, game->keptValues_, *game->stage_, log);
     game->registerBehaviours();
     return game;

@@ -36,6 +36,9 @@ struct GameConfig {
     bool scriptedAds = false;  // tests: services that report only what the test tells them
     bool networkUp = true;
     bool touch = false;  // --touch: tap-then-tap, larger touch targets, the hot-zone reveal
+    // The window: saves are flushed off the game's thread. A headless run flushes at once,
+    // so that what a script or test reads of the store's file is written by then.
+    bool backgroundSaves = false;
     // The front end's way of opening a browser or marketplace address; null in a
     // headless run, where addresses are only logged.
     platform::AddressOpener* opener = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/store_writer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/local_store.h"
 #include "platform/stage.h"
@@ -13,26 +14,49 @@ StoreWriter::StoreWriter(platform::Stage& stage, platform::LocalStore& store)
 // The retry tick belongs to the root and goes with it: nothing to clear here.
 StoreWriter::~StoreWriter() = default;
 
-bool StoreWriter::flush() { return settle(store_.flush()); }
-
-bool StoreWriter::clear() { return settle(store_.clear()); }
-
-void StoreWriter::flushBeforeExit() {
-    if (retryPending()) settle(store_.flush(kExitWaitMs));
+bool StoreWriter::flush() {
+    if (!background_) return settleNow(store_.flush());
+    store_.flushInBackground();
+    if (pollTimer_ == 0) {
+        // Like the retry: nothing the game waits for, so a repeating tick.
+        platform::Clip* root = stage_.root();
+        pollTimer_ = stage_.timers().setInterval(kFrameMs, [this] { onPollTick(); },
+                                                 root ? root->ref() : platform::ClipRef{});
+    }
+    return true;
 }
 
-bool StoreWriter::settle(bool written) {
+void StoreWriter::onPollTick() {
+    // Only this thread asks for flushes: once none is pending, its outcome is there to take.
+    if (store_.backgroundFlushPending()) return;
+    const std::optional<platform::FlushResult> result = store_.takeFlushResult();
+    stage_.timers().clear(pollTimer_);
+    pollTimer_ = 0;
+    if (result) settle(result->written, result->busy, result->error);
+}
+
+bool StoreWriter::clear() { return settleNow(store_.clear()); }
+
+void StoreWriter::flushBeforeExit() {
+    store_.waitForBackgroundFlush();
+    if (pollTimer_ != 0) onPollTick();
+    if (retryPending()) settleNow(store_.flush(kExitWaitMs));
+}
+
+bool StoreWriter::settleNow(bool written) { return settle(written, store_.lastFlushBusy(), store_.lastFlushError()); }
+
+bool StoreWriter::settle(bool written, bool busy, const std::string& error) {
     if (written) {
         stopRetrying();
         return true;
     }
-    if (!store_.lastFlushBusy()) {
+    if (!busy) {
         stopRetrying();
-        notice_.show(store_.lastFlushError());
+        notice_.show(error);
         return false;
     }
     ++busyTries_;
-    if (busyTries_ >= kBusyTriesBeforeNotice) notice_.show(store_.lastFlushError());
+    if (busyTries_ >= kBusyTriesBeforeNotice) notice_.show(error);
     if (retryTimer_ == 0) {
         framesBetweenTries_ = 1;
         // A repeating frame tick rather than one-shot timers: a wait for a busy store is
@@ -48,6 +72,8 @@ bool StoreWriter::settle(bool written) {
 }
 
 void StoreWriter::onFrameTick() {
+    // A try still under way off the game's thread: its outcome sets the next wait.
+    if (pollTimer_ != 0) return;
     if (--framesUntilTry_ > 0) return;
     flush();
 }

@@ -2,7 +2,12 @@
 // that another process holds for a moment is tried again a frame later, then less and
 // less often; a store that cannot be written is logged and the player is told once.
 // The working set stays in memory either way, so the next save writes all of it.
+// In the window the flush itself runs off the game's thread (the disk's fsync alone takes
+// about a millisecond); a headless run flushes at once, so that a script's store is
+// written by the time its next line runs.
 #pragma once
+
+#include <string>
 
 #include "platform/timers.h"
 #include "shell/save_notice.h"
@@ -29,8 +34,11 @@ public:
 
     static constexpr int kExitWaitMs = 2000;
 
-    // Flushes now; true if storage holds the working set.
+    // Flushes now, or starts the flush off the game's thread when flushes run in the
+    // background; true if storage holds the working set, or the flush is under way.
     bool flush();
+    // Every later flush runs off the game's thread; its outcome is taken up a frame later.
+    void flushInBackground(bool on) { background_ = on; }
     // Empties the store (Play, play again); a busy store is emptied by a retry.
     bool clear();
     // The program ends: a save still waiting for a busy store may wait a moment now,
@@ -43,15 +51,20 @@ public:
     void tell(const std::string& english, const std::string& shown) { notice_.tell(english, shown); }
 
 private:
-    // Follows up a flush or clear that has just run; true if it worked.
-    bool settle(bool written);
+    // Follows up a flush or clear that has run; true if it worked.
+    bool settle(bool written, bool busy, const std::string& error);
+    bool settleNow(bool written);
     void onFrameTick();
+    // A background flush under way: its outcome, once there is one.
+    void onPollTick();
     void stopRetrying();
 
     platform::Stage& stage_;
     platform::LocalStore& store_;
     SaveNotice notice_;
     platform::TimerHandle retryTimer_ = 0;  // one tick a frame while a retry is due
+    platform::TimerHandle pollTimer_ = 0;   // one tick a frame while a background flush runs
+    bool background_ = false;
     int framesUntilTry_ = 0;
     int framesBetweenTries_ = 1;
     int busyTries_ = 0;
