@@ -45,7 +45,7 @@ for f in index.html page.js page.css house-escape.js house-escape.wasm; do
 done
 cp -r "$here/build/web/page/." "$site/page-damaged-picture/"
 python3 "$here/tests/web/damage_picture.py" "$site/page-damaged-picture" images/hall_painting.png
-if [ ! -d "$here/tests/web/node_modules/puppeteer-core" ]; then
+if [ ! -d "$here/tests/web/node_modules/puppeteer-core" ] || [ ! -d "$here/tests/web/node_modules/axe-core" ]; then
   (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent)
 fi
 

@@ -3,6 +3,7 @@
 // knows which lock it is for instead of trying it on every lock of the same kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -127,6 +128,44 @@ TEST_F(ClueSigns, EachClueStandsInItsPlaceAndCarriesItsLocksSignAndNoOther) {
     }
     for (const auto& lock : escape::scenes::lockTable())
         EXPECT_TRUE(locksWithAClue.count(std::string(lock.symbol))) << lock.symbol << " has no clue here";
+}
+
+// A clue drawn on a room's wall has nothing around it to carry its sign: the sign
+// stands beside its pictures, never over one of them.
+TEST_F(ClueSigns, AClueDrawnInARoomCarriesItsSignBesideItsPictures) {
+    auto boundsOf = [](const Symbol& s) {
+        escape::platform::Rect all{};
+        bool any = false;
+        for (const auto& shape : s.shapes) {
+            const auto& b = shape.box;
+            if (b.empty()) continue;
+            if (!any) {
+                all = b;
+                any = true;
+                continue;
+            }
+            const float x0 = std::min(all.x, b.x), y0 = std::min(all.y, b.y);
+            const float x1 = std::max(all.x + all.w, b.x + b.w), y1 = std::max(all.y + all.h, b.y + b.h);
+            all = {x0, y0, x1 - x0, y1 - y0};
+        }
+        return all;
+    };
+    int judged = 0;
+    for (const ClueRow& row : kClues) {
+        if (row.item || row.zone) continue;
+        const Symbol& clue = symbol(row.clue);
+        const escape::platform::Rect pictures = boundsOf(clue);
+        for (const auto& child : clue.children) {
+            if (child.name != "sign") continue;
+            ++judged;
+            escape::platform::Rect sign = boundsOf(symbol(child.symbol));
+            sign.x += child.keys.front().x;
+            sign.y += child.keys.front().y;
+            const auto both = sign.intersected(pictures);
+            EXPECT_TRUE(both.w < 1 || both.h < 1) << row.clue << "'s sign lies over its pictures";
+        }
+    }
+    EXPECT_GT(judged, 0);
 }
 
 }  // namespace

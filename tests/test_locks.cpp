@@ -15,6 +15,7 @@
 #include "scenes/lock_registry.h"
 #include "scenes/lock_table.h"
 #include "shell/ads.h"
+#include "state/house_views.h"
 #include "state/my_var.h"
 
 namespace {
@@ -570,6 +571,31 @@ TEST_P(EveryDisplay, LeavingTheCloseUpShowsWhatChangedInItWithoutEnteringTheView
         ASSERT_NE(r, nullptr) << row->rewards[i].child;
         EXPECT_EQ(r->visible(), i != 0) << row->rewards[i].child;
     }
+}
+
+// A close-up's title that names the kind of its lock names the kind its dials are.
+class LockTitles : public escape_test::NewGameFixture {};
+
+TEST_F(LockTitles, NameTheKindOfDialsTheLockHas) {
+    const escape::platform::ArtLibrary& library = h->stage().library();
+    const std::pair<const char*, std::string_view> kinds[] = {
+        {"number lock", "DigitDial"}, {"picture lock", "PictureDial"}, {"colour lock", ""}};
+    int named = 0;
+    for (const LockRow& row : escape::scenes::lockTable()) {
+        const escape::state::HouseView* view = escape::state::viewByLabel(row.view);
+        ASSERT_NE(view, nullptr) << row.symbol;
+        const std::string zone = view->zoneSymbol(std::stoi(std::string(row.zone.substr(1))));
+        const escape::platform::Symbol* symbol = library.find(zone);
+        ASSERT_NE(symbol, nullptr) << zone;
+        for (const auto& shape : symbol->shapes) {
+            for (const auto& [words, dial] : kinds) {
+                if (shape.text.find(words) == std::string::npos) continue;
+                ++named;
+                EXPECT_EQ(dial, row.dialSymbol) << zone << " \"" << shape.text << "\" over " << row.symbol;
+            }
+        }
+    }
+    EXPECT_GT(named, 5);
 }
 
 std::vector<std::string> displayNames() {

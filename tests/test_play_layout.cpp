@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "new_game_fixture.h"
+#include "state/house_views.h"
 
 namespace {
 
@@ -52,6 +53,25 @@ TEST_F(PlayLayout, TheColumnAndTheBannerCoverNoControlAndNoPartOfAnyView) {
         expectApart("houseBanner", v.wrapper);
         expectApart("houseBanner", "pannals");
     }
+}
+
+// The Up arrow stands over the middle of the room, where the doors are: its sign under
+// it once lay on the Living room's front door, hiding the door's own sign, and read as
+// the door's name. It stands beside the arrow, clear of every place of the view.
+TEST_F(PlayLayout, TheUpArrowsSignCoversNoPlaceOfItsView) {
+    int signed_ = 0;
+    for (const escape::state::HouseView& v : escape::state::kHouseViews) {
+        SCOPED_TRACE(v.label);
+        goTo(std::string(v.label));
+        if (value("Up_btn.visible") != "true" || value("Up_btn.labelPlate.visible") != "true") continue;
+        ++signed_;
+        for (int zone = 1; zone <= v.zones; ++zone) {
+            const std::string place = std::string(v.wrapper) + ".dor.m" + std::to_string(zone);
+            expectApart("Up_btn.labelPlate", place);
+            expectApart("Up_btn.label", place);
+        }
+    }
+    EXPECT_GT(signed_, 0) << "no view signs its Up arrow";
 }
 
 TEST_F(PlayLayout, TheExaminePanelOpensBesideTheColumnAndAboveTheBanner) {

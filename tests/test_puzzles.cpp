@@ -116,6 +116,31 @@ TEST_F(Puzzles, TheMarbleRunsCaptionsLeaveItsHolesUncovered) {
     expectHolesUncovered("gate open");
 }
 
+// The jars stand filled to different heights: their labels sit low on the glass, so the
+// top of every liquid shows above its label.
+TEST_F(Puzzles, TheJarLabelsLeaveEveryLiquidsLevelInSight) {
+    open("f4", "dor5.dor.m4");
+    escape::platform::DrawList list;
+    escape::platform::collectDrawList(*h->stage().find("dor5.dor.m4"), list);
+    const escape::platform::Color glass{0xe8, 0xf6, 0xf3, 255};
+    int liquids = 0;
+    for (std::size_t i = 1; i < list.commands.size(); ++i) {
+        const auto& jar = list.commands[i - 1];
+        const auto& liquid = list.commands[i];
+        const bool inGlass = jar.kind == escape::platform::ShapeKind::Rect && jar.hasFill && jar.fill.r == glass.r &&
+                             jar.fill.g == glass.g && jar.fill.b == glass.b;
+        if (!inGlass || liquid.kind != escape::platform::ShapeKind::Rect) continue;
+        ++liquids;
+        const float x = liquid.box.x + liquid.box.w / 2, y = liquid.box.y + 1;
+        for (std::size_t j = i + 1; j < list.commands.size(); ++j) {
+            EXPECT_FALSE(list.commands[j].box.contains(x, y) &&
+                         list.commands[j].kind == escape::platform::ShapeKind::Ellipse)
+                << "a label covers the level of the liquid at " << liquid.box.x << "," << liquid.box.y;
+        }
+    }
+    EXPECT_EQ(liquids, 4);
+}
+
 TEST_F(Puzzles, ClueClipsSetTheirHintMarksWhenShown) {
     struct Case {
         const char* view;

@@ -33,7 +33,7 @@ target_link_options(house-escape PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createHouseEscape
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8,FS -sFORCE_FILESYSTEM=1
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md" "--exclude-file=*.ogg")
-set(ESCAPE_PAGE_FILES index.html page.js page.css sound.js)
+set(ESCAPE_PAGE_FILES index.html page.js page.css sound.js speech.js)
 foreach(file ${ESCAPE_PAGE_FILES})
   configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${ESCAPE_PAGE_DIR}/${file}" COPYONLY)
 endforeach()
@@ -82,7 +82,8 @@ elseif(BUILD_TESTING)
     "test_dev_tools.cpp: the maker's overlay in the SDL window, and the desktop program as a child"
     "test_record_replay.cpp: records through the SDL window's event path"
     "test_sound_files.cpp: decodes the sound files with libvorbisfile and runs the desktop synthesiser"
-    "test_sdl_sound.cpp: the window's sound on SDL_mixer")
+    "test_sdl_sound.cpp: the window's sound on SDL_mixer"
+    "test_speech_service.cpp: the window's voice through the system's speech service")
   file(GLOB ESCAPE_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
   foreach(skipped ${ESCAPE_WEB_SKIPPED})
     string(REGEX REPLACE ":.*" "" name "${skipped}")

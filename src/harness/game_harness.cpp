@@ -301,6 +301,13 @@ bool GameHarness::service(const std::string& event, std::string& error) {
     return ok;
 }
 
+bool GameHarness::expectSaid(const std::string& text, std::string& error) {
+    std::string heard;
+    if (game_->narration().takeSaid(text, heard)) return true;
+    error = "expected a spoken line containing \"" + text + "\", " + (heard.empty() ? "none was spoken" : "heard " + heard);
+    return false;
+}
+
 bool GameHarness::expectSound(const std::vector<std::string>& names, std::string& error) {
     const std::uint32_t heard = game_->sound().takeHeard();
     std::string missing;
