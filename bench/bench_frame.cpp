@@ -15,6 +15,7 @@
 #include "harness/game_harness.h"
 #include "platform/text_catalogue.h"
 #include "services/ad_schedule.h"
+#include "shell/descriptions.h"
 
 namespace {
 
@@ -213,5 +214,48 @@ void BM_ReadCatalogue(benchmark::State& state) {
 BENCHMARK(BM_ReadCatalogue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Keyboard play at rest: a frame tick and the drawing list it makes, without a focus (/0)
+// and with the ring on a piece of furniture and the spoken line unchanged (/1).
+void BM_FrameTickWithFocusRing(benchmark::State& state) {
+    auto h = inAView();
+    if (!h) {
+        state.SkipWithError("could not reach a view");
+        return;
+    }
+    if (state.range(0) == 1) h->key("Tab");
+    if (state.range(0) == 1 && h->game().keyboard().focusPath() == "none") {
+        state.SkipWithError("Tab found nothing to focus");
+        return;
+    }
+    if (!breakComesAfterSteadyFrames(*h, state)) return;
+    escape::platform::DrawList list;
+    h->game().collect(list);
+    long before = gAllocations.load();
+    for (auto _ : state) {
+        h->game().advance(1000000 / 30);
+        h->game().collect(list);
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_FrameTickWithFocusRing)->Arg(0)->Arg(1)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
+
+// What the keyboard ring's clip is called when it gets the focus (a piece of furniture,
+// the whole close-up read as it opens): made once per key press.
+void BM_DescriptionLookup(benchmark::State& state) {
+    auto h = inAView(kToThePainting);
+    if (!h) {
+        state.SkipWithError("could not reach the painting");
+        return;
+    }
+    const escape::platform::Clip* zone = h->stage().find("dor1.dor.m1");
+    const bool wholeCloseUp = state.range(0) == 1;
+    for (auto _ : state) {
+        std::string said = wholeCloseUp ? escape::shell::describeShown(*zone, h->stage().texts())
+                                        : escape::shell::focusName(*zone, h->stage().texts());
+        benchmark::DoNotOptimize(said);
+    }
+}
+BENCHMARK(BM_DescriptionLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -77,7 +77,7 @@ rm "$site/page-without-wasm/house-escape.wasm" "$site/page-without-wasm/house-es
 cp -r "$here/build/web/page/." "$site/page-offline/"
 cp -r "$here/build/web/page/." "$site/page-damaged-picture/"
 python3 "$here/tests/web/damage_picture.py" "$site/page-damaged-picture" images/hall_painting.png
-if [ ! -d "$here/tests/web/node_modules/puppeteer-core" ]; then
+if [ ! -d "$here/tests/web/node_modules/puppeteer-core" ] || [ ! -d "$here/tests/web/node_modules/axe-core" ]; then
   (cd "$here/tests/web" && npm ci --no-audit --no-fund --silent)
 fi
 

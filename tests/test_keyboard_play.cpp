@@ -2,6 +2,7 @@
 // pointer's own handlers, the arrows turn, Escape leaves; an item is held and dropped by key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "new_game_fixture.h"
 #include "platform/draw_list.h"
 #include "scenes/zone_reveal.h"
+#include "scenes/lock_table.h"
+#include "shell/descriptions.h"
 #include "shell/keyboard_play.h"
 
 namespace {
@@ -138,6 +141,8 @@ TEST_F(KeyboardPlay, AnItemPutDownByEnterGoesThroughTheDropRulesAsADragDoes) {
     idle();
     EXPECT_FALSE(held());
     EXPECT_EQ(value("answerText.visible"), "true");
+    std::string error;
+    EXPECT_TRUE(h->expectSaid(value("answerText.text"), error)) << "the answer is spoken too: " << error;
     EXPECT_EQ(value("Ads.array"), "[18]");
     EXPECT_EQ(value("MyVar.cutter_hit"), "false");
     // In its close-up, on its drop area: used.
@@ -209,6 +214,35 @@ TEST_F(KeyboardPlay, TheRingIsDrawnOnlyAroundAFocusStillOnScreen) {
     EXPECT_EQ(ringStrokes(), 0);
 }
 
+// What a key press brings into sight is said, and only that: a whole close-up when it
+// opens, the new digit alone when a dial turns.
+TEST_F(KeyboardPlay, TheScreenIsReadWhenItOpensThenOnlyWhatChanges) {
+    key("Right");
+    idle();
+    key("Right");
+    idle();
+    ASSERT_EQ(value("root.label"), "f2");
+    focusOn("dor3.dor.m5");
+    std::string error;
+    EXPECT_TRUE(h->expectSaid("notice board", error)) << error;
+    key("Return");
+    idle();
+    EXPECT_TRUE(h->expectSaid("Toy chest: left to right", error)) << "the close-up is read as it opens: " << error;
+    key("Escape");
+    idle();
+    focusOn("dor3.dor.m1");
+    key("Return");
+    idle();
+    focusOn("dor3.dor.m1.box.cc");
+    key("Return");
+    idle();
+    focusOn("dor3.dor.m1.box.d1");
+    EXPECT_TRUE(h->expectSaid("Dial 1: 0", error)) << error;
+    key("Return");
+    idle();
+    EXPECT_EQ(h->game().narration().lastLine(), "1") << "only the dial's new digit";
+}
+
 TEST(KeyboardKeyNames, TheFrontEndsNamesAndTheScriptsNamesAreOneKey) {
     struct Case {
         const char* given;
@@ -263,6 +297,65 @@ TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTab) {
         ++checked;
     }
     EXPECT_GT(checked, 30);
+}
+
+// Play by ear: each lock's code can be read from what its clue shows, as the game says it.
+class CluesByEar : public escape_test::NewGameFixture {
+protected:
+    // Commas and line breaks read as pauses: "5, 3, 6" and "5 3 6" are one code to the ear.
+    static std::string words(std::string s) {
+        std::replace(s.begin(), s.end(), ',', ' ');
+        std::string out;
+        for (char c : s) {
+            if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+            out += c;
+        }
+        return out;
+    }
+    // The code as a player says it: the digit a dial shows on its target frame, or the name
+    // the art gives the picture it shows there.
+    std::string spoken(const escape::scenes::LockRow& lock) {
+        std::string code;
+        for (int frame : lock.targets) {
+            std::string word = lock.dialSymbol == "DigitDial" ? std::to_string(frame - 1)
+                                                              : h->stage().library().find("Pic" + std::to_string(frame))->describe;
+            code += (code.empty() ? "" : " ") + word;
+        }
+        return code;
+    }
+};
+
+TEST_F(CluesByEar, EveryLocksCodeIsInItsCluesDescription) {
+    struct Case {
+        const char* lock;
+        const char* clue;
+        int frame;  // the frame that shows the code; 0: the last
+    } cases[] = {
+        {"CutterLock", "CutterClue", 1},          {"ConeLock", "ConeClue", 1},
+        {"LiquidLock", "LiquidClue", 1},          {"LaptopLock", "LaptopClue", 2},
+        {"CombusLock", "CombusClue", 1},          {"ColourBallsLock", "PanelClueFood", 1},
+        {"ColourBallsLock", "PanelClueCup", 1},   {"ColourBallsLock", "ColourBallsClue", 2},
+        {"ClovesLock", "PanelClueMobile", 1},     {"RemoteLock", "PanelClueHand", 1},
+        {"RoundSymbolLock", "PanelClueNote", 1},  {"BubbleLock", "PanelCluePaper", 1},
+        {"BoxLock", "BoardCode", 1},              {"NetLock", "BubblePanelClip", 0},
+        {"TapeWireLock", "TapeWireClue", 1},      {"PlateLock", "PlateClue", 1},
+        {"KnifeLock", "CombusPanelClip", 0},      {"FinalKeyLock", "LaptopPanelClip", 0},
+    };
+    std::set<std::string> pictureNames;
+    for (int n = 1; n <= 12; ++n) pictureNames.insert(h->stage().library().find("Pic" + std::to_string(n))->describe);
+    EXPECT_EQ(pictureNames.size(), 12u) << "every picture of the locks has a name of its own";
+    EXPECT_FALSE(pictureNames.contains(""));
+    for (const Case& c : cases) {
+        const escape::scenes::LockRow* lock = escape::scenes::lockBySymbol(c.lock);
+        ASSERT_NE(lock, nullptr) << c.lock;
+        auto clue = h->stage().create(c.clue, "clue");
+        clue->gotoAndStop(c.frame ? c.frame : clue->totalFrames());
+        // A clue told in steps (the bubbles) shows its code once every step has played.
+        for (const auto& step : clue->children()) step->gotoAndStop(step->totalFrames());
+        const std::string told = escape::shell::describeShown(*clue, h->stage().texts());
+        EXPECT_NE(words(told).find(spoken(*lock)), std::string::npos)
+            << c.clue << " says \"" << told << "\", where " << c.lock << "'s code is " << spoken(*lock);
+    }
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ elseif(BUILD_TESTING)
     "test_dev_tools.cpp: the maker's overlay in the SDL window, and the desktop program as a child"
     "test_record_replay.cpp: records through the SDL window's event path"
     "test_sound_files.cpp: decodes the sound files with libvorbisfile and runs the desktop synthesiser"
-    "test_sdl_sound.cpp: the window's sound on SDL_mixer")
+    "test_sdl_sound.cpp: the window's sound on SDL_mixer"
+    "test_speech_service.cpp: the window's voice through the system's speech service")
   file(GLOB ESCAPE_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
   foreach(skipped ${ESCAPE_WEB_SKIPPED})
     string(REGEX REPLACE ":.*" "" name "${skipped}")

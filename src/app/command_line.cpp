@@ -12,7 +12,7 @@ namespace escape::app {
 
 std::string usageText() {
     return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none] [--touch]\n"
-           "                    [--lang CODE]\n"
+           "                    [--lang CODE] [--speak]\n"
            "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
            "                    [--network up|down] [--touch] [--lang CODE]\n"
            "       house-escape --monkey SEED EVENTS [--ads house|none] [--network up|down]\n"
@@ -35,6 +35,8 @@ std::string usageText() {
            "  --check-dead-ends N  make N random states along the whole house (seeds S .. S+N-1,\n"
            "                    S = 1 by default), print how many had each number of steps left,\n"
            "                    and report, with its cause, each from which a step can no longer be done\n"
+           "  --speak           read aloud what happens and what the keyboard focus is on, through\n"
+           "                    the system's speech service (nothing where there is none)\n"
            "  --record FILE     write the play in the window to FILE as a script that replays it\n"
            "  --dev             makers' tools: the F1 overlay in the window; give, set, goto in scripts\n";
 }
@@ -54,6 +56,8 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             o.headless = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--speak") {
+            o.speak = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--script") {

@@ -12,6 +12,7 @@
 #include "app/headless.h"
 #include "app/monkey_command.h"
 #include "app/sdl_sound.h"
+#include "app/speech_service.h"
 #include "app/window.h"
 #include "harness/dev_overlay.h"
 #include "harness/play_recorder.h"
@@ -88,6 +89,9 @@ int runWindowed(const escape::app::Options& options) {
     // Made before the game and gone after it: the game's sound plays through it.
     escape::app::SdlSound sound(config.assets, [&log](std::string_view line) { log.write(line); });
     config.sound = &sound;
+    escape::app::SpeechService speech([&log](std::string_view line) { log.write(line); });
+    config.speech = &speech;
+    config.speakAsked = options.speak;
     // The machine's own interfaces, looked at again every two seconds of play.
     escape::platform::LinuxNetworkInfo network;
     auto game = escape::shell::Game::create(config, log, device, &network, error);

@@ -281,8 +281,9 @@ void SnowEffect::update() {
         --transitionCnt_;
     }
 
-    // The flake clips live under the container: once it is gone they are too.
-    if (!containerInPlace()) return;
+    // The flake clips live under the container: once it is gone they are too. With less
+    // motion asked for the flakes stand still where they are.
+    if (!containerInPlace() || clip().stage().lessMotion()) return;
 
     ticker_ ^= 1;
     const int movingLayers = ticker_ == 1 ? kLayers : kEveryFrameLayers;

@@ -202,6 +202,7 @@ void HintButton::press() {
     if (text) {
         const auto tier = static_cast<std::size_t>(tier_ - 1);
         text->setText(foldLines(hint.tiers[tier]), foldLines(shown.tiers[tier]));
+        stage.say(hint.tiers[tier], shown.tiers[tier]);
         text->setVisible(true);
         text->setMouseEnabled(false);
     }

@@ -70,6 +70,9 @@ public:
     // Each sound event named was started since the previous call (`expect-sound`); the
     // sounds heard so far are forgotten either way.
     bool expectSound(const std::vector<std::string>& names, std::string& error);
+    // A line containing `text` was spoken since the previous call (`expect-said`); the
+    // lines spoken so far are forgotten either way.
+    bool expectSaid(const std::string& text, std::string& error);
     bool screenshot(const std::string& path, std::string& error);
     void setScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
 

@@ -98,6 +98,14 @@ bool runLine(GameHarness& h, const std::vector<std::string>& w, const std::strin
         error = "expected a log line containing \"" + text + "\", found none";
         return false;
     }
+    if (cmd == "expect-said") {
+        std::string text = trim(restOfLine.substr(restOfLine.find(cmd) + cmd.size()));
+        if (text.empty()) {
+            error = "expect-said takes TEXT";
+            return false;
+        }
+        return h.expectSaid(text, error);
+    }
     if (cmd == "expect-sound") {
         if (w.size() < 2) {
             error = "expect-sound takes NAME [NAME ...]";

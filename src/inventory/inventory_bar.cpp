@@ -58,6 +58,11 @@ bool InventoryBar::contains(int id) const {
 
 void InventoryBar::subtakeInv(int id) {
     stage_.sound(platform::Sound::Take);
+    if (const ItemInfo* info = item(id); info && !info->label.empty()) {
+        const platform::Texts& texts = stage_.texts();
+        constexpr std::string_view kTaken = platform::N_("Taken: {1}");
+        stage_.say(platform::fillIn(kTaken, {info->label}), platform::fillIn(texts.tr(kTaken), {texts.tr(info->label)}));
+    }
     values_.array.insert(values_.array.begin(), id);
     noteNews(id);
     if (Clip* i = icon(id)) {

@@ -113,6 +113,9 @@ struct Symbol {
     std::vector<Shape> shapes;          // drawn below the children
     std::vector<ChildPlacement> children;    // in drawing order, bottom first
     std::string source = {};                 // the file that defines it, for messages
+    // What a player who cannot see it learns from it, in a sentence (a clue's says its
+    // code); spoken when the keyboard focus comes to it. Empty: the game names it.
+    std::string describe = {};
 
     bool stopsOn(int frame) const;
     std::optional<int> frameOf(const std::string& label) const;

@@ -259,7 +259,9 @@ private:
         s.source = at_.source;
         at_.symbol = s.name;
         at_.part.clear();
-        if (!onlyKeys(js, {"name", "frames", "labels", "stops", "autoplay", "shapes", "children", "note"})) return false;
+        if (!onlyKeys(js, {"name", "frames", "labels", "stops", "autoplay", "shapes", "children", "note", "describe"}))
+            return false;
+        if (!getString(js, "describe", s.describe, false)) return false;
         if (!getInt(js, "frames", s.frames, false)) return false;
         if (s.frames < 1 || s.frames > 100000) return fail("\"frames\" must be between 1 and 100000");
         if (!getBool(js, "autoplay", s.autoplay)) return false;

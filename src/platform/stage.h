@@ -15,6 +15,7 @@
 #include "platform/clip.h"
 #include "platform/log.h"
 #include "platform/sound.h"
+#include "platform/speech.h"
 #include "platform/text_catalogue.h"
 #include "platform/timers.h"
 #include "platform/touch_targets.h"
@@ -54,6 +55,11 @@ public:
     // ---- sound: whoever makes a sound event heard tells the stage, which passes it on
     // to the game's sound (none installed: nothing is heard).
     void setSoundCues(SoundCues* cues) { soundCues_ = cues; }
+    // ---- speech: a line of what just happened, for a player who cannot see the screen
+    void setSpeechCues(SpeechCues* cues) { speechCues_ = cues; }
+    void say(std::string_view english, std::string_view shown = {}) {
+        if (speechCues_ && !english.empty()) speechCues_->say(english, shown.empty() ? english : shown);
+    }
     void sound(Sound s) {
         if (soundCues_) soundCues_->cue(s);
     }
@@ -131,6 +137,13 @@ public:
     // A press the keyboard makes on the focused control: an item's icon pressed so is held,
     // as a tap holds it, since no key can drag it across the screen.
     bool keyPress() const { return keyPress_; }
+    // Less motion (a player's setting, the page's prefers-reduced-motion): the snow stands
+    // still and every animation runs in a quarter of its time, its end the same.
+    bool lessMotion() const { return lessMotion_; }
+    void setLessMotion(bool on) {
+        lessMotion_ = on;
+        tweens_.setTimeScale(on ? 0.25f : 1.0f);
+    }
     void setKeyPress(bool on) { keyPress_ = on; }
     // The hot-zone reveal is held by a key or the eye control; each holder lets go of its own.
     enum class RevealHolder : unsigned { Key = 1, Eye = 2 };
@@ -168,6 +181,7 @@ private:
     const ArtLibrary& library_;
     DebugLog& log_;
     SoundCues* soundCues_ = nullptr;  // not owned; the game's, which outlives the stage's clips
+    SpeechCues* speechCues_ = nullptr;  // not owned; the game's, as the sound cues
     std::map<std::string, BehaviourFactory, std::less<>> factories_;
     std::unique_ptr<Clip> root_;
     std::vector<std::unique_ptr<Clip>> graveyard_;
@@ -192,6 +206,7 @@ private:
     bool pointerVisible_ = true;
     bool touchMode_ = false;
     bool keyPress_ = false;
+    bool lessMotion_ = false;
     unsigned revealHolders_ = 0;  // RevealHolder bits
     int eventDepth_ = 0;
     Texts texts_;

@@ -181,6 +181,7 @@ std::vector<ArtText> artTextsToTranslate(const ArtLibrary& library) {
         if (hasLetters(text) && seen.insert(text).second) out.push_back({text, source});
     };
     for (const auto& [name, symbol] : library.symbols()) {
+        add(symbol.describe, symbol.source);
         for (const Shape& s : symbol.shapes) {
             if (s.kind == ShapeKind::Text) add(s.text, symbol.source);
         }

@@ -55,8 +55,9 @@ struct ArtText {
     std::string text;
     std::string source;
 };
-// Every text of the art with a letter in it (text shapes and the first texts of text
-// fields), each once, in the order of the library's symbols.
+// Every text of the art with a letter in it (text shapes, the first texts of text fields
+// and the symbols' descriptions read to the ear), each once, in the order of the
+// library's symbols.
 std::vector<ArtText> artTextsToTranslate(const ArtLibrary& library);
 
 // The languages an art folder offers: "en" first, then one per `lang/*.po`, by code.

@@ -46,7 +46,7 @@ void set(Clip& c, TweenProp p, float v) {
 TweenHandle Tweens::add(Entry entry) {
     entry.id = nextId_++;
     entry.startUs = nowUs_;
-    entry.durationUs = std::max<std::int64_t>(entry.durationUs, 0);
+    entry.durationUs = std::max<std::int64_t>(static_cast<std::int64_t>(static_cast<double>(entry.durationUs) * timeScale_), 0);
     tweens_.push_back(std::move(entry));
     return tweens_.back().id;
 }

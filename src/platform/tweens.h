@@ -44,6 +44,8 @@ public:
     // Applies every tween at `nowUs` and runs the completion of those that reached the end.
     void update(std::int64_t nowUs);
     void setNow(std::int64_t nowUs) { nowUs_ = nowUs; }
+    // Tweens made from now on last `scale` times as long (less motion: 0.25).
+    void setTimeScale(float scale) { timeScale_ = scale; }
 
 private:
     struct Entry {
@@ -60,6 +62,7 @@ private:
 
     std::vector<Entry> tweens_;
     std::int64_t nowUs_ = 0;
+    float timeScale_ = 1;
     TweenHandle nextId_ = 1;
 };
 

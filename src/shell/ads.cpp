@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "guide/steps.h"
 #include "inventory/catalogue.h"
 #include "platform/local_store.h"
 #include "platform/log.h"
@@ -143,6 +144,8 @@ void Ads::viewFrame(int frame) {
     // An answer belongs to the view it was given in.
     answerLine_.hide();
     setArrowsFor(clip().currentLabel());
+    const std::string_view room = guide::roomName(clip().currentLabel());
+    ctx_.stage.say(room, ctx_.stage.texts().tr(room));
     ctx_.record.lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
     // Every view runs this; on the first view the call above has set `once` already.
@@ -326,8 +329,10 @@ void Ads::EnabledFunc() {
     // While an item is in hand the lock is the drag's: a delay or an animation that ends
     // meanwhile must not free the house under the hidden pointer. The drag's end unlocks.
     if (inventory_->drops().inHand()) return;
+    const bool wasLocked = inputLocked();
     clip().setMouseEnabled(true);
     clip().setMouseChildren(true);
+    if (wasLocked && onUnlocked_) onUnlocked_();
 }
 
 bool Ads::inputLocked() const { return !clip().mouseChildren(); }

@@ -131,6 +131,9 @@ public:
     void gametimer();
     void saveFun() override;
     state::MyVar& record() override { return ctx_.record; }
+    // Runs each time input comes back after a lock (an animation, a slide, a drop is
+    // over): what the screen shows then has settled.
+    void setOnUnlocked(std::function<void()> fn) { onUnlocked_ = std::move(fn); }
     void loadFun();
     // Saves the whole run when the player has done something since the last save (taken,
     // used, opened, solved, found a clue or a piece): run after every event, so that an
@@ -191,6 +194,7 @@ private:
     std::unique_ptr<services::Rating> rating_;
     StoreWriter storeWriter_;  // every flush of the saved game goes through it
     AnswerLine answerLine_;
+    std::function<void()> onUnlocked_;
     platform::TimerHandle gid_ = 0;       // the clock's repeating timer
     platform::TimerHandle loadTimer_ = 0;  // Continue's 200 ms delay
     bool lifecycleAttached_ = false;

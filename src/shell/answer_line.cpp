@@ -13,6 +13,7 @@ void AnswerLine::show(std::string_view line, std::string_view shown) {
     Clip* root = stage_.root();
     Clip* text = root ? root->child(kText) : nullptr;
     if (!text) return;
+    stage_.say(line, shown.empty() ? stage_.texts().tr(line) : shown);
     if (shown.empty()) {
         text->setText(std::string(line));
     } else {

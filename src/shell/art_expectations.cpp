@@ -1,5 +1,7 @@
 #include "shell/art_expectations.h"
 
+#include "shell/access_settings.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -229,7 +231,7 @@ std::vector<SymbolExpectation> gameArtExpectations() {
         scenes::sceneArtExpectations, scenes::lockArtExpectations,   inventory::panelArtExpectations,
         effects::effectArtExpectations, services::connectivityArtExpectations, services::servicesArtExpectations,
         saveNoticeArtExpectations,  guide::guideArtExpectations,    soundArtExpectations,
-        answerLineArtExpectations,  arrowSignArtExpectations,
+        answerLineArtExpectations,  arrowSignArtExpectations,      accessArtExpectations,
     };
     std::vector<SymbolExpectation> out;
     for (auto part : kParts) {

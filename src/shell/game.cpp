@@ -71,6 +71,9 @@ std::unique_ptr<Game> Game::create(const GameConfig& config, platform::DebugLog&
     }
     game->stage_ = std::make_unique<platform::Stage>(*game->library_, log);
     game->stage_->setSoundCues(&game->sound_);
+    game->stage_->setSpeechCues(&game->narration_);
+    game->narration_.setOutput(config.speech);
+    game->access_ = std::make_unique<AccessSettings>(game->keptValues_, *game->stage_, game->narration_);
     game->keyboard_ = std::make_unique<KeyboardPlay>(*game->stage_);
     Game* self = game.get();
     services::AdsMode mode = config.scriptedAds  ? services::AdsMode::Scripted
@@ -99,6 +102,7 @@ void Game::registerBehaviours() {
     }
     for (auto part : kBehaviours) part(*stage_);
     registerSoundControls(*stage_, sound_);
+    registerAccessControls(*stage_, *access_);
     Languages& languages = *languages_;
     stage_->registerBehaviour("LanguageButton",
                               [&languages](platform::Clip&) { return std::make_unique<LanguageButton>(languages); });
@@ -113,7 +117,11 @@ void Game::start() {
     sound_.loadSettings();
     languages_->start(config_.language, config_.systemLanguages);
     stage_->setTouchMode(config_.touch);
+    // The page speaks to its live region by default; the window only when asked.
+    access_->load(config_.lessMotion, config_.speak, config_.speakAsked);
     stage_->start("Root");
+    // What an action brings into sight is said once it has settled, for the ear.
+    if (Ads* ads = controller()) ads->setOnUnlocked([this] { keyboard_->narrateScreen(controller()); });
 }
 
 void Game::holdStoreFile() {

@@ -16,7 +16,9 @@
 #include "platform/stage.h"
 #include "platform/store_lock.h"
 #include "shell/ads.h"
+#include "shell/access_settings.h"
 #include "shell/keyboard_play.h"
+#include "shell/narration.h"
 #include "services/ad_service_set.h"
 #include "services/kept_values.h"
 #include "services/settings.h"
@@ -49,6 +51,14 @@ struct GameConfig {
     // What plays the game's sound (SDL_mixer in the window, Web Audio in the page); null:
     // nothing is played, and the game's sound director still notes what it started.
     platform::SoundOutput* sound = nullptr;
+    // What reads the spoken lines out (the system's speech service); null: they are only
+    // kept. `speak`: read them out unless the player turned that off (the page);
+    // `speakAsked`: read them out whatever was kept (--speak).
+    platform::SpeechOutput* speech = nullptr;
+    bool speak = false;
+    bool speakAsked = false;
+    // Less motion unless the player chose otherwise (the page's prefers-reduced-motion).
+    bool lessMotion = false;
     // An art library already loaded and checked by an earlier game of this process; null:
     // load it from `assets`. The dead-end check restarts the game often and shares one.
     std::shared_ptr<const platform::ArtLibrary> art;
@@ -68,13 +78,19 @@ public:
 
     void pointerMove(float x, float y) override { stage_->pointerMove(x, y); }
     void pointerDown(float x, float y) override { stage_->pointerDown(x, y); }
-    void pointerUp(float x, float y) override { stage_->pointerUp(x, y); }
+    void pointerUp(float x, float y) override {
+        stage_->pointerUp(x, y);
+        keyboard_->narrateScreen(controller());
+    }
     void lifecycle(platform::Lifecycle event) override;
     void key(const std::string& name) override;
     void keyUp(const std::string& name) override;
     void touchSeen() override { stage_->setTouchMode(true); }
     void quit() override;
-    void advance(std::int64_t us) override { stage_->advanceUs(us); }
+    void advance(std::int64_t us) override {
+        stage_->advanceUs(us);
+        keyboard_->watch(controller());
+    }
     std::uint64_t framesRun() const override { return stage_->framesRun(); }
     std::int64_t usUntilNextFrame() const override {
         return std::max<std::int64_t>(stage_->nextFrameUs() - stage_->nowUs(), 0);
@@ -96,6 +112,8 @@ public:
     const services::Settings& settings() const { return settings_; }
     Languages& languages() { return *languages_; }
     SoundDirector& sound() { return sound_; }
+    Narration& narration() { return narration_; }
+    AccessSettings& access() { return *access_; }
     KeyboardPlay& keyboard() { return *keyboard_; }
     const KeyboardPlay& keyboard() const { return *keyboard_; }
     // Every address the game opened, in order.
@@ -118,11 +136,13 @@ private:
     services::StoreKeptValues keptValues_;
     platform::SilentSoundOutput silence_;  // the output when the front end gives none
     SoundDirector sound_;  // before the stage: its clips tell it what to play
+    Narration narration_;  // before the stage too: its clips say what happens
     // Outlives the stage: the controller on the root detaches its handlers when it goes.
     std::unique_ptr<services::AdServiceSet> adServices_;
     std::unique_ptr<platform::Stage> stage_;
     std::unique_ptr<GameContext> context_;
     std::unique_ptr<KeyboardPlay> keyboard_;
+    std::unique_ptr<AccessSettings> access_;
     std::unique_ptr<Languages> languages_;
     bool finished_ = false;
     mutable std::vector<const platform::Clip*> revealed_;  // reused by every frame the reveal is held

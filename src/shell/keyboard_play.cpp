@@ -10,6 +10,7 @@
 #include "platform/stage.h"
 #include "platform/touch_targets.h"
 #include "shell/ads.h"
+#include "shell/descriptions.h"
 #include "state/house_views.h"
 
 namespace escape::shell {
@@ -24,6 +25,8 @@ constexpr Rect kStageRect{0, 0, platform::Stage::kWidth, platform::Stage::kHeigh
 // Controls whose tops lie within one band read as one line, left to right.
 constexpr float kReadingRow = 24;
 constexpr std::string_view kIconPrefix = "md";
+// The zones of a view's content, by number (0 names none).
+constexpr const char* kZoneNames[] = {"", "m1", "m2", "m3", "m4", "m5", "m6"};
 
 // The groups Tab walks through, in order.
 enum class Group { Examine, View, Arrows, Bar, Controls };
@@ -103,7 +106,53 @@ std::string keyboardKeyName(std::string_view name) {
 }
 
 bool KeyboardPlay::key(std::string_view name, Ads* ads) {
-    const std::string k = keyboardKeyName(name);
+    const bool handled = handleKey(keyboardKeyName(name), ads);
+    if (handled) narrateScreen(ads);
+    return handled;
+}
+
+void KeyboardPlay::narrateScreen(Ads* ads) {
+    const Clip* root = stage_.root();
+    if (!root) return;
+    const Clip* shown = nullptr;
+    if (const Clip* panel = stage_.find("panel"); panel && panel->currentFrame() != 1 && panel->onScreen()) {
+        shown = panel->child("box");
+    } else if (const state::HouseView* view = state::viewByLabel(root->currentLabel())) {
+        const Clip* content = stage_.find(std::string(view->wrapper) + ".dor");
+        const int open = ads ? ads->record().TopCount : 0;
+        const Clip* zone = content && open > 0 ? content->child("m" + std::to_string(open)) : nullptr;
+        shown = zone && zone->currentFrame() != 1 ? zone : content;
+    }
+    // A new screen is read whole; on the same screen only what came into sight (a dial's
+    // new picture, a caption, a code that shows).
+    const Screen screen = screenNow(ads);
+    const bool sameScreen = screen == toldScreen_;
+    toldScreen_ = screen;
+    const platform::Texts& texts = stage_.texts();
+    std::vector<std::string> parts, english;
+    if (shown) shownParts(*shown, texts, parts);
+    // The same walk in English, part for part, for the scripts' checks.
+    if (shown && !texts.isEnglish()) shownParts(*shown, platform::Texts::english(), english);
+    const bool aligned = english.size() == parts.size();
+    std::vector<std::string> fresh, freshEnglish;
+    std::vector<std::string> before = told_;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (auto at = std::find(before.begin(), before.end(), parts[i]); sameScreen && at != before.end()) {
+            before.erase(at);
+            continue;
+        }
+        fresh.push_back(parts[i]);
+        if (aligned) freshEnglish.push_back(english[i]);
+    }
+    told_ = std::move(parts);
+    if (texts.isEnglish() || !aligned) {
+        stage_.say(joinParts(fresh));
+    } else {
+        stage_.say(joinParts(freshEnglish), joinParts(fresh));
+    }
+}
+
+bool KeyboardPlay::handleKey(const std::string& k, Ads* ads) {
     if (k == "tab") return moveFocus(1, ads), true;
     if (k == "shift+tab") return moveFocus(-1, ads), true;
     if (k == "enter" || k == "space") return pressFocused(ads), true;
@@ -174,20 +223,30 @@ void KeyboardPlay::reachable(Ads* ads, std::vector<Clip*>& out) const {
     std::stable_sort(out.begin(), out.end(), [](const Clip* a, const Clip* b) { return readingKey(*a) < readingKey(*b); });
 }
 
-// Which screen the player looks at: the root's frame, the close-up open and the examine
-// view shown. Tab starts from the first thing again on a new one.
-std::string KeyboardPlay::screenNow(Ads* ads) const {
+KeyboardPlay::Screen KeyboardPlay::screenNow(Ads* ads) const {
+    Screen s;
     const Clip* root = stage_.root();
-    const Clip* panel = stage_.find("panel");
-    std::string s = root ? std::to_string(root->currentFrame()) : "";
-    s += "/" + std::to_string(panel ? panel->currentFrame() : 0);
-    if (ads) s += "/" + std::to_string(ads->record().TopCount);
+    if (!root) return s;
+    s.root = root->currentFrame();
+    const Clip* panel = root->child("panel");
+    s.panel = panel && panel->onScreen() ? panel->currentFrame() : 0;
+    s.zone = ads ? ads->record().TopCount : 0;
+    if (const state::HouseView* view = state::viewByLabel(root->currentLabel()); view && s.zone > 0) {
+        const Clip* wrapper = root->child(view->wrapper);
+        const Clip* content = wrapper ? wrapper->child("dor") : nullptr;
+        const Clip* zone = content ? content->child(kZoneNames[std::min<std::size_t>(static_cast<std::size_t>(s.zone), 6)]) : nullptr;
+        s.zoneFrame = zone ? zone->currentFrame() : 0;
+    }
     return s;
 }
 
+void KeyboardPlay::watch(Ads* ads) {
+    if (screenNow(ads) != toldScreen_) narrateScreen(ads);
+}
+
 void KeyboardPlay::moveFocus(int step, Ads* ads) {
-    if (std::string screen = screenNow(ads); screen != screen_) {
-        screen_ = std::move(screen);
+    if (const Screen screen = screenNow(ads); screen != screen_) {
+        screen_ = screen;
         focus_ = {};
     }
     reachable(ads, order_);
@@ -205,6 +264,8 @@ void KeyboardPlay::moveFocus(int step, Ads* ads) {
     }
     Clip* c = order_[static_cast<std::size_t>(next)];
     focus_ = c->ref();
+    const platform::Texts& texts = stage_.texts();
+    stage_.say(focusName(*c, platform::Texts::english()), texts.isEnglish() ? std::string() : focusName(*c, texts));
     if (const int id = iconItem(*c); id != 0 && ads && !holding(ads)) ads->inventory().bar().scrollToShow(id);
 }
 

@@ -35,6 +35,14 @@ public:
     const platform::Clip* focused() const;
     // Its dot path, or "none".
     std::string focusPath() const;
+    // Says what the screen shows now (the examine view, the open close-up, else the view)
+    // when that changed since it was last said: after each key, and after each pointer
+    // release, never per frame.
+    void narrateScreen(Ads* ads);
+    // After time passed: says the screen when it became another one (a close-up opened
+    // by a timer, a view turned). Compares a few numbers; nothing else when unchanged.
+    void watch(Ads* ads);
+
     // The ring around the focused control, above everything else.
     void appendRing(platform::DrawList& out) const;
 
@@ -46,8 +54,15 @@ public:
     void reachable(Ads* ads, std::vector<platform::Clip*>& out) const;
 
 private:
+    bool handleKey(const std::string& key, Ads* ads);
     void moveFocus(int step, Ads* ads);
-    std::string screenNow(Ads* ads) const;
+    // Which screen the player looks at: the root's frame, the examine view's, the close-up
+    // open and its frame. Tab starts from the first thing again on a new one.
+    struct Screen {
+        int root = 0, panel = 0, zone = 0, zoneFrame = 0;
+        bool operator==(const Screen&) const = default;
+    };
+    Screen screenNow(Ads* ads) const;
     void pressFocused(Ads* ads);
     bool leave(Ads* ads);
     bool turn(std::string_view arrow);  // "left", "right", "up", "down"; false where none reacts
@@ -57,7 +72,9 @@ private:
 
     platform::Stage& stage_;
     platform::ClipRef focus_;
-    std::string screen_;  // screenNow() at the last Tab
+    Screen screen_;  // screenNow() at the last Tab
+    std::vector<std::string> told_;  // what the screen showed when narrateScreen last looked
+    Screen toldScreen_;              // and which screen that was
     mutable std::vector<platform::Clip*> order_;  // reused by every Tab
 };
 

@@ -29,6 +29,7 @@
 #include "web/draw_encoder.h"
 #include "web/page_bridge.h"
 #include "web/page_sound.h"
+#include "web/page_speech.h"
 #include "web/page_store.h"
 
 namespace {
@@ -88,6 +89,7 @@ struct PagePlay {
     PageDevice device;
     PageAddressOpener opener{log};
     escape::web::PageSound sound;
+    escape::web::PageSpeech speech;
     escape::platform::ScriptedNetworkInfo network{true};
     std::unique_ptr<escape::shell::Game> game;
     escape::platform::DrawList list;
@@ -151,6 +153,11 @@ EMSCRIPTEN_KEEPALIVE int web_start(int networkUp) {
     config.language = pageLanguage();
     config.systemLanguages = escape::web::browserLanguages();
     config.sound = &play->sound;
+    // The page always writes the lines to its live region: a screen reader reads them, no
+    // one else sees them.
+    config.speech = &play->speech;
+    config.speak = true;
+    config.lessMotion = escape::web::prefersLessMotion();
     std::string error;
     play->game = escape::shell::Game::create(config, play->log, play->device, &play->network, error);
     if (!play->game) {
@@ -389,6 +396,10 @@ EMSCRIPTEN_KEEPALIVE void web_run_script(const char* script, const char* name, i
     config.touch = escape::web::pageOption("touch") == "1";
     config.language = pageLanguage();
     config.systemLanguages = escape::web::browserLanguages();
+    // A script's spoken lines reach the live region as a player's do.
+    static escape::web::PageSpeech scriptSpeech;
+    config.speech = &scriptSpeech;
+    config.speak = true;
     escape::harness::GameHarness harness(config);
     harness.allowDevCommands(escape::web::pageOption("dev") == "1");
     std::string error;

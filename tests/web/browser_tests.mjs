@@ -6,6 +6,7 @@
 //        --shots DIR_OF_DESKTOP_PNGS --out DIR_FOR_PICTURES [--bench]
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) => {
@@ -13,6 +14,7 @@ const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all
   return pairs;
 }, []));
 const base = args.base;
+const here = path.dirname(fileURLToPath(import.meta.url));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 if (!fs.existsSync(chromium)) {
   console.error(`browser tests: ${chromium} not found; install the package chromium (apt-get install chromium)`);
@@ -132,6 +134,30 @@ for (const file of scripts) {
     }
   });
 }
+
+// ---- play by ear: the spoken lines reach the live region a screen reader reads, and the
+// page has nothing an accessibility checker finds wrong
+await test('the live region reads out the game and the page passes axe-core', async () => {
+  const page = await newPage();
+  try {
+    const title = await runScript(page, 'tests/scripts/keyboard_play.txt');
+    check(/lines held$/.test(title), `the keyboard script's verdict was "${title}"`);
+    const region = await page.evaluate(() => {
+      const r = document.getElementById('said');
+      return r && { live: r.getAttribute('aria-live'), text: r.textContent };
+    });
+    check(region && region.live === 'polite', 'the page has a polite live region #said');
+    check(region.text.includes('Look'), `the live region holds the last hint, found "${region && region.text}"`);
+    const label = await page.evaluate(() => document.getElementById('stage').getAttribute('aria-label'));
+    check(label && label.includes('Tab'), `the canvas is labelled with how to play by keys, found "${label}"`);
+    await page.addScriptTag({ path: path.join(here, 'node_modules', 'axe-core', 'axe.min.js') });
+    const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+    check(violations.length === 0, `axe-core finds: ${violations.join('; ')}`);
+  } finally {
+    await page.closeAll();
+  }
+});
 
 // ---- a person playing: real clicks and a drag, a reload, Continue
 await test('real-time play: title, instructions, takes, a drag onto its place, reload, Continue', async () => {

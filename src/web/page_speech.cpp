@@ -1,0 +1,26 @@
+#include "web/page_speech.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace escape::web {
+
+namespace {
+
+// clang-format off
+EM_JS(void, js_say, (const char* line), {
+    if (window.houseEscapeSpeech) window.houseEscapeSpeech.say(UTF8ToString(line));
+});
+EM_JS(int, js_prefers_less_motion, (), {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+// clang-format on
+
+}  // namespace
+
+bool prefersLessMotion() { return js_prefers_less_motion() != 0; }
+
+void PageSpeech::speak(std::string_view line) { js_say(std::string(line).c_str()); }
+
+}  // namespace escape::web

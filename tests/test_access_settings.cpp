@@ -1,0 +1,92 @@
+// Less motion and speech: set by keyboard on the title, kept for the next start; less
+// motion stills the snow and shortens animations, and the game plays the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "new_game_fixture.h"
+#include "platform/draw_list.h"
+
+namespace {
+
+class AccessSettingsOnTheTitle : public escape_test::NewGameFixture {
+protected:
+    bool startsNewGame() const override { return false; }
+    void toTitle() {
+        h->wait(5000);
+        idle();
+        answerRatingIfAsked();
+        ASSERT_EQ(value("root.label"), "playpage");
+    }
+    void pressByKeys(const std::string& path) {
+        for (int tab = 0; tab < 40 && value("Ads.focus") != path; ++tab) h->key("Tab");
+        ASSERT_EQ(value("Ads.focus"), path);
+        h->key("Return");
+    }
+    // Where everything is drawn now.
+    std::vector<float> picture() {
+        escape::platform::DrawList list;
+        h->game().collect(list);
+        std::vector<float> at;
+        for (const auto& c : list.commands) at.insert(at.end(), {c.box.x, c.box.y});
+        return at;
+    }
+};
+
+TEST_F(AccessSettingsOnTheTitle, LessMotionStillsTheSnowAndIsKeptForTheNextStart) {
+    toTitle();
+    std::vector<float> before = picture();
+    h->wait(500);
+    EXPECT_NE(picture(), before) << "the snow falls";
+    EXPECT_EQ(value("accessCtl.motion.label.text"), "Motion: full");
+
+    pressByKeys("accessCtl.motion");
+    EXPECT_EQ(value("accessCtl.motion.label.text"), "Less motion");
+    before = picture();
+    h->wait(500);
+    EXPECT_EQ(picture(), before) << "nothing moves on the title with less motion";
+
+    h.reset();
+    reboot();
+    toTitle();
+    EXPECT_EQ(value("accessCtl.motion.label.text"), "Less motion") << "kept beside the saved game";
+    EXPECT_TRUE(h->stage().lessMotion());
+}
+
+TEST_F(AccessSettingsOnTheTitle, WithLessMotionATakeIsQuickerAndEndsTheSame) {
+    toTitle();
+    pressByKeys("accessCtl.motion");
+    click("play_btn");
+    click("next_btns");
+    idle();
+    const long long start = h->stage().nowMs();
+    click("dor1.dor.bottle");
+    idle();
+    const long long quick = h->stage().nowMs() - start;
+    EXPECT_EQ(value("MyVar.bottle_taken"), "true");
+    EXPECT_EQ(value("Ads.array"), "[7]");
+    EXPECT_EQ(value("pannals.content.md7.x"), value("pannals.content.nn0.x")) << "the icon lands on its slot";
+
+    pressByKeys("pause_btn");
+    idle();
+    pressByKeys("pauseBg.accessCtl.motion");
+    EXPECT_FALSE(h->stage().lessMotion()) << "the pause overlay has the setting too";
+    pressByKeys("pauseBg.btn");
+    idle();
+    const long long again = h->stage().nowMs();
+    click("dor1.dor.paper");
+    idle();
+    EXPECT_LT(quick, h->stage().nowMs() - again) << "the take with full motion takes longer";
+}
+
+TEST_F(AccessSettingsOnTheTitle, SpeechIsTurnedOnByKeysAndSaysSo) {
+    toTitle();
+    EXPECT_FALSE(h->game().narration().speaking());
+    pressByKeys("accessCtl.speech");
+    EXPECT_TRUE(h->game().narration().speaking());
+    std::string error;
+    EXPECT_TRUE(h->expectSaid("Speech: on", error)) << error;
+}
+
+}  // namespace
