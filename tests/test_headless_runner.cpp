@@ -153,6 +153,13 @@ TEST(HeadlessRunner, BadScriptsAndCommandsAreRefusedWithAClearMessage) {
         {"a wait without a time", Form::Text, "wait\n", 1, "wait takes a number of milliseconds"},
         {"waits that add up past the bound", Form::Text, "wait 10000000\nwait 10000000\n", 1,
          ":2: wait 10000000 would bring the script's waits to 20000000 ms, more than the 14400000 ms"},
+        // The paper (item 7) lies in the hall until it is taken.
+        {"a drag of an item not in the bag", Form::Text,
+         "wait 5000\nidle\nclick play_btn\nclick next_btns\ndrag 7 dor1.dor\n", 1,
+         ":5: item 7 is not in the bag"},
+        {"a click on the icon of an item not in the bag", Form::Text,
+         "wait 5000\nidle\nclick play_btn\nclick next_btns\nclick pannals.content.md7\n", 1,
+         ":5: item 7 is not in the bag"},
         {"a screenshot that cannot be written", Form::Text, "screenshot /dev/full\n", 1,
          ":1: screenshot: could not write /dev/full (No space left on device)"},
     };

@@ -1,11 +1,13 @@
 #include "harness/game_harness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 #include "harness/aim.h"
+#include "inventory/catalogue.h"
 #include "platform/local_store.h"
 #include "state/my_var.h"
 
@@ -59,6 +61,16 @@ bool GameHarness::idle(std::string& error) {
 bool GameHarness::scrollIntoView(const std::string& path, std::string& error) {
     static constexpr std::string_view kBarContent = "pannals.content.";
     if (path.compare(0, kBarContent.size(), kBarContent) != 0) return true;
+    // An item's icon stays in the display tree when the item is not held (parked off the
+    // bar), so scrolling would hunt for it in vain: name the real cause instead.
+    std::string_view child = std::string_view(path).substr(kBarContent.size());
+    if (int item = inventory::iconId(child.substr(0, child.find('.')))) {
+        const std::vector<int>& bag = ads().values().array;
+        if (std::find(bag.begin(), bag.end(), item) == bag.end()) {
+            error = "item " + std::to_string(item) + " is not in the bag";
+            return false;
+        }
+    }
     constexpr int kMostPages = 12;
     for (int page = 0; page < kMostPages; ++page) {
         Clip* icon = game_->stage().find(path);
