@@ -115,6 +115,7 @@ std::vector<DisplayRow> makeDisplays() {
         {"EaselPaintDisplay", "", F::brush_hit, "f3", "m2", {}, "easelpaint_m2"},
         {"EaselStateDisplay", "", F::paper_hit, "f3", "m2", {{"fingerpaper", F::fingerpaper_taken}}, "easel_m2"},
         {"BarrelStateDisplay", "", F::net_hit, "f4", "m1", {{"key1", F::key1_taken}}, "barrel_m1"},
+        {"MetalCabinetStateDisplay", "", F::arrowdone, "f4", "m2", {}, "cabinet_m2"},
         {"CupboardHandleDisplay", "", F::handle_hit, "f5", "m2", {}, "cupboardhandle_m2"},
         {"CupboardStateDisplay", "", F::cloth1_hit, "f5", "m2", {{"food", F::food_taken}}, "cupboard_m2"},
         {"StandStateDisplay", "", F::cone_hit, "f5", "m3", {}, "stand_m3"},
