@@ -98,7 +98,7 @@ TEST_F(CatalogueArt, EachIconAndExamineViewSaysTheItemsLabel) {
         // A long label is set on two lines.
         for (std::string& t : shown) std::replace(t.begin(), t.end(), '\n', ' ');
         EXPECT_EQ(shown, std::vector<std::string>{std::string(info.label)}) << icon;
-        if (info.examineFrame != 0) viewLabels[info.examineFrame].insert("the " + std::string(info.label));
+        if (info.examineFrame != 0) viewLabels[info.examineFrame].insert("The " + std::string(info.label));
     }
     // What a close-up hands out is named as the bar will name it.
     for (const ItemInfo& info : catalogue()) {

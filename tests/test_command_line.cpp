@@ -18,10 +18,11 @@ std::optional<escape::app::Options> parse(std::vector<std::string> args, std::st
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     auto o = parse({"--headless", "--script", "s.txt", "--store", "/tmp/x.db", "--ads", "none", "--network",
-                    "down", "--touch", "--speak"},
+                    "down", "--touch", "--speak", "--reduced-motion"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->touch);
+    EXPECT_TRUE(o->reducedMotion);
     EXPECT_TRUE(o->speak);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->script, "s.txt");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -410,6 +411,23 @@ TEST_P(EarlySetLock, EveryTierNamesWhatItWaitsForOrSomethingThePlayerCanDo) {
                 asRead(shown[1]).find(waited) != std::string::npos)
         << "the first two tiers do not say the lock waits for the " << waited << ":\n  " << shown[0]
         << "\n  " << shown[1];
+
+    // No tier sends the player to an item they do not hold: the bar's label of every item
+    // not in the bar must not stand in a tier as something in the bag, to look at or to
+    // drop. It may be named as what a lock waits for or where it is found ("the cone from
+    // the trunk"), and as what to take.
+    escape::harness::Autoplayer holder(*h);
+    for (const escape::inventory::ItemInfo& item : escape::inventory::catalogue()) {
+        if (item.label.empty() || holder.inBar(item.id)) continue;
+        const std::string label = "\\b" + std::string(item.label) + "\\b";
+        const std::regex asHeld("\\b(look at|drop|use) the " + label + "|" + label + "[^.:;]* in your bag\\b",
+                                std::regex::icase);
+        for (const std::string& tier : shown) {
+            EXPECT_FALSE(std::regex_search(asRead(tier), asHeld))
+                << "a tier sends the player to the " << item.label << " (item " << item.id
+                << "), not in the bar: " << asRead(tier);
+        }
+    }
 
     const Step* hinted = stepOfLastTier(shown[2]);
     ASSERT_NE(hinted, nullptr) << "the last tier is no step's: " << shown[2];

@@ -68,6 +68,32 @@ TEST(HeadlessRunner, ShippedScriptsHoldInEveryLanguage) {
     EXPECT_GT(played, 4);
 }
 
+// --reduced-motion: every script holds with less motion, which the run shows on the title
+// and does not keep: the next start without it is as the player left the setting.
+TEST(HeadlessRunner, ShippedScriptsHoldWithLessMotionAskedForTheRunOnly) {
+    for (const auto& entry : fs::directory_iterator(fs::path(ESCAPE_TEST_DIR) / "scripts")) {
+        if (entry.path().extension() != ".txt") continue;
+        fs::path store = scratch(entry.path().stem().string() + "-less-motion.db");
+        fs::remove(store);
+        ProcessRun r = runGame("--headless --reduced-motion --script " + entry.path().string() + " --store " +
+                               store.string());
+        EXPECT_EQ(r.status, 0) << entry.path() << "\n" << r.output;
+    }
+    const fs::path store = scratch("less-motion-asked.db");
+    fs::remove(store);
+    struct Run {
+        const char* flag;
+        const char* label;
+    };
+    for (const Run& run : {Run{"--reduced-motion ", "Less motion"}, Run{"", "Motion: full"}}) {
+        const fs::path script = scratch("less-motion-title.txt");
+        std::ofstream(script) << "wait 6000\nidle\nexpect accessCtl.motion.label.text " << run.label << "\n";
+        ProcessRun r = runGame(std::string("--headless ") + run.flag + "--script " + script.string() + " --store " +
+                               store.string());
+        EXPECT_EQ(r.status, 0) << run.flag << r.output;
+    }
+}
+
 TEST(HeadlessRunner, ALanguageTheGameDoesNotSpeakIsRefusedNamingThoseItDoes) {
     ProcessRun r = runGame("--headless --lang it --script " + (fs::path(ESCAPE_TEST_DIR) / "scripts" / "walkthrough.txt").string());
     EXPECT_EQ(r.status, 2);

@@ -19,6 +19,7 @@
 
 #include "harness/game_harness.h"
 #include "harness/script_runner.h"
+#include "inventory/catalogue.h"
 #include "platform/art.h"
 #include "platform/log.h"
 #include "platform/stage.h"
@@ -322,6 +323,46 @@ TEST_F(ShippedCatalogues, EveryTextOfTheArtHasATranslationInEveryLanguage) {
     EXPECT_GT(english.size(), 300u);
     std::string missing = lacking(english);
     EXPECT_TRUE(missing.empty()) << "run scripts/update-catalogues.sh and translate:" << missing;
+}
+
+// The examine view's heading is the item's name, first on its line: it begins with a
+// capital in every language ("Die Codekarte", not "die Codekarte"), whatever article the
+// language puts first.
+TEST_F(ShippedCatalogues, ExamineHeadingsBeginWithACapitalInEveryLanguage) {
+    escape::platform::ArtLibrary library;
+    auto loaded = escape::platform::loadArtLibrary(ESCAPE_ASSET_DIR, library);
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    const escape::platform::Symbol* panel = library.find("ExaminePanel");
+    ASSERT_NE(panel, nullptr);
+    // A capital letter of the Latin alphabets the catalogues use (A-Z, À-Þ), first in `text`.
+    auto startsWithACapital = [](const std::string& text) {
+        if (text.empty()) return false;
+        const auto b0 = static_cast<unsigned char>(text[0]);
+        if (b0 < 0x80) return b0 >= 'A' && b0 <= 'Z';
+        if ((b0 & 0xE0) != 0xC0 || text.size() < 2) return false;
+        const unsigned cp = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(text[1]) & 0x3Fu);
+        return cp >= 0xC0 && cp <= 0xDE && cp != 0xD7;
+    };
+    int headings = 0;
+    for (const escape::inventory::ItemInfo& item : escape::inventory::catalogue()) {
+        if (item.examineFrame == 0) continue;
+        // The heading: the text of the item's own frame that names it.
+        const escape::platform::Shape* heading = nullptr;
+        for (const escape::platform::Shape& shape : panel->shapes) {
+            if (shape.kind == escape::platform::ShapeKind::Text && shape.span.first == item.examineFrame &&
+                shape.span.last == item.examineFrame && shape.text.find(item.label) != std::string::npos)
+                heading = &shape;
+        }
+        if (!heading) continue;  // a frame shared by two items names one of them
+        ++headings;
+        EXPECT_TRUE(startsWithACapital(heading->text)) << "en: " << heading->text;
+        for (const auto& [code, c] : catalogues()) {
+            const std::string* shown = c->find(heading->text);
+            ASSERT_NE(shown, nullptr) << code << ": " << heading->text;
+            EXPECT_TRUE(startsWithACapital(*shown)) << code << ": " << *shown << " (" << heading->text << ")";
+        }
+    }
+    EXPECT_GE(headings, 20);
 }
 
 TEST_F(ShippedCatalogues, EveryTextTheCodeMarksHasATranslationInEveryLanguage) {

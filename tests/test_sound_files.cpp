@@ -114,22 +114,31 @@ TEST(SoundFiles, TheFolderHoldsNothingTheTableDoesNotPlay) {
     }
 }
 
-// Effects within a few dB of one another, at a quiet level; nothing near full scale.
+// Effects within a dB or so of one another by the RMS of the whole file, at a quiet level;
+// nothing near full scale. The dial, heard on every turn of every lock, is no louder at
+// its peak than the rest and has little above 2 kHz to bite with.
 TEST(SoundFiles, EffectsAreEvenlyLoudAndNothingClips) {
-    constexpr float kSpreadDb = 3.0f, kQuietestDb = -30.0f, kLoudestDb = -14.0f, kPeakDb = -1.0f;
+    constexpr float kEffectRmsDb = -26.0f, kSpreadDb = 1.0f;
+    constexpr float kQuietestDb = -30.0f, kLoudestDb = -14.0f, kPeakDb = -1.0f, kEffectPeakDb = -6.0f;
+    constexpr float kDialPeakDb = -10.0f, kDialHighShareDb = -12.0f;
     for (const SoundRow& row : soundTable()) {
         const Decoded d = decode(assetPath(row));
         ASSERT_TRUE(d.ok) << row.name;
         const float peak = escape::sound_level::peakDb(d.samples);
+        const float rms = escape::sound_level::rmsDb(d.samples);
         EXPECT_LT(peak, kPeakDb) << row.name << " peaks at " << peak << " dB";
         if (row.kind == SoundKind::Music) {
-            const float rms = escape::sound_level::rmsDb(d.samples);
             EXPECT_GT(rms, kQuietestDb) << row.name;
             EXPECT_LT(rms, kLoudestDb) << row.name << " RMS " << rms << " dB";
             continue;
         }
-        const float loudness = escape::sound_level::loudnessDb(d.samples);
-        EXPECT_NEAR(loudness, -21.0f, kSpreadDb) << row.name << " is " << loudness << " dB loud";
+        EXPECT_NEAR(rms, kEffectRmsDb, kSpreadDb) << row.name << " has an RMS of " << rms << " dB";
+        EXPECT_LT(peak, kEffectPeakDb) << row.name << " peaks at " << peak << " dB";
+        if (row.id == escape::platform::Sound::Dial) {
+            EXPECT_LT(peak, kDialPeakDb) << "the dial peaks at " << peak << " dB";
+            const float high = escape::sound_level::highShareDb(d.samples, 2000);
+            EXPECT_LT(high, kDialHighShareDb) << "the dial has " << high << " dB of its sound above 2 kHz";
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // Makes every sound of the game's sound table (src/platform/sound.cpp) from nothing but
 // arithmetic: soft envelopes, filtered noise and a few simple instruments (a plucked
-// string, a bell, a sine organ, a pad), levelled to one loudness and written as OGG Vorbis,
+// string, a bell, a sine organ, a pad), levelled to one RMS and written as OGG Vorbis,
 // mono, 44.1 kHz, into the folder given (the repository's assets/sounds/):
 //
 //     build/dev/make_sounds assets/sounds
@@ -29,8 +29,10 @@ using escape::platform::Sound;
 using escape::sound_level::kRate;
 
 constexpr double kTau = 2 * std::numbers::pi;
-// Effects are levelled to this loudness (sound_level.h), the music loops to this RMS.
-constexpr float kEffectLoudnessDb = -21.0f;
+// Effects and music loops are levelled by the RMS of the whole file (sound_level.h), the
+// measure a player's ear and a mixer's meter agree on best for sounds this short: a click
+// levelled by its loudest instant would stand out over every longer effect around it.
+constexpr float kEffectRmsDb = -26.0f;
 constexpr float kMusicRmsDb = -22.0f;
 constexpr float kPeakLimitDb = -4.0f;  // headroom for the encoder's error: never clips
 
@@ -188,8 +190,8 @@ void limit(std::vector<float>& s) {
 }
 
 void levelEffect(std::vector<float>& s) {
-    const double now = escape::sound_level::loudnessDb(s);
-    scale(s, std::pow(10.0, (kEffectLoudnessDb - now) / 20.0));
+    const double now = escape::sound_level::rmsDb(s);
+    scale(s, std::pow(10.0, (kEffectRmsDb - now) / 20.0));
     limit(s);
 }
 
@@ -314,10 +316,12 @@ std::vector<float> zoneClose(Noise& n) {
     return t.s;
 }
 
+// Heard on every turn of every dial, a hundred times in a long lock: a soft wooden tick,
+// low and rounded, with only a breath of the click on top.
 std::vector<float> dial(Noise& n) {
     Track t;
-    filteredNoise(t, 0, 0.03, 2800, 2200, 4, 1.0, 0.0005, 0.006, n);
-    tone(t, 0.004, 0.05, 190, 0.35, 0.001, 0.012);
+    filteredNoise(t, 0, 0.03, 1400, 1000, 2, 0.35, 0.002, 0.006, n);
+    tone(t, 0.002, 0.06, 190, 0.5, 0.003, 0.015);
     return t.s;
 }
 
@@ -581,9 +585,9 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        std::printf("%-22s %6.2f s  loudness %6.1f dB  peak %6.1f dB\n", path.c_str(),
+        std::printf("%-22s %6.2f s  RMS %6.1f dB  peak %6.1f dB\n", path.c_str(),
                     static_cast<double>(made.samples.size()) / kRate,
-                    static_cast<double>(escape::sound_level::loudnessDb(made.samples)),
+                    static_cast<double>(escape::sound_level::rmsDb(made.samples)),
                     static_cast<double>(escape::sound_level::peakDb(made.samples)));
     }
     return failed ? 1 : 0;

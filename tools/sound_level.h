@@ -44,6 +44,24 @@ inline float loudnessDb(const std::vector<float>& s) {
     return dbfs(std::sqrt(best));
 }
 
+// How much of a sound lies above `hz`, in dB against its whole RMS: what makes a click
+// bite. Two one-pole high-passes in a row (12 dB an octave below `hz`).
+inline float highShareDb(const std::vector<float>& s, double hz) {
+    const double a = 1.0 / (1.0 + 2.0 * 3.14159265358979 * hz / kRate);
+    std::vector<float> high(s.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<float>& in = pass == 0 ? s : high;
+        double lastIn = 0, lastOut = 0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double x = in[i];
+            lastOut = a * (lastOut + x - lastIn);
+            lastIn = x;
+            high[i] = static_cast<float>(lastOut);
+        }
+    }
+    return rmsDb(high) - rmsDb(s);
+}
+
 // How sharply a loop turns where its end meets its start, against how sharply it turns
 // anywhere inside (second differences, which a step shows up in far above the music's own
 // low notes): about 1 or less where the loop joins as smoothly as it runs; a file cut at

@@ -12,9 +12,9 @@ namespace escape::app {
 
 std::string usageText() {
     return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none] [--touch]\n"
-           "                    [--lang CODE] [--speak]\n"
+           "                    [--lang CODE] [--speak] [--reduced-motion]\n"
            "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
-           "                    [--network up|down] [--touch] [--lang CODE]\n"
+           "                    [--network up|down] [--touch] [--lang CODE] [--reduced-motion]\n"
            "       house-escape --monkey SEED EVENTS [--ads house|none] [--network up|down]\n"
            "       house-escape --check-dead-ends N [--seed S] [--assets DIR]\n"
            "  window and headless also take --dev; the window also --record FILE\n"
@@ -28,6 +28,7 @@ std::string usageText() {
            "  --assets DIR      the art library folder\n"
            "  --lang CODE       the language: en, de, fr, es (default: the one chosen on the title,\n"
            "                    else the system's)\n"
+           "  --reduced-motion  less motion for this run: the snow stands still, animations are short\n"
            "  --touch           play by touch: tap an item, then tap where it goes; hold H or the\n"
            "                    eye to outline what still reacts\n"
            "  --monkey SEED EVENTS  play EVENTS random events from SEED headless, checking the game\n"
@@ -56,6 +57,8 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
             o.headless = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--reduced-motion") {
+            o.reducedMotion = true;
         } else if (a == "--speak") {
             o.speak = true;
         } else if (a == "--help" || a == "-h") {

@@ -13,6 +13,7 @@ struct Options {
     std::string store;       // --store PATH; empty: the per-user data folder
     std::string ads = "house";  // --ads house|none
     bool networkUp = true;   // --network up|down (headless)
+    bool reducedMotion = false;  // --reduced-motion: less motion for this run, whatever was kept
     bool speak = false;      // --speak: the spoken lines read aloud by the speech service
     bool touch = false;      // --touch: play by touch (tap-then-tap, larger targets, the reveal)
     int width = 800;         // --size WxH (window)

@@ -25,6 +25,7 @@ int runHeadless(const Options& options) {
     config.adsEnabled = options.ads != "none";
     config.networkUp = options.networkUp;
     config.touch = options.touch;
+    config.lessMotionAsked = options.reducedMotion;
     if (!languageOffered(options, config.assets, error)) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;

@@ -92,6 +92,7 @@ int runWindowed(const escape::app::Options& options) {
     escape::app::SpeechService speech([&log](std::string_view line) { log.write(line); });
     config.speech = &speech;
     config.speakAsked = options.speak;
+    config.lessMotionAsked = options.reducedMotion;
     // The machine's own interfaces, looked at again every two seconds of play.
     escape::platform::LinuxNetworkInfo network;
     auto game = escape::shell::Game::create(config, log, device, &network, error);

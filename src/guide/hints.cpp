@@ -94,8 +94,8 @@ const Step* awaitedBy(const Step& lock, const WorldBits& world) {
 
 }  // namespace
 
-std::string waitingText(const Step& lock, const Step& awaited, const Texts& t) {
-    if (!awaited.missing.empty()) return std::string(t.tr(awaited.missing));
+std::string waitingText(const Step& lock, const Step& awaited, bool inReach, const Texts& t) {
+    if (inReach && !awaited.missing.empty()) return std::string(t.tr(awaited.missing));
     return fillIn(t.tr(N_("The code is right, but the {1} waits: {2}")),
                   {t.tr(zoneName(lock.view, lock.zone)), lowerFirst(t.tr(awaited.what))});
 }
@@ -108,10 +108,13 @@ Hint hintFor(const WorldBits& world, const Step* lockAtCode, const Texts& t) {
         if (doable) {
             auto tiers = tiersFor(*doable, t);
             hint.step = doable;
-            hint.tiers[0] = waitingText(*lockAtCode, *awaited, t);
+            // A step done on an item in the bag is in reach once it can be done: before,
+            // the item is still to be found.
+            const bool inReach = awaited->examine.empty() || doable == awaited;
+            hint.tiers[0] = waitingText(*lockAtCode, *awaited, inReach, t);
             // Where the chain starts; what to use there when the first tier only hinted
             // at the awaited step itself.
-            bool toldWhat = awaited->missing.empty();
+            bool toldWhat = awaited->missing.empty() || !inReach;
             hint.tiers[1] = doable == awaited && !toldWhat ? tiers[1] : tiers[0];
             hint.tiers[2] = tiers[2];
             return hint;

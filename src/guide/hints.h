@@ -41,8 +41,11 @@ std::array<std::string, kHintTiers> tiersFor(const Step& step,
 Hint hintFor(const WorldBits& world, const Step* lockAtCode = nullptr,
              const platform::Texts& texts = platform::Texts::english());
 
-// The first tier when `lock`, set to its code, waits for the step `awaited`.
-std::string waitingText(const Step& lock, const Step& awaited,
+// The first tier when `lock`, set to its code, waits for the step `awaited`. A step's
+// own waiting words may send the player to an item in the bag: they serve only while
+// `inReach` (the step is done on no item, or its items are in the bar); before, the
+// step's plain description, which says where the item is found.
+std::string waitingText(const Step& lock, const Step& awaited, bool inReach,
                         const platform::Texts& texts = platform::Texts::english());
 
 // `text` with its first letter small, to stand inside a sentence.

@@ -59,6 +59,8 @@ struct GameConfig {
     bool speakAsked = false;
     // Less motion unless the player chose otherwise (the page's prefers-reduced-motion).
     bool lessMotion = false;
+    // Less motion for this run whatever was kept, and the choice left as it was (--reduced-motion).
+    bool lessMotionAsked = false;
     // An art library already loaded and checked by an earlier game of this process; null:
     // load it from `assets`. The dead-end check restarts the game often and shares one.
     std::shared_ptr<const platform::ArtLibrary> art;
