@@ -42,7 +42,8 @@ const browser = await puppeteer.launch({
 
 const results = [];
 async function test(name, body) {
-  if (typeof args.only === 'string' && !name.includes(args.only)) return;
+  // --only PATTERN: the tests whose names match it (a regular expression; a plain part of a name works too).
+  if (typeof args.only === 'string' && !new RegExp(args.only).test(name)) return;
   const started = Date.now();
   try {
     await body();
