@@ -44,11 +44,15 @@ public:
             Clip* c = self.child(r.child);
             if (!c) continue;
             c->setButtonMode(true);
+            // The listener keeps what it needs itself rather than this behaviour, which
+            // the clip may have replaced by the time the button is pressed.
             auto toggle = r.toggle;
-            c->addListener(PointerEvent::Click, r.child, [this, toggle] {
-                (settings_.*toggle)();
-                showLabels(clip().stage(), settings_);
-                clip().stage().sound(platform::Sound::Press);
+            AccessSettings* settings = &settings_;
+            platform::Stage* stage = &self.stage();
+            c->addListener(PointerEvent::Click, r.child, [settings, stage, toggle] {
+                (settings->*toggle)();
+                showLabels(*stage, *settings);
+                stage->sound(platform::Sound::Press);
             });
         }
         showLabels(self.stage(), settings_);
