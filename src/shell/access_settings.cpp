@@ -44,8 +44,9 @@ public:
             Clip* c = self.child(r.child);
             if (!c) continue;
             c->setButtonMode(true);
-            // The listener keeps what it needs itself rather than this behaviour, which
-            // the clip may have replaced by the time the button is pressed.
+            // The listener keeps what it needs itself rather than `this`: GCC 12's
+            // vptr sanitizer checks a pointer-to-member call through a captured `this`
+            // against the closure's own frame and stops the sanitizer build.
             auto toggle = r.toggle;
             AccessSettings* settings = &settings_;
             platform::Stage* stage = &self.stage();
