@@ -45,8 +45,9 @@ public:
             if (!c) continue;
             c->setButtonMode(true);
             // The listener keeps what it needs itself rather than `this`: GCC 12's
-            // vptr sanitizer checks a pointer-to-member call through a captured `this`
-            // against the closure's own frame and stops the sanitizer build.
+            // vptr sanitizer reports a pointer-to-member call through a captured `this`
+            // as made on an object of the wrong type, though `this` is sound, and that
+            // stops the sanitizer build.
             auto toggle = r.toggle;
             AccessSettings* settings = &settings_;
             platform::Stage* stage = &self.stage();
