@@ -68,6 +68,7 @@ struct Shape {
     float fontSize = 16;          // Text only, in stage pixels
     TextAlign align = TextAlign::Left;
     bool bold = false;
+    bool grows = false;           // Text only: the player's text size may enlarge it within its box
     bool hitOnly = false;  // invisible, but counts for hit tests and bounds (drop and click areas)
     std::shared_ptr<const Picture> picture;  // Picture only; shared by copies of the shape
     float alpha = 1;                         // Picture only: its own opacity, 0 to 1
@@ -88,6 +89,7 @@ struct TextFieldStyle {
     Color color{255, 255, 255, 255};
     TextAlign align = TextAlign::Left;
     bool bold = false;
+    bool grows = false;  // the player's text size may enlarge it within its box
 };
 
 // A child instance placed by the art on a span of its parent's frames.

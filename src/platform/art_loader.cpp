@@ -338,7 +338,7 @@ private:
                 return false;
             break;
         case ShapeKind::Text:
-            if (!onlyKeys(js, {"type", "span", "x", "y", "w", "h", "text", "size", "color", "align", "bold", "note"}))
+            if (!onlyKeys(js, {"type", "span", "x", "y", "w", "h", "text", "size", "color", "align", "bold", "grows", "note"}))
                 return false;
             break;
         case ShapeKind::Picture:
@@ -383,6 +383,7 @@ private:
             if (!getColor(js, "color", shape.fill)) return false;
             if (!getAlign(js, shape.align)) return false;
             if (!getBool(js, "bold", shape.bold)) return false;
+            if (!getBool(js, "grows", shape.grows)) return false;
             return true;
         }
 
@@ -480,12 +481,13 @@ private:
         } else {
             const json& jt = *js.find("text");
             if (!jt.is_object()) return fail("\"text\" must be an object describing the text field");
-            if (!onlyKeys(jt, {"initial", "w", "h", "size", "color", "align", "bold"})) return false;
+            if (!onlyKeys(jt, {"initial", "w", "h", "size", "color", "align", "bold", "grows"})) return false;
             TextFieldStyle tf;
             std::optional<Color> color;
             if (!getString(jt, "initial", tf.initial, false) || !getFloat(jt, "w", tf.width, true) ||
                 !getFloat(jt, "h", tf.height, true) || !getFloat(jt, "size", tf.fontSize, false) ||
-                !getColor(jt, "color", color) || !getAlign(jt, tf.align) || !getBool(jt, "bold", tf.bold)) {
+                !getColor(jt, "color", color) || !getAlign(jt, tf.align) || !getBool(jt, "bold", tf.bold) ||
+                !getBool(jt, "grows", tf.grows)) {
                 return false;
             }
             if (tf.width <= 0 || tf.height <= 0) return fail("the text field's \"w\" and \"h\" must be above 0");

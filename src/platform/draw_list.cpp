@@ -54,6 +54,7 @@ void collect(const Clip& clip, const Transform& parent, float parentAlpha, const
                 cmd.fontSize = s.fontSize * std::abs(t.sy);
                 cmd.align = s.align;
                 cmd.bold = s.bold;
+                if (s.grows) cmd.textGrowth = clip.stage().textScale();
                 if (!s.fill) {
                     cmd.hasFill = true;
                     cmd.fill = fade(Color{255, 255, 255, 255}, alpha);
@@ -75,6 +76,7 @@ void collect(const Clip& clip, const Transform& parent, float parentAlpha, const
         cmd.fontSize = tf->fontSize * std::abs(t.sy);
         cmd.align = tf->align;
         cmd.bold = tf->bold;
+        if (tf->grows) cmd.textGrowth = clip.stage().textScale();
         cmd.hasFill = true;
         cmd.fill = fade(tf->color, alpha);
         finish(cmd);

@@ -26,6 +26,10 @@ struct DrawCommand {
     float fontSize = 16;        // already scaled by the vertical scale
     TextAlign align = TextAlign::Left;
     bool bold = false;
+    // Text: how far the player's text size lets it grow, 1 for text that keeps its size.
+    // The front end sets it at the largest size up to fontSize * textGrowth whose lines
+    // still fit the box.
+    float textGrowth = 1;
     const Picture* picture = nullptr;  // Picture: points into the art; drawn stretched over `box`
     float alpha = 1;            // Picture: its own opacity times the clip's alpha chain, 0 to 1
     bool clipped = false;       // draw only inside `clip` (stage coordinates)

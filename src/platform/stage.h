@@ -3,6 +3,7 @@
 // a time; clips removed while an event is handled are discarded once it is over.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -144,6 +145,11 @@ public:
         lessMotion_ = on;
         tweens_.setTimeScale(on ? 0.25f : 1.0f);
     }
+    // The player's text size: the captions, hints and answer line grow up to this factor
+    // (1 to kMaxTextScale), each as far as it still fits its box.
+    static constexpr float kMaxTextScale = 1.5f;
+    float textScale() const { return textScale_; }
+    void setTextScale(float factor) { textScale_ = std::clamp(factor, 1.0f, kMaxTextScale); }
     void setKeyPress(bool on) { keyPress_ = on; }
     // The hot-zone reveal is held by a key or the eye control; each holder lets go of its own.
     enum class RevealHolder : unsigned { Key = 1, Eye = 2 };
@@ -207,6 +213,7 @@ private:
     bool touchMode_ = false;
     bool keyPress_ = false;
     bool lessMotion_ = false;
+    float textScale_ = 1;
     unsigned revealHolders_ = 0;  // RevealHolder bits
     int eventDepth_ = 0;
     Texts texts_;
