@@ -302,9 +302,10 @@ TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTab) {
 // Play by ear: each lock's code can be read from what its clue shows, as the game says it.
 class CluesByEar : public escape_test::NewGameFixture {
 protected:
-    // Commas and line breaks read as pauses: "5, 3, 6" and "5 3 6" are one code to the ear.
+    // Commas, colons and semicolons read as pauses: "5, 3, 6" and "5 3 6" are one code to
+    // the ear, as are the rows of a poster told one after the other.
     static std::string words(std::string s) {
-        std::replace(s.begin(), s.end(), ',', ' ');
+        for (char pause : {',', ';', ':'}) std::replace(s.begin(), s.end(), pause, ' ');
         std::string out;
         for (char c : s) {
             if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
@@ -341,6 +342,18 @@ TEST_F(CluesByEar, EveryLocksCodeIsInItsCluesDescription) {
         {"TapeWireLock", "TapeWireClue", 1},      {"PlateLock", "PlateClue", 1},
         {"KnifeLock", "CombusPanelClip", 0},      {"FinalKeyLock", "LaptopPanelClip", 0},
     };
+    // Every clue of the art is above: a clue carries the sign of the lock it opens. The
+    // notice board's pictures in the Kitchen repeat its close-up's clue.
+    std::set<std::string> listed = {"ZoneF2M5"};
+    for (const Case& c : cases) listed.insert(c.clue);
+    for (const auto& [name, symbol] : h->stage().library().symbols()) {
+        if (escape::scenes::lockBySymbol(name)) continue;
+        for (const auto& child : symbol.children) {
+            if (child.symbol.ends_with("LockSign")) {
+                EXPECT_TRUE(listed.contains(name)) << name << " shows a code no case reads";
+            }
+        }
+    }
     std::set<std::string> pictureNames;
     for (int n = 1; n <= 12; ++n) pictureNames.insert(h->stage().library().find("Pic" + std::to_string(n))->describe);
     EXPECT_EQ(pictureNames.size(), 12u) << "every picture of the locks has a name of its own";

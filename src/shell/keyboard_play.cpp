@@ -130,9 +130,9 @@ void KeyboardPlay::narrateScreen(Ads* ads) {
     toldScreen_ = screen;
     const platform::Texts& texts = stage_.texts();
     std::vector<std::string> parts, english;
-    if (shown) shownParts(*shown, texts, parts);
+    if (shown) screenParts(*shown, texts, parts);
     // The same walk in English, part for part, for the scripts' checks.
-    if (shown && !texts.isEnglish()) shownParts(*shown, platform::Texts::english(), english);
+    if (shown && !texts.isEnglish()) screenParts(*shown, platform::Texts::english(), english);
     const bool aligned = english.size() == parts.size();
     std::vector<std::string> fresh, freshEnglish;
     std::vector<std::string> before = told_;
