@@ -9,6 +9,8 @@
 
 #include "guide/planner.h"
 #include "harness/autoplayer.h"
+#include "inventory/catalogue.h"
+#include "platform/text_catalogue.h"
 #include "new_game_fixture.h"
 #include "platform/draw_list.h"
 #include "scenes/zone_reveal.h"
@@ -268,8 +270,9 @@ TEST_F(KeysOnly, TheWalkthroughIsPlayedToTheEndScreenByKeysAlone) {
 }
 
 // Every step of the house played by keys; after each, everything that reacts in the view
-// or the examine view (the outline reveal's own list) and every arrow shown is met by Tab.
-TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTab) {
+// or the examine view (the outline reveal's own list) and every arrow shown is met by Tab,
+// and says what it is.
+TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTabAndTold) {
     escape::harness::Autoplayer player(*h);
     player.playByKeys(true);
     const auto& planner = escape::guide::planner();
@@ -293,6 +296,12 @@ TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTab) {
         const Paths seen = visitedByTab();
         for (const std::string& p : wanted) {
             EXPECT_TRUE(seen.contains(p)) << "after step " << step.id << ": Tab never reaches " << p;
+        }
+        // And each says what it is when the ring lands on it, not its instance name.
+        for (const auto* c : reacting) {
+            const std::string name = escape::shell::focusName(*c, escape::platform::Texts::english());
+            EXPECT_TRUE(!name.empty() && name != c->name()) << "after step " << step.id << ": " << c->path()
+                                                            << " is told as \"" << name << "\"";
         }
         ++checked;
     }
@@ -325,6 +334,24 @@ protected:
         return code;
     }
 };
+
+// Every item says what it is wherever its picture is drawn, and its examine view says what
+// it shows.
+TEST_F(CluesByEar, EveryItemAndEveryExamineViewIsTold) {
+    const auto& texts = escape::platform::Texts::english();
+    for (const escape::inventory::ItemInfo& item : escape::inventory::catalogue()) {
+        if (item.name.empty()) continue;
+        auto picture = h->stage().create("ItemPic" + std::to_string(item.id), "picture");
+        EXPECT_EQ(escape::shell::describeShown(*picture, texts), item.label) << "item " << item.id;
+        if (item.examineFrame == 0) continue;
+        auto panel = h->stage().create("ExaminePanel", "panel");
+        panel->gotoAndStop(item.examineFrame);
+        const escape::platform::Clip* view = panel->child("box");
+        ASSERT_NE(view, nullptr) << "item " << item.id;
+        const std::string told = escape::shell::describeShown(*view, texts);
+        EXPECT_TRUE(!told.empty() && told != view->name()) << "the view of item " << item.id << " is told as \"" << told << "\"";
+    }
+}
 
 TEST_F(CluesByEar, EveryLocksCodeIsInItsCluesDescription) {
     struct Case {

@@ -161,10 +161,13 @@ std::string zoneGlance(const Clip& zone, int k, const platform::Texts& texts) {
     return joinParts(parts);
 }
 
-bool isLooseItem(const Clip& clip) {
-    return std::any_of(inventory::catalogue().begin(), inventory::catalogue().end(), [&](const inventory::ItemInfo& item) {
-        return !item.name.empty() && item.name == clip.name();
-    });
+// The item a clip named after it hands out (lying loose in a view, or a reward in a
+// close-up), or null.
+const inventory::ItemInfo* itemHandedOut(const Clip& clip) {
+    for (const inventory::ItemInfo& item : inventory::catalogue()) {
+        if (!item.name.empty() && item.name == clip.name() && !item.label.empty()) return &item;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -199,8 +202,8 @@ void roomParts(const Clip& content, const platform::Texts& texts, std::vector<st
         if (!kid->visible() || kid->alpha() <= 0) continue;
         if (const int k = zoneNumber(*kid); k != 0) {
             out.push_back(zoneShortName(*kid, k, texts));
-        } else if (isLooseItem(*kid)) {
-            out.push_back(focusName(*kid, texts));
+        } else if (const inventory::ItemInfo* item = itemHandedOut(*kid)) {
+            out.emplace_back(texts.tr(item->label));
         } else if (displayedZone(*kid) == 0 && kid->name().empty()) {
             // Drawn in the room for itself (a poster): told whole, as nothing else tells it.
             collectShown(*kid, texts, out);
@@ -232,8 +235,9 @@ std::string focusName(const Clip& clip, const platform::Texts& texts) {
             return std::string(texts.tr(item->label));
         }
     }
-    for (const inventory::ItemInfo& item : inventory::catalogue()) {
-        if (!item.name.empty() && item.name == clip.name() && !item.label.empty()) return std::string(texts.tr(item.label));
+    // What Enter does to it is what the player wants to hear.
+    if (const inventory::ItemInfo* item = itemHandedOut(clip)) {
+        return platform::fillIn(texts.tr(platform::N_("Take the {1}")), {texts.tr(item->label)});
     }
     const ControlName* control = nullptr;
     for (const ControlName& c : kControlNames) {
