@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "guide/steps.h"
 #include "inventory/catalogue.h"
@@ -37,6 +38,8 @@ constexpr ControlName kControlNames[] = {
     {"revealEye", platform::N_("Show what reacts")},
 };
 
+// Things whose tops lie within one band read as one row, as the keyboard's ring meets them.
+constexpr float kReadingRow = 24;
 // The arrows in the order a room's line names them.
 constexpr std::string_view kArrows[] = {"Left_btn", "Right_btn", "Up_btn"};
 
@@ -198,8 +201,17 @@ void roomParts(const Clip& content, const platform::Texts& texts, std::vector<st
     const state::HouseView* view = viewOfContent(content);
     if (!view) return;
     out.push_back(platform::fillIn(texts.tr(platform::N_("{1}:")), {texts.tr(guide::roomName(view->label))}));
+    // In the order Tab meets them: by rows from the top, each row from the left.
+    std::vector<const Clip*> things;
     for (const auto& kid : content.children()) {
-        if (!kid->visible() || kid->alpha() <= 0) continue;
+        if (kid->visible() && kid->alpha() > 0) things.push_back(kid.get());
+    }
+    const auto readingKey = [](const Clip* c) {
+        const platform::Rect b = c->globalBounds();
+        return std::pair{static_cast<int>(b.y / kReadingRow), b.x};
+    };
+    std::stable_sort(things.begin(), things.end(), [&](const Clip* a, const Clip* b) { return readingKey(a) < readingKey(b); });
+    for (const Clip* kid : things) {
         if (const int k = zoneNumber(*kid); k != 0) {
             out.push_back(zoneShortName(*kid, k, texts));
         } else if (const inventory::ItemInfo* item = itemHandedOut(*kid)) {
@@ -221,6 +233,13 @@ void roomParts(const Clip& content, const platform::Texts& texts, std::vector<st
 void screenParts(const Clip& shown, const platform::Texts& texts, std::vector<std::string>& out) {
     if (viewOfContent(shown)) {
         roomParts(shown, texts, out);
+    } else if (!shown.parent()) {
+        // A screen of the root: its picture and the texts it fills in (the score); its
+        // buttons are met by Tab.
+        out.clear();
+        for (const auto& kid : shown.children()) {
+            if (kid->onScreen() && (kid->name().empty() || kid->isTextField())) collectShown(*kid, texts, out);
+        }
     } else {
         shownParts(shown, texts, out);
     }

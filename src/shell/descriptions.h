@@ -31,8 +31,9 @@ void shownParts(const platform::Clip& clip, const platform::Texts& texts, std::v
 // first. Empty for any other clip.
 void roomParts(const platform::Clip& content, const platform::Texts& texts, std::vector<std::string>& out);
 
-// What a screen shows as the player comes to it: a view's content as its room's line,
-// anything else (a close-up, the examine view) as shownParts() reads it.
+// What a screen shows as the player comes to it: a view's content as its room's line, the
+// root as the screen it shows (the title, the instructions, the end screen with its
+// score), anything else (a close-up, the examine view) as shownParts() reads it.
 void screenParts(const platform::Clip& shown, const platform::Texts& texts, std::vector<std::string>& out);
 
 // The name of a control as the player meets it with the keyboard: a piece of furniture as

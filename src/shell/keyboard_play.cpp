@@ -122,6 +122,8 @@ void KeyboardPlay::narrateScreen(Ads* ads) {
         const int open = ads ? ads->record().TopCount : 0;
         const Clip* zone = content && open > 0 ? content->child("m" + std::to_string(open)) : nullptr;
         shown = zone && zone->currentFrame() != 1 ? zone : content;
+    } else {
+        shown = root;  // the title, the instructions, the end screen
     }
     // A new screen is read whole; on the same screen only what came into sight (a dial's
     // new picture, a caption, a code that shows).
