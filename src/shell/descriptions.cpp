@@ -1,6 +1,7 @@
 #include "shell/descriptions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,13 @@ void append(std::vector<std::string>& out, std::string_view part) {
     std::replace(p.begin(), p.end(), '\n', ' ');
 }
 
+// The same words, whatever their case ("Right glove" under the picture of the right glove).
+bool sameWords(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
 // The number after `prefix` in `name` ("ItemPic7" -> 7), or 0.
 int numberAfter(std::string_view name, std::string_view prefix) {
     if (!name.starts_with(prefix)) return 0;
@@ -93,10 +101,12 @@ void appendDialHeading(const Clip& lock, const platform::Texts& texts, std::vect
 void collectShown(const Clip& clip, const platform::Texts& texts, std::vector<std::string>& out) {
     if (!clip.visible() || clip.alpha() <= 0) return;
     const platform::Symbol* s = clip.symbol();
-    // An item's picture is the item, wherever it is drawn.
+    // An item's picture is the item, wherever it is drawn; beside its own caption ("TV
+    // remote" on a take button) it is said once.
     if (const int id = s ? numberAfter(s->name, kItemPicture) : 0; id != 0) {
         if (const inventory::ItemInfo* item = inventory::item(id); item && !item->label.empty()) {
-            append(out, texts.tr(item->label));
+            const std::string_view label = texts.tr(item->label);
+            if (out.empty() || !sameWords(out.back(), label)) append(out, label);
             return;
         }
     }
