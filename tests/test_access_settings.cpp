@@ -1,5 +1,6 @@
-// Less motion and speech: set by keyboard on the title, kept for the next start; less
-// motion stills the snow and shortens animations, and the game plays the same.
+// Less motion, speech and the text size: set by keyboard on the title and in the pause
+// overlay, kept for the next start; less motion stills the snow and shortens animations,
+// and the game plays the same.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "new_game_fixture.h"
 #include "platform/draw_list.h"
+#include "platform/local_store.h"
 
 namespace {
 
@@ -87,6 +89,55 @@ TEST_F(AccessSettingsOnTheTitle, SpeechIsTurnedOnByKeysAndSaysSo) {
     EXPECT_TRUE(h->game().narration().speaking());
     std::string error;
     EXPECT_TRUE(h->expectSaid("Speech: on", error)) << error;
+}
+
+TEST_F(AccessSettingsOnTheTitle, TheTextSizeStepsRoundOnTitleAndPauseIsSaidAndKeptForTheNextStart) {
+    toTitle();
+    EXPECT_EQ(value("accessCtl.textSize.label.text"), "Text size: 100%");
+    EXPECT_EQ(h->stage().textScale(), 1.0f);
+    struct Step {
+        const char* toggle;  // pressed by keys
+        const char* label;   // then shown and said
+        float scale;         // the stage's factor
+    };
+    const Step steps[] = {
+        {"accessCtl.textSize", "Text size: 125%", 1.25f},
+        {"accessCtl.textSize", "Text size: 150%", 1.5f},
+        {"accessCtl.textSize", "Text size: 100%", 1.0f},
+        {"accessCtl.textSize", "Text size: 125%", 1.25f},
+        {"pauseBg.accessCtl.textSize", "Text size: 150%", 1.5f},
+    };
+    std::string error;
+    for (const Step& step : steps) {
+        if (std::string(step.toggle).starts_with("pauseBg")) {
+            click("play_btn");
+            click("next_btns");
+            idle();
+            pressByKeys("pause_btn");
+            idle();
+        }
+        pressByKeys(step.toggle);
+        EXPECT_EQ(value(std::string(step.toggle) + ".label.text"), step.label);
+        EXPECT_EQ(h->stage().textScale(), step.scale) << step.label;
+        EXPECT_TRUE(h->expectSaid(step.label, error)) << error;
+    }
+
+    h.reset();
+    reboot();
+    toTitle();
+    EXPECT_EQ(value("accessCtl.textSize.label.text"), "Text size: 150%") << "kept beside the saved game";
+    EXPECT_EQ(h->stage().textScale(), 1.5f);
+}
+
+TEST_F(AccessSettingsOnTheTitle, AKeptTextSizeTheGameDoesNotOfferIsLoggedAndShownAt100) {
+    toTitle();
+    ASSERT_TRUE(escape::platform::StoreSideTable(h->game().store()).write("textSize", 130));
+    h.reset();
+    reboot();
+    toTitle();
+    EXPECT_EQ(value("accessCtl.textSize.label.text"), "Text size: 100%");
+    EXPECT_EQ(h->stage().textScale(), 1.0f);
+    EXPECT_TRUE(h->log().contains("the kept text size 130 is not one of 100, 125, 150"));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ int runHeadless(const Options& options) {
     config.networkUp = options.networkUp;
     config.touch = options.touch;
     config.lessMotionAsked = options.reducedMotion;
+    config.textSizeAsked = options.textSize;
     if (!languageOffered(options, config.assets, error)) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;
