@@ -15,7 +15,7 @@ std::string usageText() {
     return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none] [--touch]\n"
            "                    [--lang CODE] [--speak] [--reduced-motion] [--text-size 100|125|150]\n"
            "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
-           "                    [--network up|down] [--touch] [--lang CODE] [--reduced-motion]\n"
+           "                    [--network up|down] [--touch] [--lang CODE] [--reduced-motion] [--speak]\n"
            "                    [--text-size 100|125|150]\n"
            "       house-escape --monkey SEED EVENTS [--ads house|none] [--network up|down]\n"
            "       house-escape --check-dead-ends N [--seed S] [--assets DIR]\n"
@@ -41,7 +41,8 @@ std::string usageText() {
            "                    S = 1 by default), print how many had each number of steps left,\n"
            "                    and report, with its cause, each from which a step can no longer be done\n"
            "  --speak           read aloud what happens and what the keyboard focus is on, through\n"
-           "                    the system's speech service (nothing where there is none)\n"
+           "                    the system's speech service (nothing where there is none);\n"
+           "                    headless, print each line as it is said: said: TEXT\n"
            "  --record FILE     write the play in the window to FILE as a script that replays it\n"
            "  --dev             makers' tools: the F1 overlay in the window; give, set, goto in scripts\n";
 }
