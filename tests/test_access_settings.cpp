@@ -3,12 +3,14 @@
 // and the game plays the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "new_game_fixture.h"
 #include "platform/draw_list.h"
 #include "platform/local_store.h"
+#include "shell/keyboard_play.h"
 
 namespace {
 
@@ -25,6 +27,18 @@ protected:
         for (int tab = 0; tab < 40 && value("Ads.focus") != path; ++tab) h->key("Tab");
         ASSERT_EQ(value("Ads.focus"), path);
         h->key("Return");
+    }
+    // Fails naming any two of the controls Tab reaches now whose boxes overlap.
+    void expectNoControlsOverlap(const std::string& where) {
+        std::vector<escape::platform::Clip*> controls;
+        h->game().keyboard().reachable(h->game().controller(), controls);
+        ASSERT_GT(controls.size(), 5u) << where;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                EXPECT_FALSE(controls[i]->globalBounds().intersects(controls[j]->globalBounds()))
+                    << where << ": " << controls[i]->path() << " overlaps " << controls[j]->path();
+            }
+        }
     }
     // Where everything is drawn now.
     std::vector<float> picture() {
@@ -54,6 +68,42 @@ TEST_F(AccessSettingsOnTheTitle, LessMotionStillsTheSnowAndIsKeptForTheNextStart
     toTitle();
     EXPECT_EQ(value("accessCtl.motion.label.text"), "Less motion") << "kept beside the saved game";
     EXPECT_TRUE(h->stage().lessMotion());
+}
+
+// The settings stand clear of the title's buttons (Continue among them) and, in the
+// pause overlay, inside its panel.
+TEST_F(AccessSettingsOnTheTitle, TheSettingsOverlapNoButtonOnTheTitleAndStandInsideThePausePanel) {
+    toTitle();
+    click("play_btn");
+    click("next_btns");
+    idle();
+    click("dor1.dor.bottle");
+    idle();
+    h.reset();
+    reboot();
+    toTitle();
+    ASSERT_EQ(value("loadbtn.visible"), "true") << "Continue is offered";
+    expectNoControlsOverlap("the title");
+
+    click("loadbtn");
+    idle();
+    click("pause_btn");
+    idle();
+    expectNoControlsOverlap("the pause overlay");
+    const escape::platform::Symbol* overlay = h->game().art()->find("PauseOverlay");
+    ASSERT_NE(overlay, nullptr);
+    const auto panel = std::find_if(overlay->shapes.begin(), overlay->shapes.end(), [](const auto& shape) {
+        return shape.kind == escape::platform::ShapeKind::RoundRect;
+    });
+    ASSERT_NE(panel, overlay->shapes.end()) << "the pause overlay's panel";
+    const escape::platform::Rect inside = panel->box;
+    for (const char* setting : {"pauseBg.btn", "pauseBg.soundCtl", "pauseBg.accessCtl"}) {
+        const escape::platform::Rect b = h->stage().find(setting)->globalBounds();
+        EXPECT_TRUE(b.x >= inside.x && b.y >= inside.y && b.x + b.w <= inside.x + inside.w &&
+                    b.y + b.h <= inside.y + inside.h)
+            << setting << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << " leaves the panel at " << inside.x
+            << "," << inside.y << " " << inside.w << "x" << inside.h;
+    }
 }
 
 TEST_F(AccessSettingsOnTheTitle, WithLessMotionATakeIsQuickerAndEndsTheSame) {
