@@ -4,13 +4,13 @@
 #include <cctype>
 #include <charconv>
 #include <string_view>
-#include <utility>
 
 #include "guide/steps.h"
 #include "inventory/catalogue.h"
 #include "platform/clip.h"
 #include "platform/text_catalogue.h"
 #include "scenes/lock_table.h"
+#include "shell/keyboard_play.h"
 #include "state/house_views.h"
 
 namespace escape::shell {
@@ -39,8 +39,6 @@ constexpr ControlName kControlNames[] = {
     {"revealEye", platform::N_("Show what reacts")},
 };
 
-// Things whose tops lie within one band read as one row, as the keyboard's ring meets them.
-constexpr float kReadingRow = 24;
 // The arrows in the order a room's line names them.
 constexpr std::string_view kArrows[] = {"Left_btn", "Right_btn", "Up_btn"};
 
@@ -211,16 +209,12 @@ void roomParts(const Clip& content, const platform::Texts& texts, std::vector<st
     const state::HouseView* view = viewOfContent(content);
     if (!view) return;
     out.push_back(platform::fillIn(texts.tr(platform::N_("{1}:")), {texts.tr(guide::roomName(view->label))}));
-    // In the order Tab meets them: by rows from the top, each row from the left.
-    std::vector<const Clip*> things;
+    // In the order Tab meets them.
+    std::vector<Clip*> things;
     for (const auto& kid : content.children()) {
         if (kid->visible() && kid->alpha() > 0) things.push_back(kid.get());
     }
-    const auto readingKey = [](const Clip* c) {
-        const platform::Rect b = c->globalBounds();
-        return std::pair{static_cast<int>(b.y / kReadingRow), b.x};
-    };
-    std::stable_sort(things.begin(), things.end(), [&](const Clip* a, const Clip* b) { return readingKey(a) < readingKey(b); });
+    KeyboardPlay::sortForReading(things);
     for (const Clip* kid : things) {
         if (const int k = zoneNumber(*kid); k != 0) {
             out.push_back(zoneShortName(*kid, k, texts));
