@@ -58,8 +58,10 @@ public:
     void setSoundCues(SoundCues* cues) { soundCues_ = cues; }
     // ---- speech: a line of what just happened, for a player who cannot see the screen
     void setSpeechCues(SpeechCues* cues) { speechCues_ = cues; }
-    void say(std::string_view english, std::string_view shown = {}) {
-        if (speechCues_ && !english.empty()) speechCues_->say(english, shown.empty() ? english : shown);
+    void say(std::string_view english, std::string_view shown = {}, LineKind kind = LineKind::Happened) {
+        if (speechCues_ && !english.empty()) {
+            speechCues_->say(english, shown.empty() ? english : shown, texts().code(), kind);
+        }
     }
     void sound(Sound s) {
         if (soundCues_) soundCues_->cue(s);

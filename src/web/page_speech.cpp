@@ -21,6 +21,7 @@ EM_JS(int, js_prefers_less_motion, (), {
 
 bool prefersLessMotion() { return js_prefers_less_motion() != 0; }
 
-void PageSpeech::speak(std::string_view line) { js_say(std::string(line).c_str()); }
+// The live region reads every line in order; the page's language is the document's.
+void PageSpeech::speak(std::string_view line, std::string_view, platform::LineKind) { js_say(std::string(line).c_str()); }
 
 }  // namespace escape::web
