@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -59,7 +61,12 @@ class SpeechDaemonTest : public ::testing::Test {
     virtual double secondsPerLine() const { return 0.3; }
 
     void SetUp() override {
-        if (const std::string why = SpeechDaemon::missing(); !why.empty()) GTEST_SKIP() << why;
+        if (const std::string why = SpeechDaemon::missing(); !why.empty()) {
+            // CI installs the service: there a missing one is a broken machine, not a skip.
+            const char* need = std::getenv("ESCAPE_NEED_SPEECH_SERVICE");
+            if (need && std::string_view(need) == "1") FAIL() << why << ", and ESCAPE_NEED_SPEECH_SERVICE=1";
+            GTEST_SKIP() << why;
+        }
         daemon = std::make_unique<SpeechDaemon>(secondsPerLine());
         std::string why;
         ASSERT_TRUE(daemon->start(why)) << why;
