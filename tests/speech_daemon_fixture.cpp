@@ -17,6 +17,8 @@
 #include <sstream>
 #include <thread>
 
+#include "child_process.h"
+
 extern char** environ;
 
 namespace escape_test {
@@ -25,19 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(10);
 constexpr auto kPollEvery = std::chrono::milliseconds(10);
 const char* const kLanguages[] = {"en", "de", "fr", "es"};
-
-std::string onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const fs::path candidate = fs::path(dir) / program;
-        if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return {};
-}
 
 // Where the distribution keeps the daemon's voice modules.
 std::string moduleFolder() {
@@ -60,7 +51,7 @@ std::string readAll(const fs::path& file) {
 }  // namespace
 
 std::string SpeechDaemon::missing() {
-    if (onPath("speech-dispatcher").empty())
+    if (!escape::child_process::onPath("speech-dispatcher"))
         return "speech-dispatcher is not installed (Debian: speech-dispatcher)";
     if (moduleFolder().empty())
         return "speech-dispatcher's generic module sd_generic is not installed";
@@ -115,7 +106,8 @@ bool SpeechDaemon::start(std::string& why) {
             module << "AddVoice \"" << code << "\" \"MALE1\" \"" << code << "\"\n";
         }
     }
-    const std::string daemon = onPath("speech-dispatcher");
+    const std::string daemon =
+        escape::child_process::onPath("speech-dispatcher").value_or("speech-dispatcher");
     const std::string conf = (dir / "conf").string(), socket = (dir / "socket").string(),
                       log = (dir / "log").string(), pidFile = (dir / "pid").string(),
                       modules = moduleFolder(), out = (dir / "daemon.out").string();
@@ -206,8 +198,9 @@ void SpeechDaemon::forget() {
 }
 
 std::vector<HeardLine> SpeechDaemon::heardWhen(
-    const std::function<bool(const std::vector<HeardLine>&)>& done) const {
-    const auto until = std::chrono::steady_clock::now() + kPatience;
+    const std::function<bool(const std::vector<HeardLine>&)>& done,
+    std::chrono::milliseconds patience) const {
+    const auto until = std::chrono::steady_clock::now() + patience;
     std::vector<HeardLine> lines = heard();
     while (!done(lines) && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(kPollEvery);

@@ -6,6 +6,7 @@
 // is needed.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct HeardLine {
 
 class SpeechDaemon {
   public:
+    // How long a wait for the daemon lasts at most.
+    static constexpr std::chrono::milliseconds kPatience{10000};
+
     // Why a daemon cannot be run on this machine (not installed); empty when it can.
     static std::string missing();
 
@@ -37,9 +41,9 @@ class SpeechDaemon {
     std::vector<HeardLine> heard() const;
     // Forgets what was heard so far.
     void forget();
-    // Polls heard() until `done` holds or ten seconds have passed; the lines heard then.
-    std::vector<HeardLine> heardWhen(
-        const std::function<bool(const std::vector<HeardLine>&)>& done) const;
+    // Polls heard() until `done` holds or `patience` has passed; the lines heard then.
+    std::vector<HeardLine> heardWhen(const std::function<bool(const std::vector<HeardLine>&)>& done,
+                                     std::chrono::milliseconds patience = kPatience) const;
 
     const std::string& folder() const { return folder_; }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/speech_service.h"
+#include "child_process.h"
 #include "harness/game_harness.h"
 #include "speech_daemon_fixture.h"
 
@@ -64,7 +65,8 @@ class SpeechDaemonTest : public ::testing::Test {
         if (const std::string why = SpeechDaemon::missing(); !why.empty()) {
             // CI installs the service: there a missing one is a broken machine, not a skip.
             const char* need = std::getenv("ESCAPE_NEED_SPEECH_SERVICE");
-            if (need && std::string_view(need) == "1") FAIL() << why << ", and ESCAPE_NEED_SPEECH_SERVICE=1";
+            if (need && std::string_view(need) == "1")
+                FAIL() << why << ", and ESCAPE_NEED_SPEECH_SERVICE=1";
             GTEST_SKIP() << why;
         }
         daemon = std::make_unique<SpeechDaemon>(secondsPerLine());
@@ -199,6 +201,61 @@ TEST_F(QuickSpeechDaemonTest, TheGameSaysItsLinesInItsLanguage) {
     EXPECT_TRUE(heardWhole(heard, "Eingangshalle")) << "heard:" << listed(heard);
     EXPECT_TRUE(heardWhole(heard, "Genommen: grüne Flasche")) << "heard:" << listed(heard);
     for (const HeardLine& h : heard) EXPECT_EQ(h.language, "de") << h.text;
+}
+
+// The program itself in a window on an Xvfb display of the test's own, played by key
+// presses as a player would (xdotool), with --speak --lang de. It waits out the splash in
+// real time (some fourteen seconds, asleep most of it).
+TEST_F(QuickSpeechDaemonTest, TheWindowReadsOutWhatTheKeysDoInGerman) {
+    using namespace escape::child_process;
+    const auto xvfb = onPath("Xvfb"), xdotool = onPath("xdotool");
+    if (!xvfb || !xdotool) GTEST_SKIP() << "needs Xvfb and xdotool (Debian: xvfb, xdotool)";
+    VirtualDisplay display(*xvfb);
+    ASSERT_FALSE(display.display().empty()) << "Xvfb did not start";
+    const std::string store = (std::filesystem::path(daemon->folder()) / "window.db").string();
+    Child window({ESCAPE_GAME_EXE, "--speak", "--lang", "de", "--ads", "none", "--size", "800x480",
+                  "--store", store},
+                 {"DISPLAY=" + display.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(window.running()) << ESCAPE_GAME_EXE << " did not start";
+    // With no window manager the keys go to the window under the pointer.
+    ASSERT_TRUE(runOnDisplay(*xdotool, display.display(),
+                             {"search", "--sync", "--name", "House Escape", "mousemove", "--window",
+                              "%1", "400", "240"}))
+        << "no window named House Escape";
+    auto press = [&](const std::string& key) {
+        ASSERT_TRUE(runOnDisplay(*xdotool, display.display(), {"key", key}))
+            << "xdotool key " << key;
+    };
+    // The number of lines heard whole so far, and whether the last of them is `text`.
+    auto lastHeard = [&](const std::string& text) {
+        const auto whole = wholeTexts(daemon->heard());
+        return !whole.empty() && whole.back() == text;
+    };
+    // Tab until the ring lands on `text` (the splash takes no keys; the title's ring goes
+    // round its buttons), then press it.
+    auto tabToAndPress = [&](const std::string& text) {
+        for (int tab = 0; tab < 60 && !lastHeard(text); ++tab) {
+            press("Tab");
+            const std::size_t before = wholeTexts(daemon->heard()).size();
+            // Half a second is far more than a line takes to arrive; on the splash none comes.
+            daemon->heardWhen(
+                [&](const std::vector<HeardLine>& h) { return wholeTexts(h).size() > before; },
+                std::chrono::milliseconds(500));
+        }
+        ASSERT_TRUE(lastHeard(text))
+            << "Tab never reached \"" << text << "\"; heard:" << listed(daemon->heard());
+        press("Return");
+    };
+    tabToAndPress("Spielen");
+    tabToAndPress("Weiter");
+    const auto heard =
+        daemon->heardWhen([](const auto& h) { return heardWhole(h, "Eingangshalle"); });
+    EXPECT_TRUE(heardWhole(heard, "Eingangshalle")) << "heard:" << listed(heard);
+    for (const HeardLine& h : heard) EXPECT_EQ(h.language, "de") << h.text;
+    EXPECT_TRUE(window.running()) << "the window ended while speaking";
+#ifndef ESCAPE_SANITIZED  // there the X libraries' own leaks would set the exit status
+    EXPECT_EQ(window.end(), 0) << "the window did not end cleanly when asked to";
+#endif
 }
 
 }  // namespace
