@@ -69,8 +69,9 @@ TEST(HeadlessRunner, ShippedScriptsHoldInEveryLanguage) {
 }
 
 // --reduced-motion: every script holds with less motion, which the run shows on the title
-// and does not keep: the next start without it is as the player left the setting.
-TEST(HeadlessRunner, ShippedScriptsHoldWithLessMotionAskedForTheRunOnly) {
+// and does not keep: the next start without it is as the player left the setting; the
+// same for --text-size.
+TEST(HeadlessRunner, ShippedScriptsHoldWithLessMotionAndSettingsAskedForTheRunOnly) {
     for (const auto& entry : fs::directory_iterator(fs::path(ESCAPE_TEST_DIR) / "scripts")) {
         if (entry.path().extension() != ".txt") continue;
         fs::path store = scratch(entry.path().stem().string() + "-less-motion.db");
@@ -83,11 +84,15 @@ TEST(HeadlessRunner, ShippedScriptsHoldWithLessMotionAskedForTheRunOnly) {
     fs::remove(store);
     struct Run {
         const char* flag;
+        const char* toggle;
         const char* label;
     };
-    for (const Run& run : {Run{"--reduced-motion ", "Less motion"}, Run{"", "Motion: full"}}) {
+    for (const Run& run : {Run{"--reduced-motion ", "motion", "Less motion"}, Run{"", "motion", "Motion: full"},
+                           Run{"--text-size 150 ", "textSize", "Text size: 150%"},
+                           Run{"", "textSize", "Text size: 100%"}}) {
         const fs::path script = scratch("less-motion-title.txt");
-        std::ofstream(script) << "wait 6000\nidle\nexpect accessCtl.motion.label.text " << run.label << "\n";
+        std::ofstream(script) << "wait 6000\nidle\nexpect accessCtl." << run.toggle << ".label.text " << run.label
+                              << "\n";
         ProcessRun r = runGame(std::string("--headless ") + run.flag + "--script " + script.string() + " --store " +
                                store.string());
         EXPECT_EQ(r.status, 0) << run.flag << r.output;
@@ -117,6 +122,36 @@ TEST(HeadlessRunner, TheMonkeyPrintsItsSeedAndASummary) {
     EXPECT_NE(r.output.find("monkey seed 3, 200 events"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("monkey seed 3: 200 events"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("every invariant held"), std::string::npos) << r.output;
+}
+
+// --speak without a window prints each line as the player hears it, in order, in the
+// language in use; without it nothing of the kind is printed.
+TEST(HeadlessRunner, SpeakPrintsEachSpokenLineAsItIsSaid) {
+    fs::path script = scratch("said.txt");
+    std::ofstream(script) << "wait 5000\nidle\nclick play_btn\nclick next_btns\nidle\nkey Right\nidle\n";
+    struct Case {
+        const char* flags;
+        std::vector<std::string> said;  // in the order heard
+    } cases[] = {
+        {"--speak --lang en", {"said: Entrance hall", "said: Living room"}},
+        {"--speak --lang de", {"said: Eingangshalle", "said: Wohnzimmer"}},
+        {"--lang en", {}},
+    };
+    for (const Case& c : cases) {
+        fs::path store = scratch("said.db");
+        fs::remove(store);
+        ProcessRun r = runGame(std::string("--headless ") + c.flags + " --script " + script.string() + " --store " +
+                               store.string());
+        EXPECT_EQ(r.status, 0) << c.flags << "\n" << r.output;
+        std::size_t at = 0;
+        for (const std::string& line : c.said) {
+            at = r.output.find(line, at);
+            EXPECT_NE(at, std::string::npos) << c.flags << ": \"" << line << "\" missing or out of order\n" << r.output;
+        }
+        if (c.said.empty()) {
+            EXPECT_EQ(r.output.find("said:"), std::string::npos) << c.flags << "\n" << r.output;
+        }
+    }
 }
 
 TEST(HeadlessRunner, AFailingLineIsReportedWithFileLineExpectedAndFound) {
