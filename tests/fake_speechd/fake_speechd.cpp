@@ -41,6 +41,11 @@ __attribute__((visibility("default"))) void fake_speechd_wait_until_opening() {
     std::unique_lock lock(mutex);
     changed.wait(lock, [] { return opening; });
 }
+// Connects wait again from now on (they do from the start).
+__attribute__((visibility("default"))) void fake_speechd_hold() {
+    std::lock_guard lock(mutex);
+    released = false;
+}
 __attribute__((visibility("default"))) void fake_speechd_release() {
     std::lock_guard lock(mutex);
     released = true;
