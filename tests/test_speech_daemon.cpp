@@ -193,7 +193,10 @@ TEST_F(QuickSpeechDaemonTest, TheGameSaysItsLinesInItsLanguage) {
     ASSERT_TRUE(game.click("play_btn", 1, error)) << error;
     ASSERT_TRUE(game.click("next_btns", 1, error)) << error;
     ASSERT_TRUE(game.idle(error)) << error;
-    for (int tab = 0; tab < 6; ++tab) game.key("Tab");  // to the bottle on the floor
+    for (int tab = 0; tab < 80 && game.value("Ads.focus", error) != "dor1.dor.bottle"; ++tab)
+        game.key("Tab");
+    ASSERT_EQ(game.value("Ads.focus", error), "dor1.dor.bottle")
+        << "Tab never reached the bottle on the floor";
     game.key("Return");
     ASSERT_TRUE(game.idle(error)) << error;
     const auto heard =
