@@ -210,9 +210,13 @@ void roomParts(const Clip& content, const platform::Texts& texts, std::vector<st
     if (!view) return;
     out.push_back(platform::fillIn(texts.tr(platform::N_("{1}:")), {texts.tr(guide::roomName(view->label))}));
     // In the order Tab meets them.
+    // Only what the line names is sorted: a clip's bounds walk all it draws.
     std::vector<Clip*> things;
     for (const auto& kid : content.children()) {
-        if (kid->visible() && kid->alpha() > 0) things.push_back(kid.get());
+        if (!kid->visible() || kid->alpha() <= 0) continue;
+        // Drawn in the room for itself (a poster): told whole, as nothing else tells it.
+        const bool ownPicture = kid->name().empty() && !describedAt(*kid).empty();
+        if (zoneNumber(*kid) != 0 || itemHandedOut(*kid) || ownPicture) things.push_back(kid.get());
     }
     KeyboardPlay::sortForReading(things);
     for (const Clip* kid : things) {
@@ -220,8 +224,7 @@ void roomParts(const Clip& content, const platform::Texts& texts, std::vector<st
             out.push_back(zoneShortName(*kid, k, texts));
         } else if (const inventory::ItemInfo* item = itemHandedOut(*kid)) {
             out.emplace_back(texts.tr(item->label));
-        } else if (displayedZone(*kid) == 0 && kid->name().empty()) {
-            // Drawn in the room for itself (a poster): told whole, as nothing else tells it.
+        } else {
             collectShown(*kid, texts, out);
         }
     }

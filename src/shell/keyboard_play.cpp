@@ -45,18 +45,6 @@ Group groupOf(const Clip& c) {
     return Group::Controls;
 }
 
-int iconItem(const Clip& c);
-
-// Sorts a group's controls from the top down; the bar's column reads from its head arrow
-// through every icon, those scrolled out of the window included, to its foot arrow.
-auto topDownKey(const Clip& c) {
-    const Rect b = c.globalBounds();
-    const Group group = groupOf(c);
-    int end = 0;
-    if (group == Group::Bar && iconItem(c) == 0) end = b.y < platform::Stage::kHeight / 2 ? -1 : 1;
-    return std::tuple{static_cast<int>(group), end, b.y, b.x};
-}
-
 // The item an icon of the bar stands for, or 0 for any other clip.
 int iconItem(const Clip& c) {
     const std::string& name = c.name();
@@ -241,28 +229,50 @@ void KeyboardPlay::reachable(Ads* ads, std::vector<Clip*>& out) const {
 }
 
 void KeyboardPlay::sortForReading(std::vector<Clip*>& out) {
-    std::stable_sort(out.begin(), out.end(), [](const Clip* a, const Clip* b) { return topDownKey(*a) < topDownKey(*b); });
+    // A clip's bounds walk everything it draws: each is taken once, not per comparison.
+    struct Placed {
+        Clip* clip;
+        Rect bounds;
+        Group group;
+        int end;  // the bar's head arrow -1, its foot arrow 1, else 0
+    };
+    std::vector<Placed> placed;
+    placed.reserve(out.size());
+    for (Clip* c : out) {
+        const Rect b = c->globalBounds();
+        const Group group = groupOf(*c);
+        int end = 0;
+        if (group == Group::Bar && iconItem(*c) == 0) end = b.y < platform::Stage::kHeight / 2 ? -1 : 1;
+        placed.push_back({c, b, group, end});
+    }
+    // Sorts a group's controls from the top down; the bar's column reads from its head
+    // arrow through every icon, those scrolled out of the window included, to its foot arrow.
+    const auto topDownKey = [](const Placed& p) {
+        return std::tuple{static_cast<int>(p.group), p.end, p.bounds.y, p.bounds.x};
+    };
+    std::stable_sort(placed.begin(), placed.end(), [&](const Placed& a, const Placed& b) { return topDownKey(a) < topDownKey(b); });
     // A line takes, from the top down, every control that stands beside it: its middle
     // within the line's height, or the line's middle within its own. The furniture of a
     // room, tall and short, reads as one sweep from left to right, while the rows of a
     // lock's dials stay rows. The bar's column is read as it stands.
-    for (std::size_t first = 0; first < out.size();) {
-        const Group group = groupOf(*out[first]);
-        const Rect head = out[first]->globalBounds();
+    for (std::size_t first = 0; first < placed.size();) {
+        const Group group = placed[first].group;
+        const Rect head = placed[first].bounds;
         float top = head.y, bottom = head.y + head.h;
         std::size_t end = first + 1;
-        while (end < out.size() && group != Group::Bar && groupOf(*out[end]) == group) {
-            const Rect b = out[end]->globalBounds();
+        while (end < placed.size() && group != Group::Bar && placed[end].group == group) {
+            const Rect b = placed[end].bounds;
             const float middle = b.y + b.h / 2, lineMiddle = (top + bottom) / 2;
             const bool beside = middle <= bottom || (b.y <= lineMiddle && lineMiddle <= b.y + b.h);
             if (!beside) break;
             bottom = std::max(bottom, b.y + b.h);
             ++end;
         }
-        std::stable_sort(out.begin() + static_cast<long>(first), out.begin() + static_cast<long>(end),
-                         [](const Clip* a, const Clip* b) { return a->globalBounds().x < b->globalBounds().x; });
+        std::stable_sort(placed.begin() + static_cast<long>(first), placed.begin() + static_cast<long>(end),
+                         [](const Placed& a, const Placed& b) { return a.bounds.x < b.bounds.x; });
         first = end;
     }
+    for (std::size_t i = 0; i < placed.size(); ++i) out[i] = placed[i].clip;
 }
 
 KeyboardPlay::Screen KeyboardPlay::screenNow(Ads* ads) const {
