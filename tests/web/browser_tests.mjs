@@ -29,6 +29,7 @@ const TOLERANCE = {
   'title.png': { mean: 10, far: 0.08 },
   'main.png': { mean: 4, far: 0.03 },
   'f1.png': { mean: 4, far: 0.03 },
+  'f1-closeup-150.png': { mean: 4, far: 0.03 },
 };
 // Over the painting alone, where the two front ends shrink one image each its own way (about
 // 9 apart); a placeholder box there is off by about 55.
@@ -736,7 +737,7 @@ async function difference(page, onePng, twoPng, box = [0, 0, 800, 480]) {
   }, 'data:image/png;base64,' + onePng.toString('base64'), 'data:image/png;base64,' + twoPng.toString('base64'), box);
 }
 
-await test('pictures of the title and two views match the desktop renders', async () => {
+await test('pictures of the title, two views and a close-up at the largest text size match the desktop renders', async () => {
   const page = await newPage();
   try {
     const title = await runScript(page, 'tests/web/shots.txt');
