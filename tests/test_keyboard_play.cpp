@@ -113,6 +113,7 @@ TEST_F(KeyboardPlay, AnItemIsHeldByEnterAndPutBackByEscapeWithNothingUsed) {
     key("Return");
     EXPECT_TRUE(held());
     EXPECT_EQ(value("pannals.content.heldMark.visible"), "true");
+    EXPECT_EQ(value("answerText.text"), escape::shell::kHeldPlain);
     // While held, Tab offers only where the item could be put down: the bar's arrows and
     // icons put it back, the view's things take the drop.
     key("Tab");
@@ -165,12 +166,18 @@ TEST_F(KeyboardPlay, AnItemWithAViewOpensItOnASecondEnterAndEscapeClosesIt) {
     key("Return");
     EXPECT_TRUE(held());
     EXPECT_EQ(value("panel.frame"), "1");
+    EXPECT_EQ(value("answerText.text"), escape::shell::kHeldWithView) << "the keys for a held item are told";
     key("Return");
     idle();
     EXPECT_FALSE(held());
     EXPECT_NE(value("panel.frame"), "1");
     key("Tab");
     EXPECT_TRUE(focus().starts_with("panel.")) << "the examine view comes first, found " << focus();
+    // The view is a screen of its own: the room and its arrows behind it are not in the round.
+    for (const std::string& at : visitedByTab()) {
+        const bool behind = at.starts_with("dor") || at == "Left_btn" || at == "Right_btn" || at == "Up_btn";
+        EXPECT_FALSE(behind) << at << " is behind the examine view";
+    }
     key("Escape");
     idle();
     EXPECT_EQ(value("panel.frame"), "1");
@@ -212,6 +219,69 @@ TEST_F(KeyboardPlay, TheRingIsDrawnOnlyAroundAFocusStillOnScreen) {
     idle();
     EXPECT_EQ(focus(), "none") << "the zone left the screen with its view";
     EXPECT_EQ(ringStrokes(), 0);
+}
+
+// The focus stays where the player is: a thing taken leaves its place to the next one,
+// and Escape back from a close-up or an item's view finds the control that opened it.
+TEST_F(KeyboardPlay, TheFocusStaysWithThePlayerAfterATakeAndAfterEscape) {
+    focusOn("dor1.dor.bottle");
+    std::vector<escape::platform::Clip*> order;
+    h->game().keyboard().reachable(h->game().controller(), order);
+    const auto at = std::find_if(order.begin(), order.end(), [](const auto* c) { return c->path() == "dor1.dor.bottle"; });
+    ASSERT_NE(at, order.end());
+    const std::string after = (*(at + 1))->path(), before = (*(at - 1))->path();
+    key("Return");
+    idle();
+    ASSERT_EQ(value("MyVar.bottle_taken"), "true");
+    key("Tab");
+    EXPECT_EQ(focus(), after) << "Tab goes on from where the bottle stood";
+    key("shift+Tab");
+    EXPECT_EQ(focus(), before) << "and Shift+Tab back to what stood before it";
+
+    // A close-up opened by Enter: no ring framing the whole close-up until Tab moves on in
+    // it; Escape puts the focus back on its piece of furniture, with the ring.
+    focusOn("dor1.dor.m5");
+    key("Return");
+    idle();
+    ASSERT_EQ(value("MyVar.TopCount"), "5");
+    EXPECT_EQ(ringStrokes(), 0);
+    key("Tab");
+    EXPECT_EQ(ringStrokes(), 1);
+    key("Escape");
+    idle();
+    EXPECT_EQ(focus(), "dor1.dor.m5");
+    EXPECT_EQ(ringStrokes(), 1);
+
+    // The same for an item's view, back on its icon; an arrow key starts a new room afresh.
+    give(55);
+    idle();
+    focusOn("pannals.content.md55");
+    key("Return");
+    key("Return");
+    idle();
+    ASSERT_NE(value("panel.frame"), "1");
+    key("Escape");
+    idle();
+    EXPECT_EQ(focus(), "pannals.content.md55");
+    key("Right");
+    idle();
+    EXPECT_EQ(focus(), "none");
+}
+
+// A button that shows its state in words says the new words when pressed by key; the
+// volume, a bare number on screen, is said with what it is.
+TEST_F(KeyboardPlay, ASettingPressedByKeySaysWhatItIsNow) {
+    focusOn("pause_btn");
+    key("Return");
+    idle();
+    std::string error;
+    focusOn("pauseBg.soundCtl.mode");
+    key("Return");
+    EXPECT_TRUE(h->expectSaid("Music off", error)) << error;
+    focusOn("pauseBg.soundCtl.up");
+    EXPECT_TRUE(h->expectSaid("Volume up", error)) << error;
+    key("Return");
+    EXPECT_TRUE(h->expectSaid("Volume: 7", error)) << error;
 }
 
 // What a key press brings into sight is said, and only that: a whole close-up when it
