@@ -336,7 +336,8 @@ void KeyboardPlay::moveFocus(int step, Ads* ads) {
     focusAt_ = static_cast<std::size_t>(next);
     placeKept_ = true;
     const platform::Texts& texts = stage_.texts();
-    stage_.say(focusName(*c, platform::Texts::english()), texts.isEnglish() ? std::string() : focusName(*c, texts));
+    stage_.say(focusName(*c, platform::Texts::english()), texts.isEnglish() ? std::string() : focusName(*c, texts),
+               platform::LineKind::Focus);
     if (const int id = iconItem(*c); id != 0 && ads && !holding(ads)) ads->inventory().bar().scrollToShow(id);
 }
 
