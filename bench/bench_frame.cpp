@@ -254,7 +254,8 @@ void BM_FrameTickWithFocusRing(benchmark::State& state) {
 BENCHMARK(BM_FrameTickWithFocusRing)->Arg(0)->Arg(1)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
 
 // What the keyboard ring's clip is called when it gets the focus (a piece of furniture,
-// the whole close-up read as it opens): made once per key press.
+// the whole close-up read as it opens, the room's line as the player enters it): made
+// once per key press.
 void BM_DescriptionLookup(benchmark::State& state) {
     auto h = inAView(kToThePainting);
     if (!h) {
@@ -262,13 +263,20 @@ void BM_DescriptionLookup(benchmark::State& state) {
         return;
     }
     const escape::platform::Clip* zone = h->stage().find("dor1.dor.m1");
-    const bool wholeCloseUp = state.range(0) == 1;
+    const escape::platform::Clip* room = h->stage().find("dor1.dor");
+    std::vector<std::string> parts;
     for (auto _ : state) {
-        std::string said = wholeCloseUp ? escape::shell::describeShown(*zone, h->stage().texts())
-                                        : escape::shell::focusName(*zone, h->stage().texts());
+        std::string said;
+        switch (state.range(0)) {
+            case 0: said = escape::shell::focusName(*zone, h->stage().texts()); break;
+            case 1: said = escape::shell::describeShown(*zone, h->stage().texts()); break;
+            default:
+                escape::shell::screenParts(*room, h->stage().texts(), parts);
+                said = escape::shell::joinParts(parts);
+        }
         benchmark::DoNotOptimize(said);
     }
 }
-BENCHMARK(BM_DescriptionLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DescriptionLookup)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
