@@ -196,6 +196,9 @@ void KeyboardPlay::reachable(Ads* ads, std::vector<Clip*>& out) const {
     // or a close-up opens, and while an item is held (the root ignores input until it is
     // put down) it offers what the item can be put down on, with the drop areas shown.
     collect(stage_, *root, true, out);
+    // An arrow that leads nowhere from here is dimmed and takes the player nowhere: Tab
+    // passes it by, as the room's line leaves it out.
+    std::erase_if(out, [](const Clip* c) { return groupOf(*c) == Group::Arrows && topOf(*c)->alpha() < 1.0f; });
     // An item's view is read as a screen of its own: the room and the arrows around it
     // wait until it is closed (the arrow keys still turn, Escape closes it).
     if (std::any_of(out.begin(), out.end(), [](const Clip* c) { return groupOf(*c) == Group::Examine; })) {
@@ -385,8 +388,9 @@ void KeyboardPlay::pressFocused(Ads* ads) {
     noteOpening(ads);
     if (!pressPending_) return;
     // A button that shows its new state in its own words (the sound, a setting, the
-    // language) is heard saying them, unless its press said something itself.
-    if (const Clip* still = focused(); still && stage_.linesSaid() == said) {
+    // language) is heard saying them, unless its press said something itself; what the
+    // view or a close-up shows anew (a dial's picture) the screen's reading says.
+    if (const Clip* still = focused(); still && groupOf(*still) == Group::Controls && stage_.linesSaid() == said) {
         const std::string now = focusName(*still, platform::Texts::english());
         const platform::Texts& texts = stage_.texts();
         if (now != name) stage_.say(now, texts.isEnglish() ? std::string() : focusName(*still, texts));
