@@ -325,7 +325,11 @@ void KeyboardPlay::moveFocus(int step, Ads* ads) {
         return;
     }
     const auto n = static_cast<long>(order_.size());
-    const auto at = std::find(order_.begin(), order_.end(), focus_.get());
+    // Just held, the item goes somewhere in the view: Tab starts at the view's first place.
+    const auto at = fromTop_ ? order_.end() : std::find(order_.begin(), order_.end(), focus_.get());
+    if (fromTop_) placeKept_ = false;
+    fromTop_ = false;
+    const Clip* before = focused();
     long next = 0;
     if (at != order_.end()) {
         next = ((at - order_.begin()) + step + n) % n;
@@ -341,6 +345,13 @@ void KeyboardPlay::moveFocus(int step, Ads* ads) {
     focusAt_ = static_cast<std::size_t>(next);
     placeKept_ = true;
     const platform::Texts& texts = stage_.texts();
+    // Coming into a box of its own on top of the screen (an offer, a prompt, a banner), the
+    // ring first reads what the box says, so "Yes" comes with its question.
+    const Clip* box = topOf(*c);
+    if (groupOf(*c) == Group::Controls && box != c && (!before || topOf(*before) != box)) {
+        const std::string english = describeShown(*box, platform::Texts::english());
+        stage_.say(english, texts.isEnglish() ? std::string() : describeShown(*box, texts));
+    }
     stage_.say(focusName(*c, platform::Texts::english()), texts.isEnglish() ? std::string() : focusName(*c, texts),
                platform::LineKind::Focus);
     if (const int id = iconItem(*c); id != 0 && ads && !holding(ads)) ads->inventory().bar().scrollToShow(id);
@@ -371,7 +382,10 @@ void KeyboardPlay::pressFocused(Ads* ads) {
         const Rect b = c->globalBounds();
         pressAt({b.x + b.w / 2, b.y + b.h / 2}, true);
     }
-    if (!wasHolding && holding(ads)) tellHeld(*ads);
+    if (!wasHolding && holding(ads)) {
+        tellHeld(*ads);
+        fromTop_ = true;
+    }
     pressed_ = pressed;
     pressedOn_ = before;
     pressPending_ = true;
