@@ -101,6 +101,7 @@ private:
     bool pressPending_ = false;
     bool keepFocus_ = false;   // the next new screen keeps the focus (it came back to the opener)
     bool ringHidden_ = false;  // a press opened a new screen: no ring until the next Tab
+    bool fromTop_ = false;     // an item was just held: the next Tab starts the round afresh
     std::vector<std::string> told_;  // what the screen showed when narrateScreen last looked
     Screen toldScreen_;              // and which screen that was
     mutable std::vector<platform::Clip*> order_;  // reused by every Tab
