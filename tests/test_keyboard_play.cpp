@@ -304,6 +304,20 @@ TEST_F(KeyboardPlay, AHeldItemTabsToTheViewFirstAndABoxIsReadBeforeItsButtons) {
     EXPECT_TRUE(h->expectSaid("Watch a short video", error)) << "the offer's words come with its first button: " << error;
 }
 
+// A drawer slides out frame by frame after its press: what it brings into sight is said
+// a moment later, without waiting for the next key.
+TEST_F(KeyboardPlay, WhatAPieceBringsIntoSightAfterThePressIsSaidByItself) {
+    focusOn("dor1.dor.m3");
+    key("Return");
+    idle();
+    focusOn("dor1.dor.m3.box.cc");
+    key("Return");
+    idle();
+    h->wait(static_cast<int>(escape::shell::KeyboardPlay::kLookAgainUs / 1000) + 100);
+    EXPECT_NE(h->game().narration().lastLine().find("The drawer is open."), std::string::npos)
+        << h->game().narration().lastLine();
+}
+
 // A button that shows its state in words says the new words when pressed by key; the
 // volume, a bare number on screen, is said with what it is.
 TEST_F(KeyboardPlay, ASettingPressedByKeySaysWhatItIsNow) {

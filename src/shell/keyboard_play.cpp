@@ -106,9 +106,14 @@ std::string keyboardKeyName(std::string_view name) {
 
 bool KeyboardPlay::key(std::string_view name, Ads* ads) {
     const bool handled = handleKey(keyboardKeyName(name), ads);
-    if (handled) narrateScreen(ads);
+    if (handled) {
+        narrateScreen(ads);
+        pressed();
+    }
     return handled;
 }
+
+void KeyboardPlay::pressed() { lookAgainAtUs_ = stage_.nowUs() + kLookAgainUs; }
 
 void KeyboardPlay::narrateScreen(Ads* ads) {
     const Clip* root = stage_.root();
@@ -307,6 +312,22 @@ void KeyboardPlay::noteOpening(Ads* ads) {
 
 void KeyboardPlay::watch(Ads* ads) {
     noteOpening(ads);
+    // Something came to rest (a clip stopped, the last animation or timer of a drawer
+    // sliding out ended): what it shows now is said then, not at the next key. A few
+    // numbers compared per frame.
+    const std::size_t playing = stage_.clipsPlayingLastTick();
+    const bool busy = stage_.tweens().running() || stage_.timers().oneShotPending();
+    const bool cameToRest = playing < playingSeen_ || (wasBusy_ && !busy);
+    playingSeen_ = playing;
+    wasBusy_ = busy;
+    // And some pieces move frame by frame in code: a look a moment after the last press
+    // catches what they bring into sight.
+    const bool lookAgain = lookAgainAtUs_ != 0 && stage_.nowUs() >= lookAgainAtUs_;
+    if (lookAgain) lookAgainAtUs_ = 0;
+    if (cameToRest || lookAgain) {
+        narrateScreen(ads);
+        return;
+    }
     if (screenNow(ads) != toldScreen_) narrateScreen(ads);
 }
 
