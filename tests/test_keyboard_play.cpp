@@ -273,6 +273,51 @@ TEST_F(KeyboardPlay, TheFocusStaysWithThePlayerAfterATakeAndAfterEscape) {
     EXPECT_EQ(focus(), "none");
 }
 
+// Held, an item goes to a place in the view: the first Tab is the view's first thing, not
+// the bar's next icon. A box on top of the screen is read with its question before its
+// first button.
+TEST_F(KeyboardPlay, AHeldItemTabsToTheViewFirstAndABoxIsReadBeforeItsButtons) {
+    give(18);
+    idle();
+    focusOn("pannals.content.md18");
+    key("Tab");
+    const std::string first = [&] {
+        std::vector<escape::platform::Clip*> order;
+        h->game().keyboard().reachable(h->game().controller(), order);
+        return order.front()->path();
+    }();
+    focusOn("pannals.content.md18");
+    key("Return");
+    ASSERT_TRUE(held());
+    key("Tab");
+    EXPECT_EQ(focus(), first);
+    EXPECT_TRUE(first.starts_with("dor1.")) << first;
+    key("Escape");
+    idle();
+
+    focusOn("walk_btn");
+    key("Return");
+    idle();
+    std::string error;
+    for (int i = 0; i < 20 && !focus().starts_with("watch_vid."); ++i) key("Tab");
+    ASSERT_TRUE(focus().starts_with("watch_vid.")) << focus();
+    EXPECT_TRUE(h->expectSaid("Watch a short video", error)) << "the offer's words come with its first button: " << error;
+}
+
+// A drawer slides out frame by frame after its press: what it brings into sight is said
+// a moment later, without waiting for the next key.
+TEST_F(KeyboardPlay, WhatAPieceBringsIntoSightAfterThePressIsSaidByItself) {
+    focusOn("dor1.dor.m3");
+    key("Return");
+    idle();
+    focusOn("dor1.dor.m3.box.cc");
+    key("Return");
+    idle();
+    h->wait(static_cast<int>(escape::shell::KeyboardPlay::kLookAgainUs / 1000) + 100);
+    EXPECT_NE(h->game().narration().lastLine().find("The drawer is open."), std::string::npos)
+        << h->game().narration().lastLine();
+}
+
 // A button that shows its state in words says the new words when pressed by key; the
 // volume, a bare number on screen, is said with what it is.
 TEST_F(KeyboardPlay, ASettingPressedByKeySaysWhatItIsNow) {
