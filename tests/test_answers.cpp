@@ -80,6 +80,8 @@ TEST_F(Answers, AnItemThatFindsNoUseOverAPlaceThatReactsSaysSoAndElsewhereFliesH
          "The sideboard has no place for a ball."},
         {"an item on another item's view", "main", nullptr, 55, 7, "panel.box", escape::inventory::kNoUseHere},
         {"scissors on the knotted cloth", "main", nullptr, 29, 6, "panel.box", "The knot is too hard for scissors."},
+        // No place of the room takes an item while an item's view is open over it.
+        {"the room around an open item's view", "main", nullptr, 55, 7, "@110,300", escape::inventory::kNoUseHere},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -311,6 +311,9 @@ bool anyRuleFor(int item, std::string_view view, int zone) {
 
 std::string_view DragAndDrop::refusalAnswer() const {
     const platform::Point at = stage_.pointer();
+    const Clip* root = stage_.root();
+    const state::HouseView* view = root ? state::viewByLabel(root->currentLabel()) : nullptr;
+    const Clip* room = view ? stage_.find(std::string(view->wrapper) + ".dor") : nullptr;
     // Over an open view or close-up the player meant it, wherever on it they let go; the
     // part under the pointer may have a reason of its own.
     if (drag_.DragClip) {
@@ -319,23 +322,29 @@ std::string_view DragAndDrop::refusalAnswer() const {
         if (box && box->onScreen() && box->globalBounds().contains(at.x, at.y))
             return refusalLine(drag_.item, box->symbolName(), box->currentFrame());
         if (panel && panel->onScreen() && panel->globalBounds().contains(at.x, at.y)) return kNoUseHere;
-        return {};
+        // Let go on the room around the item's view: no place of the room takes an item
+        // while the view is open, so anywhere on it the drop is refused, with the reason
+        // of the part under the pointer where it has one. Clicking closer first would not
+        // help, so that advice is left out.
+        if (!room || !room->globalBounds().contains(at.x, at.y)) return {};
+        const std::string_view line = roomAnswer(*view, *room, at);
+        return line.empty() || line == kLookCloserFirst ? kNoUseHere : line;
     }
-    const Clip* root = stage_.root();
-    const state::HouseView* view = root ? state::viewByLabel(root->currentLabel()) : nullptr;
-    const Clip* content = view ? stage_.find(std::string(view->wrapper) + ".dor") : nullptr;
-    if (!content) return {};
+    return room ? roomAnswer(*view, *room, at) : std::string_view{};
+}
+
+std::string_view DragAndDrop::roomAnswer(const state::HouseView& view, const Clip& room, platform::Point at) const {
     // An open close-up covers the rest of its view.
-    for (int k = 1; k <= view->zones; ++k) {
-        const Clip* zone = content->child("m" + std::to_string(k));
+    for (int k = 1; k <= view.zones; ++k) {
+        const Clip* zone = room.child("m" + std::to_string(k));
         if (!zone || zone->currentFrame() < 2) continue;
         if (const Clip* part = partUnder(*zone, at)) return refusalLine(drag_.item, part->symbolName(), part->currentFrame());
         return zone->globalBounds().contains(at.x, at.y) ? kNoUseHere : std::string_view{};
     }
-    for (int k = 1; k <= view->zones; ++k) {
-        const Clip* zone = content->child("m" + std::to_string(k));
+    for (int k = 1; k <= view.zones; ++k) {
+        const Clip* zone = room.child("m" + std::to_string(k));
         if (!zone || !zone->buttonMode() || !zone->onScreen() || !zone->globalBounds().contains(at.x, at.y)) continue;
-        return anyRuleFor(drag_.item, view->label, k) ? kLookCloserFirst : kNoUseHere;
+        return anyRuleFor(drag_.item, view.label, k) ? kLookCloserFirst : kNoUseHere;
     }
     return {};
 }
