@@ -1,7 +1,9 @@
 // What the game says back when an action changes nothing the player could see: an item
 // let go where it has no use, a lock whose dials are right while it still waits, items a
 // lock takes from the bag by itself; where the arrows lead; what the end screen counts.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -221,6 +223,39 @@ TEST_F(Answers, AnItemHandedOverForTheLastTimeIsNamedAsItLeavesTheBag) {
     drop(31, "panel.box.hit");
     EXPECT_EQ(copiesInBar(31), 0);
     EXPECT_EQ(answer(), "Used up: the knife.");
+}
+
+TEST_F(Answers, AToolADropSpendsOutOfSightIsNamedAndAnItemThePictureKeepsIsNot) {
+    struct Case {
+        const char* view;
+        const char* zone;
+        int item;
+        const char* line;  // "": nothing said
+    };
+    const Case cases[] = {
+        {"f3", "dor4.dor.m3", 18, "Used up: the cutter."},  // the wardrobe's wire is cut
+        {"f4", "dor5.dor.m1", 8, "Used up: the net."},      // the barrel is fished
+        {"f3", "dor4.dor.m2", 12, ""},                      // the plate stays on the easel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        h->ads().answerLine().hide();
+        give(c.item);
+        open(c.view, c.zone);
+        drop(c.item, std::string(c.zone) + ".box.hit");
+        EXPECT_EQ(copiesInBar(c.item), 0) << "the drop took item " << c.item;
+        EXPECT_EQ(answer(), c.line);
+        idle();
+        leave(c.zone);
+    }
+    EXPECT_EQ(outcomes, std::vector<DropOutcome>(std::size(cases), DropOutcome::Used));
+    // Only a drop that takes its item for good may say it is used up.
+    for (int number : escape::inventory::rulesSpendingOutOfSight()) {
+        const auto& rules = escape::inventory::dropRules();
+        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const auto& r) { return r.number == number; });
+        ASSERT_NE(rule, rules.end()) << "no drop rule " << number;
+        EXPECT_EQ(rule->kind, escape::inventory::DropKind::Consume) << "rule " << number << " hands its item back";
+    }
 }
 
 TEST_F(Answers, EachArrowNamesTheRoomItLeadsToAndOneThatLeadsNowhereIsDimmed) {

@@ -1,5 +1,6 @@
 #include "inventory/answers.h"
 
+#include <algorithm>
 #include <array>
 
 #include "inventory/catalogue.h"
@@ -31,6 +32,18 @@ constexpr std::array<RefusalReason, 9> kReasons = {{
     {kYellowBall, "PlateLock", 0, platform::N_("The sideboard has no place for a ball.")},
 }};
 
+// The drop rules whose tool does its work and is gone: the picture after shows the
+// work, never the tool.
+constexpr std::array<int, 7> kSpentOutOfSight = {
+    8,   // the TV remote: the TV is on
+    10,  // the brush: the paint is on the sheet
+    12,  // the cutter: the wardrobe's wire is cut
+    14,  // the net: it has fished the barrel
+    16,  // the red cloth: the plank is wiped
+    43,  // the lighter: the numbers glow in the glass
+    48,  // the cloth strip: the board is wiped
+};
+
 // "the green bottle"; in another language the bar's label alone, whose article would
 // depend on the word.
 std::string theName(int id, const platform::Texts& texts) {
@@ -42,6 +55,12 @@ std::string theName(int id, const platform::Texts& texts) {
 }  // namespace
 
 std::span<const RefusalReason> refusalReasons() { return kReasons; }
+
+bool dropSpendsOutOfSight(int ruleNumber) {
+    return std::find(kSpentOutOfSight.begin(), kSpentOutOfSight.end(), ruleNumber) != kSpentOutOfSight.end();
+}
+
+std::span<const int> rulesSpendingOutOfSight() { return kSpentOutOfSight; }
 
 std::string_view refusalLine(int item, std::string_view place, int frame) {
     for (const RefusalReason& r : kReasons) {

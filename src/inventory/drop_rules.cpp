@@ -271,7 +271,12 @@ void DragAndDrop::hitfunscheck() {
 
 void DragAndDrop::settle(const DropResult& result) {
     soundOf(result);
-    if (!result.answer.empty()) controller_.answer(result.answer);
+    if (!result.answer.empty()) {
+        controller_.answer(result.answer);
+    } else if (result.outcome == DropOutcome::Used && dropSpendsOutOfSight(result.rule->number)) {
+        const std::span<const int> spent(&result.item, 1);
+        controller_.answer(usedUpLine(spent), usedUpLine(spent, stage_.texts()));
+    }
     if (dropListener_) dropListener_(result);
 }
 

@@ -107,7 +107,8 @@ struct DropResult {
     DropOutcome outcome;
     int item;
     const DropRule* rule;     // the rule that held; null when refused
-    std::string_view answer;  // what the player is told; empty when the picture tells it
+    std::string_view answer;  // why a refusal failed; empty when the picture tells it (a tool spent
+                              // out of sight is named by the drop itself, dropSpendsOutOfSight)
 };
 
 class DragAndDrop {
