@@ -330,6 +330,39 @@ TEST_F(Answers, AnItemArrivingOutOfTheBarsWindowLightsTheArrowThatLeadsToItUntil
     EXPECT_FALSE(marked("Down_Arr"));
 }
 
+TEST_F(Answers, ABagArrowBeyondWhichNoItemLiesIsDimmedAndStillScrollsItsPage) {
+    // Up_Arr at the foot of the column brings up what lies below, Down_Arr what lies above.
+    auto dimmed = [&](const char* arrow) {
+        const escape::platform::Clip* a = h->stage().find(std::string("pannals.") + arrow);
+        EXPECT_EQ(value(std::string("pannals.") + arrow + ".visible"), "true") << arrow;
+        return a && a->alpha() == escape::platform::kDimmedControlAlpha;
+    };
+    EXPECT_TRUE(dimmed("Up_Arr")) << "an empty bag";
+    EXPECT_TRUE(dimmed("Down_Arr"));
+    // Seven items: six fill the window, the first taken lies below it.
+    for (int id : {1, 2, 3, 4, 5, 6, 7}) give(id);
+    EXPECT_FALSE(dimmed("Up_Arr"));
+    EXPECT_TRUE(dimmed("Down_Arr"));
+    click("pannals.Up_Arr");
+    idle();
+    EXPECT_TRUE(dimmed("Up_Arr")) << "the last item is in view";
+    EXPECT_FALSE(dimmed("Down_Arr"));
+    // Dimmed, it still moves on a page, onto an empty one, and says so still.
+    click("pannals.Up_Arr");
+    idle();
+    EXPECT_EQ(value("pannals.content.y"), "-694");
+    EXPECT_TRUE(dimmed("Up_Arr"));
+    click("pannals.Down_Arr");
+    idle();
+    // An item used up closes the column up: the last one comes into the window.
+    click("pannals.Down_Arr");
+    idle();
+    EXPECT_FALSE(dimmed("Up_Arr"));
+    h->ads().inventory().bar().remove(7, 1500, 1500);
+    EXPECT_TRUE(dimmed("Up_Arr"));
+    EXPECT_TRUE(dimmed("Down_Arr"));
+}
+
 TEST_F(Answers, TheAnswerStandsClearOfTheBarTheClockTheArrowsAndWhatItAnswers) {
     give(6);
     drop(6, "dor1.dor.m5");
