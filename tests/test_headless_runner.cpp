@@ -119,6 +119,36 @@ TEST(HeadlessRunner, TheMonkeyPrintsItsSeedAndASummary) {
     EXPECT_NE(r.output.find("every invariant held"), std::string::npos) << r.output;
 }
 
+// --speak without a window prints each line as the player hears it, in order, in the
+// language in use; without it nothing of the kind is printed.
+TEST(HeadlessRunner, SpeakPrintsEachSpokenLineAsItIsSaid) {
+    fs::path script = scratch("said.txt");
+    std::ofstream(script) << "wait 5000\nidle\nclick play_btn\nclick next_btns\nidle\nkey Right\nidle\n";
+    struct Case {
+        const char* flags;
+        std::vector<std::string> said;  // in the order heard
+    } cases[] = {
+        {"--speak --lang en", {"said: Entrance hall", "said: Living room"}},
+        {"--speak --lang de", {"said: Eingangshalle", "said: Wohnzimmer"}},
+        {"--lang en", {}},
+    };
+    for (const Case& c : cases) {
+        fs::path store = scratch("said.db");
+        fs::remove(store);
+        ProcessRun r = runGame(std::string("--headless ") + c.flags + " --script " + script.string() + " --store " +
+                               store.string());
+        EXPECT_EQ(r.status, 0) << c.flags << "\n" << r.output;
+        std::size_t at = 0;
+        for (const std::string& line : c.said) {
+            at = r.output.find(line, at);
+            EXPECT_NE(at, std::string::npos) << c.flags << ": \"" << line << "\" missing or out of order\n" << r.output;
+        }
+        if (c.said.empty()) {
+            EXPECT_EQ(r.output.find("said:"), std::string::npos) << c.flags << "\n" << r.output;
+        }
+    }
+}
+
 TEST(HeadlessRunner, AFailingLineIsReportedWithFileLineExpectedAndFound) {
     fs::path script = scratch("failing.txt");
     std::ofstream(script) << "# comment\nwait 10\nexpect root.frame 3\n";

@@ -14,7 +14,7 @@ std::string usageText() {
     return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none] [--touch]\n"
            "                    [--lang CODE] [--speak] [--reduced-motion]\n"
            "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
-           "                    [--network up|down] [--touch] [--lang CODE] [--reduced-motion]\n"
+           "                    [--network up|down] [--touch] [--lang CODE] [--reduced-motion] [--speak]\n"
            "       house-escape --monkey SEED EVENTS [--ads house|none] [--network up|down]\n"
            "       house-escape --check-dead-ends N [--seed S] [--assets DIR]\n"
            "  window and headless also take --dev; the window also --record FILE\n"
@@ -37,7 +37,8 @@ std::string usageText() {
            "                    S = 1 by default), print how many had each number of steps left,\n"
            "                    and report, with its cause, each from which a step can no longer be done\n"
            "  --speak           read aloud what happens and what the keyboard focus is on, through\n"
-           "                    the system's speech service (nothing where there is none)\n"
+           "                    the system's speech service (nothing where there is none);\n"
+           "                    headless, print each line as it is said: said: TEXT\n"
            "  --record FILE     write the play in the window to FILE as a script that replays it\n"
            "  --dev             makers' tools: the F1 overlay in the window; give, set, goto in scripts\n";
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "app/asset_paths.h"
 #include "app/command_line.h"
@@ -10,8 +11,23 @@
 #include "harness/game_harness.h"
 #include "harness/script_runner.h"
 #include "platform/log.h"
+#include "platform/speech.h"
 
 namespace escape::app {
+
+namespace {
+
+// --speak without a window: each spoken line on standard output as it is said, so a
+// person or a script can play by ear.
+class PrintedSpeech : public platform::SpeechOutput {
+public:
+    void speak(std::string_view line) override {
+        std::printf("said: %.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
 
 int runHeadless(const Options& options) {
     std::string error;
@@ -26,6 +42,11 @@ int runHeadless(const Options& options) {
     config.networkUp = options.networkUp;
     config.touch = options.touch;
     config.lessMotionAsked = options.reducedMotion;
+    PrintedSpeech printed;
+    if (options.speak) {
+        config.speech = &printed;
+        config.speakAsked = true;
+    }
     if (!languageOffered(options, config.assets, error)) {
         std::fprintf(stderr, "house-escape: %s\n", error.c_str());
         return 2;
