@@ -18,11 +18,12 @@ std::optional<escape::app::Options> parse(std::vector<std::string> args, std::st
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     auto o = parse({"--headless", "--script", "s.txt", "--store", "/tmp/x.db", "--ads", "none", "--network",
-                    "down", "--touch", "--speak", "--reduced-motion"},
+                    "down", "--touch", "--speak", "--reduced-motion", "--text-size", "125"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->touch);
     EXPECT_TRUE(o->reducedMotion);
+    EXPECT_EQ(o->textSize, 125);
     EXPECT_TRUE(o->speak);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->script, "s.txt");
@@ -91,6 +92,10 @@ TEST(CommandLine, RefusesMistakesWithAMessage) {
         {{"--check-dead-ends", "10", "--seed", "99999999999999999999"}, "--seed"},
         {{"--check-dead-ends"}, "--check-dead-ends"},
         {{"--record"}, "--record"},
+        {{"--text-size"}, "--text-size"},
+        {{"--text-size", "130"}, "--text-size takes 100, 125 or 150"},
+        {{"--text-size", "150%"}, "--text-size"},
+        {{"--text-size", "-100"}, "--text-size"},
         {{"--record", "play.txt", "--headless", "--script", "s.txt"}, "--record"},
     };
     for (const auto& c : cases) {

@@ -69,8 +69,9 @@ TEST(HeadlessRunner, ShippedScriptsHoldInEveryLanguage) {
 }
 
 // --reduced-motion: every script holds with less motion, which the run shows on the title
-// and does not keep: the next start without it is as the player left the setting.
-TEST(HeadlessRunner, ShippedScriptsHoldWithLessMotionAskedForTheRunOnly) {
+// and does not keep: the next start without it is as the player left the setting; the
+// same for --text-size.
+TEST(HeadlessRunner, ShippedScriptsHoldWithLessMotionAndSettingsAskedForTheRunOnly) {
     for (const auto& entry : fs::directory_iterator(fs::path(ESCAPE_TEST_DIR) / "scripts")) {
         if (entry.path().extension() != ".txt") continue;
         fs::path store = scratch(entry.path().stem().string() + "-less-motion.db");
@@ -83,11 +84,15 @@ TEST(HeadlessRunner, ShippedScriptsHoldWithLessMotionAskedForTheRunOnly) {
     fs::remove(store);
     struct Run {
         const char* flag;
+        const char* toggle;
         const char* label;
     };
-    for (const Run& run : {Run{"--reduced-motion ", "Less motion"}, Run{"", "Motion: full"}}) {
+    for (const Run& run : {Run{"--reduced-motion ", "motion", "Less motion"}, Run{"", "motion", "Motion: full"},
+                           Run{"--text-size 150 ", "textSize", "Text size: 150%"},
+                           Run{"", "textSize", "Text size: 100%"}}) {
         const fs::path script = scratch("less-motion-title.txt");
-        std::ofstream(script) << "wait 6000\nidle\nexpect accessCtl.motion.label.text " << run.label << "\n";
+        std::ofstream(script) << "wait 6000\nidle\nexpect accessCtl." << run.toggle << ".label.text " << run.label
+                              << "\n";
         ProcessRun r = runGame(std::string("--headless ") + run.flag + "--script " + script.string() + " --store " +
                                store.string());
         EXPECT_EQ(r.status, 0) << run.flag << r.output;

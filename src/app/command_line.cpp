@@ -7,14 +7,16 @@
 #include <string_view>
 
 #include "platform/text_catalogue.h"
+#include "shell/access_settings.h"
 
 namespace escape::app {
 
 std::string usageText() {
     return "usage: house-escape [--size WxH] [--store PATH] [--assets DIR] [--ads house|none] [--touch]\n"
-           "                    [--lang CODE] [--speak] [--reduced-motion]\n"
+           "                    [--lang CODE] [--speak] [--reduced-motion] [--text-size 100|125|150]\n"
            "       house-escape --headless --script FILE [--store PATH] [--ads house|none]\n"
            "                    [--network up|down] [--touch] [--lang CODE] [--reduced-motion] [--speak]\n"
+           "                    [--text-size 100|125|150]\n"
            "       house-escape --monkey SEED EVENTS [--ads house|none] [--network up|down]\n"
            "       house-escape --check-dead-ends N [--seed S] [--assets DIR]\n"
            "  window and headless also take --dev; the window also --record FILE\n"
@@ -29,6 +31,8 @@ std::string usageText() {
            "  --lang CODE       the language: en, de, fr, es (default: the one chosen on the title,\n"
            "                    else the system's)\n"
            "  --reduced-motion  less motion for this run: the snow stands still, animations are short\n"
+           "  --text-size 100|125|150  the captions, hints and answers at that size in percent for\n"
+           "                    this run, whatever size was chosen on the title\n"
            "  --touch           play by touch: tap an item, then tap where it goes; hold H or the\n"
            "                    eye to outline what still reacts\n"
            "  --monkey SEED EVENTS  play EVENTS random events from SEED headless, checking the game\n"
@@ -137,6 +141,17 @@ std::optional<Options> parseCommandLine(int argc, char** argv, std::string& erro
                 return std::nullopt;
             }
             o.language = v;
+        } else if (a == "--text-size") {
+            const char* v = value(a);
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            errno = 0;
+            const long n = std::strtol(v, &end, 10);
+            if (*v < '0' || *v > '9' || *end != '\0' || errno == ERANGE || !shell::textSizeOffered(static_cast<int>(n))) {
+                error = std::string("--text-size takes 100, 125 or 150 (percent), not \"") + v + "\"";
+                return std::nullopt;
+            }
+            o.textSize = static_cast<int>(n);
         } else if (a == "--record") {
             const char* v = value(a);
             if (!v) return std::nullopt;

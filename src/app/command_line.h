@@ -14,6 +14,7 @@ struct Options {
     std::string ads = "house";  // --ads house|none
     bool networkUp = true;   // --network up|down (headless)
     bool reducedMotion = false;  // --reduced-motion: less motion for this run, whatever was kept
+    int textSize = 0;        // --text-size 100|125|150: the text size for this run in percent; 0: as kept
     bool speak = false;      // --speak: the spoken lines read aloud by the speech service
     bool touch = false;      // --touch: play by touch (tap-then-tap, larger targets, the reveal)
     int width = 800;         // --size WxH (window)

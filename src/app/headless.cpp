@@ -42,6 +42,7 @@ int runHeadless(const Options& options) {
     config.networkUp = options.networkUp;
     config.touch = options.touch;
     config.lessMotionAsked = options.reducedMotion;
+    config.textSizeAsked = options.textSize;
     PrintedSpeech printed;
     if (options.speak) {
         config.speech = &printed;

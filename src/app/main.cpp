@@ -93,6 +93,7 @@ int runWindowed(const escape::app::Options& options) {
     config.speech = &speech;
     config.speakAsked = options.speak;
     config.lessMotionAsked = options.reducedMotion;
+    config.textSizeAsked = options.textSize;
     // The machine's own interfaces, looked at again every two seconds of play.
     escape::platform::LinuxNetworkInfo network;
     auto game = escape::shell::Game::create(config, log, device, &network, error);

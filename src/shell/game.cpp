@@ -120,6 +120,7 @@ void Game::start() {
     // The page speaks to its live region by default; the window only when asked.
     access_->load(config_.lessMotion, config_.speak, config_.speakAsked);
     if (config_.lessMotionAsked) stage_->setLessMotion(true);
+    if (config_.textSizeAsked != 0) access_->useTextSize(config_.textSizeAsked);
     stage_->start("Root");
     // What an action brings into sight is said once it has settled, for the ear.
     if (Ads* ads = controller()) ads->setOnUnlocked([this] { keyboard_->narrateScreen(controller()); });

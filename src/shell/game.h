@@ -61,6 +61,9 @@ struct GameConfig {
     bool lessMotion = false;
     // Less motion for this run whatever was kept, and the choice left as it was (--reduced-motion).
     bool lessMotionAsked = false;
+    // The text size in percent for this run whatever was kept, the choice left as it was
+    // (--text-size); 0: as kept.
+    int textSizeAsked = 0;
     // An art library already loaded and checked by an earlier game of this process; null:
     // load it from `assets`. The dead-end check restarts the game often and shares one.
     std::shared_ptr<const platform::ArtLibrary> art;

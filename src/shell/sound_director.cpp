@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/stage.h"
+#include "shell/setting_controls.h"
 
 namespace escape::shell {
 
@@ -132,7 +133,6 @@ void SoundDirector::keep() {
 namespace {
 
 using platform::Clip;
-using platform::PointerEvent;
 
 constexpr const char* kControlsSymbol = "SoundControls";
 constexpr const char* kControlPaths[] = {"soundCtl", "pauseBg.soundCtl"};
@@ -142,56 +142,18 @@ void show(Clip& controls, const SoundDirector& director) {
     if (Clip* level = controls.child("level")) level->setText(std::to_string(director.volume()));
 }
 
-class SoundControlsClip final : public platform::Behaviour {
-public:
-    explicit SoundControlsClip(SoundDirector& director) : director_(director) {}
-
-    void onFrame(int frame) override {
-        if (frame != 1) return;
-        Clip& self = clip();
-        self.stop();
-        struct Row {
-            const char* child;
-            void (SoundControlsClip::*fn)();
-        };
-        for (const Row& r : {Row{"mode", &SoundControlsClip::modePressed}, Row{"down", &SoundControlsClip::quieter},
-                             Row{"up", &SoundControlsClip::louder}}) {
-            Clip* c = self.child(r.child);
-            if (!c) continue;
-            c->setButtonMode(true);
-            auto fn = r.fn;
-            c->addListener(PointerEvent::Click, r.child, [this, fn] { (this->*fn)(); });
-        }
-        show(self, director_);
-    }
-
-private:
-    void changed() {
-        show(clip(), director_);
-        // Heard after the change, so a press says how loud it is now (and nothing when all is off).
-        director_.cue(Sound::Press);
-    }
-    void modePressed() {
-        director_.nextMode();
-        changed();
-    }
-    void quieter() {
-        director_.setVolume(director_.volume() - 1);
-        changed();
-    }
-    void louder() {
-        director_.setVolume(director_.volume() + 1);
-        changed();
-    }
-
-    SoundDirector& director_;
-};
-
 }  // namespace
 
 void registerSoundControls(platform::Stage& stage, SoundDirector& director) {
-    stage.registerBehaviour(kControlsSymbol,
-                            [&director](Clip&) { return std::make_unique<SoundControlsClip>(director); });
+    stage.registerBehaviour(kControlsSymbol, [&director](Clip&) {
+        std::vector<SettingButton> buttons = {
+            {"mode", [&director] { director.nextMode(); }},
+            {"down", [&director] { director.setVolume(director.volume() - 1); }},
+            {"up", [&director] { director.setVolume(director.volume() + 1); }},
+        };
+        return std::make_unique<SettingControls>(
+            std::move(buttons), [&director](platform::Stage& on) { showSoundSettings(on, director); });
+    });
 }
 
 void showSoundSettings(platform::Stage& stage, const SoundDirector& director) {

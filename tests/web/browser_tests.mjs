@@ -966,7 +966,7 @@ await test('the sounds load after the first frame, start with the first press an
   }
 });
 
-await test('the sound settings are kept in the page\'s storage across a reload', async () => {
+await test('the sound and text-size settings are kept in the page\'s storage across a reload', async () => {
   const page = await newPage();
   try {
     await page.goto(`${base}index.html`);
@@ -974,13 +974,17 @@ await test('the sound settings are kept in the page\'s storage across a reload',
     await until(page, 'root.label', 'playpage');
     await clickUntil(page, 'soundCtl.mode', 'soundCtl.mode.frame', '2');
     await clickUntil(page, 'soundCtl.down', 'soundCtl.level.text', '5');
+    await clickUntil(page, 'accessCtl.textSize', 'accessCtl.textSize.label.text', 'Text size: 125%');
     const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.side.sound')).sort());
     check(kept.length === 2, `kept: ${JSON.stringify(kept)}`);
+    const size = await page.evaluate(() => Object.entries(localStorage).filter(([k]) => k.endsWith('.side.textSize')));
+    check(size.length === 1 && size[0][1] === '125', `the text size kept: ${JSON.stringify(size)}`);
     await page.reload();
     await untilDrawn(page);
     await until(page, 'root.label', 'playpage');
     await until(page, 'soundCtl.mode.frame', '2');
     await until(page, 'soundCtl.level.text', '5');
+    await until(page, 'accessCtl.textSize.label.text', 'Text size: 125%');
   } finally {
     await page.closeAll();
   }
