@@ -118,6 +118,33 @@ TEST_F(Answers, AnItemThatFindsNoUseOverAPlaceThatReactsSaysSoAndElsewhereFliesH
     }
 }
 
+TEST_F(Answers, AnItemLetGoOnAnotherInTheBagSaysWhetherThatOnesViewTakesIt) {
+    struct Case {
+        const char* name;
+        int item;
+        int onto;                   // the icon it is let go on
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"the battery pack on the dead phone", 51, 11, escape::inventory::kLookCloserFirst},
+        {"the scissors on the dead phone", 6, 11, escape::inventory::kNoUseHere},
+        {"the battery pack on an item with no view", 51, 7, escape::inventory::kNoUseHere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h->ads().answerLine().hide();
+        for (int id : {c.item, c.onto}) {
+            if (copiesInBar(id) == 0) give(id);
+        }
+        outcomes.clear();
+        drop(c.item, "pannals.content.md" + std::to_string(c.onto));
+        EXPECT_EQ(outcomes, std::vector<DropOutcome>{DropOutcome::Refused});
+        EXPECT_EQ(copiesInBar(c.item), 1) << "the item is back in the bar";
+        EXPECT_EQ(answer(), std::string(c.expected));
+        EXPECT_EQ(value("panel.frame"), "1") << "no view opened";
+    }
+}
+
 TEST_F(Answers, ADragOfAnItemWithAViewThatEndsAwayFromItsIconOpensNothingAndAClickStillDoes) {
     give(55);
     drop(55, "dor1.dor.m5");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "inventory/answers.h"
+#include "inventory/catalogue.h"
 #include "inventory/counted.h"
 #include "inventory/inventory_bar.h"
 #include "platform/stage.h"
@@ -285,10 +286,12 @@ void DragAndDrop::soundOf(const DropResult& result) const {
         case DropOutcome::Used: stage_.sound(platform::Sound::DropUsed); break;
         case DropOutcome::Placed: stage_.sound(platform::Sound::DropPlaced); break;
         case DropOutcome::Refused: {
-            // Let go back over the bar, the drag was only called off; anywhere else it was refused.
+            // Let go back over the bar, the drag was only called off (unless it was let go
+            // on another item, which answers); anywhere else it was refused.
             const platform::Point at = stage_.pointer();
             const Clip* column = bar_.bar();
-            if (!column || !column->globalBounds().contains(at.x, at.y)) stage_.sound(platform::Sound::DropRefused);
+            if (!result.answer.empty() || !column || !column->globalBounds().contains(at.x, at.y))
+                stage_.sound(platform::Sound::DropRefused);
             break;
         }
     }
@@ -319,6 +322,7 @@ std::string_view DragAndDrop::refusalAnswer() const {
     const Clip* root = stage_.root();
     const state::HouseView* view = root ? state::viewByLabel(root->currentLabel()) : nullptr;
     const Clip* room = view ? stage_.find(std::string(view->wrapper) + ".dor") : nullptr;
+    if (const std::string_view onItem = bagAnswer(at); !onItem.empty()) return onItem;
     // Over an open view or close-up the player meant it, wherever on it they let go; the
     // part under the pointer may have a reason of its own.
     if (drag_.DragClip) {
@@ -336,6 +340,22 @@ std::string_view DragAndDrop::refusalAnswer() const {
         return line.empty() || line == kLookCloserFirst ? kNoUseHere : line;
     }
     return room ? roomAnswer(*view, *room, at) : std::string_view{};
+}
+
+std::string_view DragAndDrop::bagAnswer(platform::Point at) const {
+    // Let go on another item's icon in the bag: items are never put together in the bag
+    // itself, but the view of the other one may take it.
+    for (int id : values_.array) {
+        const Clip* icon = bar_.icon(id);
+        if (id == drag_.item || !icon || !bar_.inView(id) || !icon->globalBounds().contains(at.x, at.y)) continue;
+        const ItemInfo* other = item(id);
+        const bool itsViewTakesIt = other && other->examineFrame != 0 &&
+            std::any_of(kRules.begin(), kRules.end(), [&](const DropRule& r) {
+                return r.item == drag_.item && r.view.empty() && r.panelFrame == other->examineFrame;
+            });
+        return itsViewTakesIt ? kLookCloserFirst : kNoUseHere;
+    }
+    return {};
 }
 
 std::string_view DragAndDrop::roomAnswer(const state::HouseView& view, const Clip& room, platform::Point at) const {

@@ -182,6 +182,8 @@ private:
     // What a refused drop answers where it was let go: a line over a place that reacts
     // (an open close-up's part, the examine view, a piece of furniture), else nothing.
     std::string_view refusalAnswer() const;
+    // What a refusal on another item's icon in the bag is answered with; empty elsewhere.
+    std::string_view bagAnswer(platform::Point at) const;
     // What a refusal over the room `room` of `view` at `at` is answered with: an open
     // close-up's reasons, or the zone under the pointer; empty over the bare room.
     std::string_view roomAnswer(const state::HouseView& view, const platform::Clip& room, platform::Point at) const;
