@@ -214,6 +214,69 @@ TEST_F(KeyboardPlay, TheRingIsDrawnOnlyAroundAFocusStillOnScreen) {
     EXPECT_EQ(ringStrokes(), 0);
 }
 
+// The focus stays where the player is: a thing taken leaves its place to the next one,
+// and Escape back from a close-up or an item's view finds the control that opened it.
+TEST_F(KeyboardPlay, TheFocusStaysWithThePlayerAfterATakeAndAfterEscape) {
+    focusOn("dor1.dor.bottle");
+    std::vector<escape::platform::Clip*> order;
+    h->game().keyboard().reachable(h->game().controller(), order);
+    const auto at = std::find_if(order.begin(), order.end(), [](const auto* c) { return c->path() == "dor1.dor.bottle"; });
+    ASSERT_NE(at, order.end());
+    const std::string after = (*(at + 1))->path(), before = (*(at - 1))->path();
+    key("Return");
+    idle();
+    ASSERT_EQ(value("MyVar.bottle_taken"), "true");
+    key("Tab");
+    EXPECT_EQ(focus(), after) << "Tab goes on from where the bottle stood";
+    key("shift+Tab");
+    EXPECT_EQ(focus(), before) << "and Shift+Tab back to what stood before it";
+
+    // A close-up opened by Enter: no ring framing the whole close-up until Tab moves on in
+    // it; Escape puts the focus back on its piece of furniture, with the ring.
+    focusOn("dor1.dor.m5");
+    key("Return");
+    idle();
+    ASSERT_EQ(value("MyVar.TopCount"), "5");
+    EXPECT_EQ(ringStrokes(), 0);
+    key("Tab");
+    EXPECT_EQ(ringStrokes(), 1);
+    key("Escape");
+    idle();
+    EXPECT_EQ(focus(), "dor1.dor.m5");
+    EXPECT_EQ(ringStrokes(), 1);
+
+    // The same for an item's view, back on its icon; an arrow key starts a new room afresh.
+    give(55);
+    idle();
+    focusOn("pannals.content.md55");
+    key("Return");
+    key("Return");
+    idle();
+    ASSERT_NE(value("panel.frame"), "1");
+    key("Escape");
+    idle();
+    EXPECT_EQ(focus(), "pannals.content.md55");
+    key("Right");
+    idle();
+    EXPECT_EQ(focus(), "none");
+}
+
+// A button that shows its state in words says the new words when pressed by key; the
+// volume, a bare number on screen, is said with what it is.
+TEST_F(KeyboardPlay, ASettingPressedByKeySaysWhatItIsNow) {
+    focusOn("pause_btn");
+    key("Return");
+    idle();
+    std::string error;
+    focusOn("pauseBg.soundCtl.mode");
+    key("Return");
+    EXPECT_TRUE(h->expectSaid("Music off", error)) << error;
+    focusOn("pauseBg.soundCtl.up");
+    EXPECT_TRUE(h->expectSaid("Volume up", error)) << error;
+    key("Return");
+    EXPECT_TRUE(h->expectSaid("Volume: 7", error)) << error;
+}
+
 // What a key press brings into sight is said, and only that: a whole close-up when it
 // opens, the new digit alone when a dial turns.
 TEST_F(KeyboardPlay, TheScreenIsReadWhenItOpensThenOnlyWhatChanges) {

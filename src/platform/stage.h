@@ -59,8 +59,13 @@ public:
     // ---- speech: a line of what just happened, for a player who cannot see the screen
     void setSpeechCues(SpeechCues* cues) { speechCues_ = cues; }
     void say(std::string_view english, std::string_view shown = {}) {
-        if (speechCues_ && !english.empty()) speechCues_->say(english, shown.empty() ? english : shown);
+        if (english.empty()) return;
+        ++linesSaid_;
+        if (speechCues_) speechCues_->say(english, shown.empty() ? english : shown);
     }
+    // How many lines have been said since the stage was made: a caller can tell whether
+    // a press said anything of its own.
+    std::uint64_t linesSaid() const { return linesSaid_; }
     void sound(Sound s) {
         if (soundCues_) soundCues_->cue(s);
     }
@@ -214,6 +219,7 @@ private:
     bool keyPress_ = false;
     bool lessMotion_ = false;
     float textScale_ = 1;
+    std::uint64_t linesSaid_ = 0;
     unsigned revealHolders_ = 0;  // RevealHolder bits
     int eventDepth_ = 0;
     Texts texts_;

@@ -22,8 +22,6 @@ using platform::Rect;
 namespace {
 
 constexpr Rect kStageRect{0, 0, platform::Stage::kWidth, platform::Stage::kHeight};
-// Controls whose tops lie within one band read as one line, left to right.
-constexpr float kReadingRow = 24;
 constexpr std::string_view kIconPrefix = "md";
 // The zones of a view's content, by number (0 names none).
 constexpr const char* kZoneNames[] = {"", "m1", "m2", "m3", "m4", "m5", "m6"};
@@ -48,14 +46,14 @@ Group groupOf(const Clip& c) {
 
 int iconItem(const Clip& c);
 
-auto readingKey(const Clip& c) {
+// Sorts a group's controls from the top down; the bar's column reads from its head arrow
+// through every icon, those scrolled out of the window included, to its foot arrow.
+auto topDownKey(const Clip& c) {
     const Rect b = c.globalBounds();
     const Group group = groupOf(c);
-    int row = static_cast<int>(b.y / kReadingRow);
-    // The bar's column reads from its head arrow through every icon, those scrolled out
-    // of the window included, to its foot arrow.
-    if (group == Group::Bar && iconItem(c) == 0) row = b.y < platform::Stage::kHeight / 2 ? -1000000 : 1000000;
-    return std::tuple{static_cast<int>(group), row, b.x, b.y};
+    int end = 0;
+    if (group == Group::Bar && iconItem(c) == 0) end = b.y < platform::Stage::kHeight / 2 ? -1 : 1;
+    return std::tuple{static_cast<int>(group), end, b.y, b.x};
 }
 
 // The item an icon of the bar stands for, or 0 for any other clip.
@@ -158,14 +156,25 @@ bool KeyboardPlay::handleKey(const std::string& k, Ads* ads) {
     if (k == "enter" || k == "space") return pressFocused(ads), true;
     // Turning and leaving bring a new screen, even one seen before: Tab starts it afresh.
     bool turned = false;
+    bool backToOpener = false;
     if (k == "back") {
+        noteOpening(ads);
+        backToOpener = opener_.get() && sameOpening(screenNow(ads), opened_);
         turned = leave(ads);
     } else if (k == "left" || k == "right" || k == "up" || k == "down") {
         turned = turn(k);
     } else {
         return false;
     }
-    if (turned) focus_ = {};
+    if (turned) {
+        // Back from a close-up or an item's view, the focus is where the player left it.
+        focus_ = backToOpener ? opener_ : platform::ClipRef{};
+        keepFocus_ = backToOpener;
+        opener_ = {};
+        pressPending_ = false;
+        placeKept_ = false;
+        ringHidden_ = false;
+    }
     return turned;
 }
 
@@ -220,7 +229,32 @@ void KeyboardPlay::reachable(Ads* ads, std::vector<Clip*>& out) const {
             }
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Clip* a, const Clip* b) { return readingKey(*a) < readingKey(*b); });
+    sortForReading(out);
+}
+
+void KeyboardPlay::sortForReading(std::vector<Clip*>& out) {
+    std::stable_sort(out.begin(), out.end(), [](const Clip* a, const Clip* b) { return topDownKey(*a) < topDownKey(*b); });
+    // A line takes, from the top down, every control that stands beside it: its middle
+    // within the line's height, or the line's middle within its own. The furniture of a
+    // room, tall and short, reads as one sweep from left to right, while the rows of a
+    // lock's dials stay rows. The bar's column is read as it stands.
+    for (std::size_t first = 0; first < out.size();) {
+        const Group group = groupOf(*out[first]);
+        const Rect head = out[first]->globalBounds();
+        float top = head.y, bottom = head.y + head.h;
+        std::size_t end = first + 1;
+        while (end < out.size() && group != Group::Bar && groupOf(*out[end]) == group) {
+            const Rect b = out[end]->globalBounds();
+            const float middle = b.y + b.h / 2, lineMiddle = (top + bottom) / 2;
+            const bool beside = middle <= bottom || (b.y <= lineMiddle && lineMiddle <= b.y + b.h);
+            if (!beside) break;
+            bottom = std::max(bottom, b.y + b.h);
+            ++end;
+        }
+        std::stable_sort(out.begin() + static_cast<long>(first), out.begin() + static_cast<long>(end),
+                         [](const Clip* a, const Clip* b) { return a->globalBounds().x < b->globalBounds().x; });
+        first = end;
+    }
 }
 
 KeyboardPlay::Screen KeyboardPlay::screenNow(Ads* ads) const {
@@ -240,30 +274,54 @@ KeyboardPlay::Screen KeyboardPlay::screenNow(Ads* ads) const {
     return s;
 }
 
+void KeyboardPlay::noteOpening(Ads* ads) {
+    if (!pressPending_) return;
+    const Screen now = screenNow(ads);
+    if (now == pressedOn_) return;
+    pressPending_ = false;
+    if (sameOpening(now, pressedOn_)) return;
+    // The press opened a close-up or an item's view: the ring waits for the next Tab there
+    // rather than framing the whole new screen, and Escape comes back to this control.
+    opener_ = pressed_;
+    opened_ = now;
+    ringHidden_ = true;
+}
+
 void KeyboardPlay::watch(Ads* ads) {
+    noteOpening(ads);
     if (screenNow(ads) != toldScreen_) narrateScreen(ads);
 }
 
 void KeyboardPlay::moveFocus(int step, Ads* ads) {
     if (const Screen screen = screenNow(ads); screen != screen_) {
         screen_ = screen;
-        focus_ = {};
+        if (!keepFocus_) focus_ = {};
+        placeKept_ = false;
     }
+    keepFocus_ = false;
+    ringHidden_ = false;
     reachable(ads, order_);
     if (order_.empty()) {
         focus_ = {};
+        placeKept_ = false;
         return;
     }
     const auto n = static_cast<long>(order_.size());
     const auto at = std::find(order_.begin(), order_.end(), focus_.get());
     long next = 0;
-    if (at == order_.end()) {
-        next = step > 0 ? 0 : n - 1;
-    } else {
+    if (at != order_.end()) {
         next = ((at - order_.begin()) + step + n) % n;
+    } else if (placeKept_) {
+        // What stood after the lost focus now stands in its place.
+        const long place = std::min(static_cast<long>(focusAt_), n);
+        next = step > 0 ? place % n : (place - 1 + n) % n;
+    } else {
+        next = step > 0 ? 0 : n - 1;
     }
     Clip* c = order_[static_cast<std::size_t>(next)];
     focus_ = c->ref();
+    focusAt_ = static_cast<std::size_t>(next);
+    placeKept_ = true;
     const platform::Texts& texts = stage_.texts();
     stage_.say(focusName(*c, platform::Texts::english()), texts.isEnglish() ? std::string() : focusName(*c, texts));
     if (const int id = iconItem(*c); id != 0 && ads && !holding(ads)) ads->inventory().bar().scrollToShow(id);
@@ -281,14 +339,30 @@ void KeyboardPlay::pressFocused(Ads* ads) {
         ads->inventory().bar().scrollToShow(id);
         return;
     }
+    const Screen before = screenNow(ads);
+    const platform::ClipRef pressed = focus_;
+    const std::uint64_t said = stage_.linesSaid();
+    const std::string name = focusName(*c, platform::Texts::english());
     Point at;
     if (reachPoint(stage_, *c, false, at) || reachPoint(stage_, *c, true, at)) {
         pressAt(at, true);
-        return;
+    } else {
+        // A drop area takes no press of its own: the held item is put down over its middle.
+        const Rect b = c->globalBounds();
+        pressAt({b.x + b.w / 2, b.y + b.h / 2}, true);
     }
-    // A drop area takes no press of its own: the held item is put down over its middle.
-    const Rect b = c->globalBounds();
-    pressAt({b.x + b.w / 2, b.y + b.h / 2}, true);
+    pressed_ = pressed;
+    pressedOn_ = before;
+    pressPending_ = true;
+    noteOpening(ads);
+    if (!pressPending_) return;
+    // A button that shows its new state in its own words (the sound, a setting, the
+    // language) is heard saying them, unless its press said something itself.
+    if (const Clip* still = focused(); still && stage_.linesSaid() == said) {
+        const std::string now = focusName(*still, platform::Texts::english());
+        const platform::Texts& texts = stage_.texts();
+        if (now != name) stage_.say(now, texts.isEnglish() ? std::string() : focusName(*still, texts));
+    }
 }
 
 bool KeyboardPlay::leave(Ads* ads) {
@@ -322,7 +396,7 @@ void KeyboardPlay::pressAt(Point at, bool asKey) {
 
 void KeyboardPlay::appendRing(platform::DrawList& out) const {
     const Clip* c = focused();
-    if (!c) return;
+    if (!c || ringHidden_) return;
     // A dark ring inside a light one reads on every background the house has.
     constexpr struct {
         float margin, width;

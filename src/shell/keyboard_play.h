@@ -63,6 +63,12 @@ private:
         bool operator==(const Screen&) const = default;
     };
     Screen screenNow(Ads* ads) const;
+    // The same close-up or view open, whatever frame it is on.
+    static bool sameOpening(const Screen& a, const Screen& b) {
+        return a.root == b.root && a.panel == b.panel && a.zone == b.zone;
+    }
+    // A press that opened a close-up or an item's view: remembered for Escape.
+    void noteOpening(Ads* ads);
     void pressFocused(Ads* ads);
     bool leave(Ads* ads);
     bool turn(std::string_view arrow);  // "left", "right", "up", "down"; false where none reacts
@@ -70,9 +76,28 @@ private:
     // A pointer press and release at `at`; `asKey` marks it as the keyboard's.
     void pressAt(platform::Point at, bool asKey);
 
+    // Puts `out` in reading order: by group, and in each group line by line, a line being
+    // the controls that stand beside each other, left to right.
+    static void sortForReading(std::vector<platform::Clip*>& out);
+
     platform::Stage& stage_;
     platform::ClipRef focus_;
     Screen screen_;  // screenNow() at the last Tab
+    // Where the focus stood in the order at the last Tab, while the screen stays: when the
+    // focused thing is gone (taken into the bag, used up), Tab goes on from its place.
+    std::size_t focusAt_ = 0;
+    bool placeKept_ = false;
+    // The control whose press opened the screen shown now (a zone its close-up, an icon its
+    // examine view): Escape back from that screen puts the focus on it again.
+    platform::ClipRef opener_;
+    Screen opened_;
+    // The last press, until the screen it was made on gives way to another (a close-up
+    // opens a moment after its press).
+    platform::ClipRef pressed_;
+    Screen pressedOn_;
+    bool pressPending_ = false;
+    bool keepFocus_ = false;   // the next new screen keeps the focus (it came back to the opener)
+    bool ringHidden_ = false;  // a press opened a new screen: no ring until the next Tab
     std::vector<std::string> told_;  // what the screen showed when narrateScreen last looked
     Screen toldScreen_;              // and which screen that was
     mutable std::vector<platform::Clip*> order_;  // reused by every Tab

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/stage.h"
+#include "platform/text_catalogue.h"
 #include "shell/setting_controls.h"
 
 namespace escape::shell {
@@ -145,11 +146,19 @@ void show(Clip& controls, const SoundDirector& director) {
 }  // namespace
 
 void registerSoundControls(platform::Stage& stage, SoundDirector& director) {
-    stage.registerBehaviour(kControlsSymbol, [&director](Clip&) {
+    stage.registerBehaviour(kControlsSymbol, [&director](Clip& clip) {
+        platform::Stage& stageOf = clip.stage();
+        // The level is a bare number on screen; a listener hears what it is the level of.
+        auto step = [&director, &stageOf](int by) {
+            director.setVolume(director.volume() + by);
+            const std::string level = std::to_string(director.volume());
+            constexpr std::string_view kLine = platform::N_("Volume: {1}");
+            stageOf.say(platform::fillIn(kLine, {level}), platform::fillIn(stageOf.texts().tr(kLine), {level}));
+        };
         std::vector<SettingButton> buttons = {
             {"mode", [&director] { director.nextMode(); }},
-            {"down", [&director] { director.setVolume(director.volume() - 1); }},
-            {"up", [&director] { director.setVolume(director.volume() + 1); }},
+            {"down", [step] { step(-1); }},
+            {"up", [step] { step(1); }},
         };
         return std::make_unique<SettingControls>(
             std::move(buttons), [&director](platform::Stage& on) { showSoundSettings(on, director); });
