@@ -82,6 +82,10 @@ TEST_F(Answers, AnItemThatFindsNoUseOverAPlaceThatReactsSaysSoAndElsewhereFliesH
          "The sideboard has no place for a ball."},
         {"an item on another item's view", "main", nullptr, 55, 7, "panel.box", escape::inventory::kNoUseHere},
         {"scissors on the knotted cloth", "main", nullptr, 29, 6, "panel.box", "The knot is too hard for scissors."},
+        {"the fingerprint on the shut laptop", "main", nullptr, 32, 22, "panel.box", "Open the lid first: click it."},
+        {"the cloth strip on the board's flap", "main", nullptr, 55, 47, "panel.box", "Lift the flap first: click it."},
+        {"a battery on the remote with its cover on", "main", nullptr, 16, 17, "panel.box",
+         "Take the cover off first: click it."},
         // No place of the room takes an item while an item's view is open over it.
         {"the room around an open item's view", "main", nullptr, 55, 7, "@110,300", escape::inventory::kNoUseHere},
     };

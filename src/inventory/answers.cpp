@@ -14,9 +14,10 @@ namespace {
 constexpr int kScissors = 6;
 constexpr int kKnife = 31;
 constexpr int kBlueBall = 23, kRedBall = 24, kYellowBall = 25;
+constexpr int kBattery = 17, kFingerprint = 22, kClothStrip = 47, kTab = 53;
 
 // Where a player who tries an item expects to be told why it fails.
-constexpr std::array<RefusalReason, 9> kReasons = {{
+constexpr std::array<RefusalReason, 15> kReasons = {{
     // The wardrobe's doors are tied with wire; only the cutter gets through it.
     {kScissors, "HandlePickup", 1, platform::N_("Scissors are too weak for wire.")},
     {kKnife, "HandlePickup", 1, platform::N_("A knife will not cut wire.")},
@@ -30,6 +31,13 @@ constexpr std::array<RefusalReason, 9> kReasons = {{
     {kRedBall, "PlateLock", 0, platform::N_("The sideboard has no place for a ball.")},
     {kBlueBall, "PlateLock", 0, platform::N_("The sideboard has no place for a ball.")},
     {kYellowBall, "PlateLock", 0, platform::N_("The sideboard has no place for a ball.")},
+    // Views of items that must be opened by a click before they take anything.
+    {kFingerprint, "LaptopPanelClip", 1, platform::N_("Open the lid first: click it.")},
+    {kClothStrip, "BoardPanelClip", 1, platform::N_("Lift the flap first: click it.")},
+    {kBattery, "TvPickup", 1, platform::N_("Take the cover off first: click it.")},
+    {kTab, "TvPickup", 1, platform::N_("Take the cover off first: click it.")},
+    {kBattery, "TvPickup", 2, platform::N_("Take the old battery out first: click it.")},
+    {kTab, "TvPickup", 2, platform::N_("Take the old battery out first: click it.")},
 }};
 
 // The drop rules whose tool does its work and is gone: the picture after shows the
