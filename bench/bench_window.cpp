@@ -6,10 +6,6 @@
 // them the cases are skipped with the package to install.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,85 +18,18 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "harness/game_harness.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using escape::child_process::Child;
+using escape::child_process::onPath;
+using escape::child_process::VirtualDisplay;
 
 constexpr auto kMeasured = 10s;
-
-std::optional<std::string> onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        fs::path candidate = fs::path(dir) / program;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return std::nullopt;
-}
-
-// A child process, ended (SIGTERM, then waited for) when this goes.
-class Child {
-  public:
-    // `extraEnv` entries ("NAME=value") come before the inherited environment and win.
-    Child(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
-          posix_spawn_file_actions_t* files = nullptr) {
-        std::vector<char*> args, env;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        for (const auto& e : extraEnv) env.push_back(const_cast<char*>(e.c_str()));
-        for (char** e = environ; *e; ++e) env.push_back(*e);
-        env.push_back(nullptr);
-        if (posix_spawn(&pid_, args[0], files, nullptr, args.data(), env.data()) != 0) pid_ = -1;
-    }
-    ~Child() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    pid_t pid() const { return pid_; }
-    bool running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-  private:
-    pid_t pid_ = -1;
-};
-
-// An Xvfb server on a display number it picks itself (-displayfd).
-class VirtualDisplay {
-  public:
-    explicit VirtualDisplay(const std::string& xvfb) {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addclose(&files, fds[0]);
-        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-        server_.emplace(std::vector<std::string>{xvfb, "-displayfd", std::to_string(fds[1]),
-                                                 "-screen", "0", "1024x768x24", "-nolisten",
-                                                 "tcp"},
-                        std::vector<std::string>{}, &files);
-        posix_spawn_file_actions_destroy(&files);
-        ::close(fds[1]);
-        std::string number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    // Empty when the server did not start.
-    const std::string& display() const { return display_; }
-
-  private:
-    std::optional<Child> server_;
-    std::string display_;
-};
 
 // User and system time of the process so far, in seconds.
 double cpuSeconds(pid_t pid) {
@@ -156,27 +85,6 @@ std::optional<Route> routeToAView(const std::string& store, std::string& error) 
     return route;
 }
 
-bool xdotool(const std::string& tool, const std::string& display,
-             const std::vector<std::string>& args) {
-    std::vector<std::string> argv{tool};
-    argv.insert(argv.end(), args.begin(), args.end());
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    std::string env = "DISPLAY=" + display;
-    char* envp[] = {env.data(), nullptr};
-    int status = -1;
-    bool spawned = posix_spawn(&pid, tool.c_str(), &files, nullptr, raw.data(), envp) == 0;
-    posix_spawn_file_actions_destroy(&files);
-    return spawned && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 enum class Scene { Title, StillView };
 
 void measureWindow(benchmark::State& state, Scene scene) {
@@ -212,10 +120,11 @@ void measureWindow(benchmark::State& state, Scene scene) {
         // Past the splash and, for the view, through the clicks, each given time to settle.
         std::this_thread::sleep_for(route->toTitle + 2s);
         for (const auto& p : route->clicks) {
-            if (!xdotool(*tool, display.display(),
-                         {"search", "--sync", "--name", "House Escape", "mousemove", "--window",
-                          "%1", std::to_string(static_cast<int>(p.x)),
-                          std::to_string(static_cast<int>(p.y)), "click", "1"})) {
+            if (!escape::child_process::runOnDisplay(
+                    *tool, display.display(),
+                    {"search", "--sync", "--name", "House Escape", "mousemove", "--window", "%1",
+                     std::to_string(static_cast<int>(p.x)), std::to_string(static_cast<int>(p.y)),
+                     "click", "1"})) {
                 state.SkipWithError("xdotool could not click in the window");
                 return;
             }

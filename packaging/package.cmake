@@ -163,4 +163,8 @@ else()
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${ESCAPE_DATA_DEPENDS}")
   endif()
 endif()
+# --speak and the speech setting read the lines aloud through speech-dispatcher; its
+# client library (libspeechd2, which it brings) is loaded only when speech is asked for,
+# so the game plays without it and a player who needs no speech may leave it out.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher")
 include(CPack)

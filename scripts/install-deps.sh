@@ -4,7 +4,8 @@
 # the package test watch which files the installed game opens; lintian, appstream,
 # desktop-file-utils and man-db let it check the package, its AppStream listing, its
 # desktop entry and its manual page as a distribution would; xdotool lets the window
-# benchmark click its way to a house view; gettext extracts and merges the catalogues of
+# benchmark click its way to a house view; speech-dispatcher lets the speech tests run a
+# private speech service; gettext extracts and merges the catalogues of
 # texts, and a test runs its xgettext; fontTools, zopfli and terser make the browser
 # page's files small); given package names, installs those of them
 # that are missing instead.
@@ -15,7 +16,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libvorbis-dev libspeechd-dev
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core xvfb xauth xdotool
+  fonts-dejavu-core xvfb xauth xdotool speech-dispatcher
   dpkg-dev file strace lintian appstream desktop-file-utils man-db gettext
   python3-fonttools zopfli terser
 )

@@ -9,6 +9,8 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 # No display is needed: the headless runner and the pixel tests render offscreen.
 export SDL_VIDEODRIVER=offscreen
+# install-deps.sh installed speech-dispatcher: the speech tests must run, not skip.
+export ESCAPE_NEED_SPEECH_SERVICE=1
 
 echo "== build (warnings as errors)"
 cmake -S "$here" -B "$here/build/ci" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON >/dev/null

@@ -114,7 +114,7 @@ TEST_F(Answers, AnItemThatFindsNoUseOverAPlaceThatReactsSaysSoAndElsewhereFliesH
         EXPECT_EQ(copiesInBar(c.item), 1) << "the item is back in the bar";
         EXPECT_EQ(answer(), std::string(c.expected));
         if (!c.expected.empty()) {
-            h->wait(escape::shell::AnswerLine::kShowMs + 100);
+            h->wait(escape::shell::AnswerLine::showMsFor(answer()) + 100);
             EXPECT_FALSE(answerShows()) << "the answer hides by itself";
         }
         if (c.panelItem != 0) click("panel.btn");
@@ -205,7 +205,11 @@ TEST_F(Answers, ALockAtItsCodeThatStillWaitsSaysSoAndAWrongCodeSaysNothing) {
     setCode(drawer);
     EXPECT_EQ(answer(), std::string(escape::inventory::kLockStillHeld));
     EXPECT_FALSE(myVar().num6453);
+    // A line this long stays past the short lines' two seconds, long enough to be read.
     h->wait(escape::shell::AnswerLine::kShowMs + 100);
+    EXPECT_TRUE(answerShows());
+    h->wait(escape::shell::AnswerLine::showMsFor(escape::inventory::kLockStillHeld) - escape::shell::AnswerLine::kShowMs);
+    EXPECT_FALSE(answerShows());
     const std::string box = escape::scenes::zonePath(drawer.view, drawer.zone) + ".box";
     click(box + ".d1");  // off the code
     EXPECT_FALSE(answerShows()) << "a wrong code stays silent";

@@ -113,6 +113,7 @@ TEST_F(KeyboardPlay, AnItemIsHeldByEnterAndPutBackByEscapeWithNothingUsed) {
     key("Return");
     EXPECT_TRUE(held());
     EXPECT_EQ(value("pannals.content.heldMark.visible"), "true");
+    EXPECT_EQ(value("answerText.text"), escape::shell::kHeldPlain);
     // While held, Tab offers only where the item could be put down: the bar's arrows and
     // icons put it back, the view's things take the drop.
     key("Tab");
@@ -165,12 +166,18 @@ TEST_F(KeyboardPlay, AnItemWithAViewOpensItOnASecondEnterAndEscapeClosesIt) {
     key("Return");
     EXPECT_TRUE(held());
     EXPECT_EQ(value("panel.frame"), "1");
+    EXPECT_EQ(value("answerText.text"), escape::shell::kHeldWithView) << "the keys for a held item are told";
     key("Return");
     idle();
     EXPECT_FALSE(held());
     EXPECT_NE(value("panel.frame"), "1");
     key("Tab");
     EXPECT_TRUE(focus().starts_with("panel.")) << "the examine view comes first, found " << focus();
+    // The view is a screen of its own: the room and its arrows behind it are not in the round.
+    for (const std::string& at : visitedByTab()) {
+        const bool behind = at.starts_with("dor") || at == "Left_btn" || at == "Right_btn" || at == "Up_btn";
+        EXPECT_FALSE(behind) << at << " is behind the examine view";
+    }
     key("Escape");
     idle();
     EXPECT_EQ(value("panel.frame"), "1");

@@ -25,6 +25,7 @@
 #include "guide/steps.h"
 #include "inventory/answers.h"
 #include "scenes/puzzles.h"
+#include "shell/keyboard_play.h"
 #include "platform/art.h"
 #include "platform/draw_list.h"
 #include "platform/log.h"
@@ -487,6 +488,8 @@ TEST_P(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
     Lines answers = {looked(inventory::kNoUseHere), looked(inventory::kLookCloserFirst),
                      looked(inventory::kLockStillHeld)};
     for (const inventory::RefusalReason& r : inventory::refusalReasons()) answers.push_back(looked(r.line));
+    answers.push_back(looked(shell::kHeldWithView));
+    answers.push_back(looked(shell::kHeldPlain));
     // The longest the game writes: the sideboard takes the three balls.
     const int balls[] = {24, 25, 23};
     answers.emplace_back(inventory::usedUpLine(balls), inventory::usedUpLine(balls, texts));

@@ -121,7 +121,9 @@ elseif(BUILD_TESTING)
     "test_record_replay.cpp: records through the SDL window's event path"
     "test_sound_files.cpp: decodes the sound files with libvorbisfile and runs the desktop synthesiser"
     "test_sdl_sound.cpp: the window's sound on SDL_mixer"
-    "test_speech_service.cpp: the window's voice through the system's speech service")
+    "test_speech_service.cpp: the window's voice through the system's speech service"
+    "test_speech_daemon.cpp: the window's voice against a speech-dispatcher started as a child"
+    "speech_daemon_fixture.cpp: starts speech-dispatcher as a child process")
   file(GLOB ESCAPE_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
   foreach(skipped ${ESCAPE_WEB_SKIPPED})
     string(REGEX REPLACE ":.*" "" name "${skipped}")

@@ -21,7 +21,7 @@ namespace {
 // person or a script can play by ear.
 class PrintedSpeech : public platform::SpeechOutput {
 public:
-    void speak(std::string_view line) override {
+    void speak(std::string_view line, std::string_view, platform::LineKind) override {
         std::printf("said: %.*s\n", static_cast<int>(line.size()), line.data());
         std::fflush(stdout);
     }

@@ -153,6 +153,8 @@ public:
     bool held() const { return carry_ == Carry::Held; }
     // The icon of the item held (by a tap or a key), or null.
     platform::Clip* heldIcon() const { return held() ? drag_.anothermov.get() : nullptr; }
+    // Held by a key press, and a second key press on its icon opens the item's view.
+    bool heldHasView() const { return held() && keyViewFrame_ != 0; }
 
 private:
     // Tap-then-tap (tap_then_tap.cpp). With the stage in touch mode, the release that ends

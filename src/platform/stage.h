@@ -58,10 +58,10 @@ public:
     void setSoundCues(SoundCues* cues) { soundCues_ = cues; }
     // ---- speech: a line of what just happened, for a player who cannot see the screen
     void setSpeechCues(SpeechCues* cues) { speechCues_ = cues; }
-    void say(std::string_view english, std::string_view shown = {}) {
+    void say(std::string_view english, std::string_view shown = {}, LineKind kind = LineKind::Happened) {
         if (english.empty()) return;
         ++linesSaid_;
-        if (speechCues_) speechCues_->say(english, shown.empty() ? english : shown);
+        if (speechCues_) speechCues_->say(english, shown.empty() ? english : shown, texts().code(), kind);
     }
     // How many lines have been said since the stage was made: a caller can tell whether
     // a press said anything of its own.

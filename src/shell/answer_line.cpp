@@ -1,11 +1,19 @@
 #include "shell/answer_line.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/stage.h"
 
 namespace escape::shell {
 
 using platform::Clip;
+
+int AnswerLine::showMsFor(std::string_view shown) {
+    int characters = 0;
+    for (const char ch : shown) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+    return std::max(kShowMs, characters * kReadMsPerChar);
+}
 
 void AnswerLine::show(std::string_view line, std::string_view shown) {
     if (line.empty()) return;
@@ -35,7 +43,7 @@ void AnswerLine::show(std::string_view line, std::string_view shown) {
     // A repeating timer that ends itself: play (and a script's `idle`) never waits for an
     // answer to fade. It belongs to the text, so a screen without one never hears it.
     if (hideTimer_) stage_.timers().clear(hideTimer_);
-    hideTimer_ = stage_.timers().setInterval(kShowMs, [this] { hide(); }, text->ref());
+    hideTimer_ = stage_.timers().setInterval(showMsFor(text->shownText()), [this] { hide(); }, text->ref());
 }
 
 void AnswerLine::hide() {

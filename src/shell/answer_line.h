@@ -19,7 +19,11 @@ namespace escape::shell {
 
 class AnswerLine {
 public:
-    static constexpr int kShowMs = 2000;  // then it hides by itself
+    // A line shows for at least kShowMs, and a long one as long as it takes to read
+    // (kReadMsPerChar for each character, a slow reader's pace), then hides by itself.
+    static constexpr int kShowMs = 2000;
+    static constexpr int kReadMsPerChar = 55;
+    static int showMsFor(std::string_view shown);
     static constexpr const char* kText = "answerText";
     static constexpr const char* kPlate = "answerPlate";
 

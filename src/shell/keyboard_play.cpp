@@ -8,6 +8,7 @@
 #include "inventory/drop_rules.h"
 #include "inventory/inventory.h"
 #include "platform/stage.h"
+#include "platform/text_catalogue.h"
 #include "platform/touch_targets.h"
 #include "shell/ads.h"
 #include "shell/descriptions.h"
@@ -205,6 +206,11 @@ void KeyboardPlay::reachable(Ads* ads, std::vector<Clip*>& out) const {
     // or a close-up opens, and while an item is held (the root ignores input until it is
     // put down) it offers what the item can be put down on, with the drop areas shown.
     collect(stage_, *root, true, out);
+    // An item's view is read as a screen of its own: the room and the arrows around it
+    // wait until it is closed (the arrow keys still turn, Escape closes it).
+    if (std::any_of(out.begin(), out.end(), [](const Clip* c) { return groupOf(*c) == Group::Examine; })) {
+        std::erase_if(out, [](const Clip* c) { return groupOf(*c) == Group::View || groupOf(*c) == Group::Arrows; });
+    }
     if (holding(ads)) {
         // A drop area is drawn as nothing (often hidden): it counts while its place is
         // shown in the state any drop there needs, the close-up open or the examine view
@@ -274,6 +280,13 @@ KeyboardPlay::Screen KeyboardPlay::screenNow(Ads* ads) const {
     return s;
 }
 
+void KeyboardPlay::tellHeld(Ads& ads) {
+    // Nothing on screen says what a key does with an item in hand: the answer line does,
+    // the first moment it matters.
+    const std::string_view line = ads.inventory().drops().heldHasView() ? kHeldWithView : kHeldPlain;
+    ads.answer(line, stage_.texts().tr(line));
+}
+
 void KeyboardPlay::noteOpening(Ads* ads) {
     if (!pressPending_) return;
     const Screen now = screenNow(ads);
@@ -323,7 +336,8 @@ void KeyboardPlay::moveFocus(int step, Ads* ads) {
     focusAt_ = static_cast<std::size_t>(next);
     placeKept_ = true;
     const platform::Texts& texts = stage_.texts();
-    stage_.say(focusName(*c, platform::Texts::english()), texts.isEnglish() ? std::string() : focusName(*c, texts));
+    stage_.say(focusName(*c, platform::Texts::english()), texts.isEnglish() ? std::string() : focusName(*c, texts),
+               platform::LineKind::Focus);
     if (const int id = iconItem(*c); id != 0 && ads && !holding(ads)) ads->inventory().bar().scrollToShow(id);
 }
 
@@ -340,6 +354,7 @@ void KeyboardPlay::pressFocused(Ads* ads) {
         return;
     }
     const Screen before = screenNow(ads);
+    const bool wasHolding = holding(ads);
     const platform::ClipRef pressed = focus_;
     const std::uint64_t said = stage_.linesSaid();
     const std::string name = focusName(*c, platform::Texts::english());
@@ -351,6 +366,7 @@ void KeyboardPlay::pressFocused(Ads* ads) {
         const Rect b = c->globalBounds();
         pressAt({b.x + b.w / 2, b.y + b.h / 2}, true);
     }
+    if (!wasHolding && holding(ads)) tellHeld(*ads);
     pressed_ = pressed;
     pressedOn_ = before;
     pressPending_ = true;
@@ -406,7 +422,12 @@ void KeyboardPlay::appendRing(platform::DrawList& out) const {
     for (const auto& ring : kRings) {
         platform::DrawCommand cmd;
         cmd.kind = platform::ShapeKind::RoundRect;
-        cmd.box = {b.x - ring.margin, b.y - ring.margin, b.w + 2 * ring.margin, b.h + 2 * ring.margin};
+        // Kept whole on the screen, so a control at its edge shows all of its ring.
+        const float half = ring.width / 2;
+        const float x0 = std::max(b.x - ring.margin, half), y0 = std::max(b.y - ring.margin, half);
+        const float x1 = std::min(b.x + b.w + ring.margin, platform::Stage::kWidth - half);
+        const float y1 = std::min(b.y + b.h + ring.margin, platform::Stage::kHeight - half);
+        cmd.box = {x0, y0, std::max(x1 - x0, 1.0f), std::max(y1 - y0, 1.0f)};
         cmd.radius = 6;
         cmd.hasStroke = true;
         cmd.stroke = ring.colour;

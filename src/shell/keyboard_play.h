@@ -13,6 +13,7 @@
 
 #include "platform/clip.h"
 #include "platform/draw_list.h"
+#include "platform/text_catalogue.h"
 
 namespace escape::platform {
 class Stage;
@@ -69,6 +70,8 @@ private:
     }
     // A press that opened a close-up or an item's view: remembered for Escape.
     void noteOpening(Ads* ads);
+    // An item just held by key: what the keys do with it now, on the answer line.
+    void tellHeld(Ads& ads);
     void pressFocused(Ads* ads);
     bool leave(Ads* ads);
     bool turn(std::string_view arrow);  // "left", "right", "up", "down"; false where none reacts
@@ -102,6 +105,10 @@ private:
     Screen toldScreen_;              // and which screen that was
     mutable std::vector<platform::Clip*> order_;  // reused by every Tab
 };
+
+// The answer line when an item is held by key: with a view a second Enter opens, or without.
+inline constexpr std::string_view kHeldWithView = platform::N_("Held: Enter on a place uses it, Enter again looks at it.");
+inline constexpr std::string_view kHeldPlain = platform::N_("Held: Enter on a place uses it, Escape puts it back.");
 
 // The key's name as keyboard play reads it: lower case, "enter" for Return, "back" for
 // Escape.

@@ -14,7 +14,8 @@ class Narration : public platform::SpeechCues {
 public:
     static constexpr std::size_t kKeptLines = 64;  // lines kept for `expect-said`
 
-    void say(std::string_view english, std::string_view shown) override;
+    void say(std::string_view english, std::string_view shown, std::string_view language,
+             platform::LineKind kind) override;
 
     // The voice lines go to; null: none (headless), they are only kept.
     void setOutput(platform::SpeechOutput* output) { output_ = output; }

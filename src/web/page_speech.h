@@ -12,7 +12,7 @@ bool prefersLessMotion();
 
 class PageSpeech final : public platform::SpeechOutput {
 public:
-    void speak(std::string_view line) override;
+    void speak(std::string_view line, std::string_view language, platform::LineKind kind) override;
 };
 
 }  // namespace escape::web

@@ -52,6 +52,14 @@ for runtime in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer
   grep -qxF "$runtime" <<<"$declared" || fail "Depends does not name $runtime"
 done
 
+# Speech is loaded at run time, so dpkg-shlibdeps cannot see it: the package recommends it.
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+echo "Recommends: $recommends"
+tr ',' '\n' <<<"$recommends" | sed -e 's/^ *//' -e 's/[ (].*//' | grep -qxF speech-dispatcher ||
+  fail "Recommends does not name speech-dispatcher, which --speak needs"
+grep -qxF -e speech-dispatcher -e libspeechd2 <<<"$declared" &&
+  fail "Depends names the speech service; the game must install and play without it"
+
 version="$(dpkg-deb -f "$deb" Version)"
 # Every line of the long description fits an 80-column terminal.
 if dpkg-deb -f "$deb" Description | awk 'length > 80 { print; bad = 1 } END { exit !bad }' >&2; then

@@ -149,6 +149,25 @@ await test('the live region reads out the game and the page passes axe-core', as
     });
     check(region && region.live === 'polite', 'the page has a polite live region #said');
     check(region.text.includes('Look'), `the live region holds the last hint, found "${region && region.text}"`);
+    // Lines said in one go reach the reader together, as the window's speech reads them
+    // all; a focus name gives way to what comes after it.
+    const cases = [
+      { said: [['Taken: tape strip', false], ['A strip was cut off the tape.', false]],
+        heard: 'Taken: tape strip. A strip was cut off the tape.' },
+      { said: [['green bottle', true], ['Taken: green bottle', false]], heard: 'Taken: green bottle' },
+      { said: [['painting', true], ['wall cabinet', true], ['dresser', true]], heard: 'dresser' },
+      { said: [['Eingangshalle', false]], heard: 'Eingangshalle', lang: 'de' },
+    ];
+    for (const c of cases) {
+      const heard = await page.evaluate(async (said, lang) => {
+        for (const [line, focus] of said) window.houseEscapeSpeech.say(line, focus, lang || 'en');
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        const r = document.getElementById('said');
+        return { text: r.textContent, lang: r.lang };
+      }, c.said, c.lang);
+      check(heard.text === c.heard, `saying ${JSON.stringify(c.said)} gave "${heard.text}", not "${c.heard}"`);
+      check(heard.lang === (c.lang || 'en'), `the region's language was "${heard.lang}" for "${c.heard}"`);
+    }
     const label = await page.evaluate(() => document.getElementById('stage').getAttribute('aria-label'));
     check(label && label.includes('Tab'), `the canvas is labelled with how to play by keys, found "${label}"`);
     await page.addScriptTag({ path: path.join(here, 'node_modules', 'axe-core', 'axe.min.js') });
