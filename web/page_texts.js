@@ -1,5 +1,5 @@
-// The page's own words (its covers, notices, buttons and fault sentences) in the language
-// the game speaks. Each is marked N_('...') where it is written, for
+// The page's own words (its covers, notices, buttons, fault sentences and labels) in the
+// language the game speaks. Each is marked N_('...') where it is written, for
 // scripts/update-catalogues.sh to gather into the game's catalogues; the build
 // (web/pack_page.py) puts their translations in page-lang.js. Until the game runs, &lang=
 // or the browser's languages choose, as the game itself does with no choice kept; once
@@ -35,9 +35,6 @@
     'notice-ok': N_('OK'),
     'link-close': N_('Close'),
   };
-  const LABELS = {
-    'stage': N_('House Escape, the game'),
-  };
   const LOADING = N_('Loading House Escape…');
 
   function apply() {
@@ -46,18 +43,24 @@
       const element = document.getElementById(id);
       if (element) element.textContent = tr(english);
     }
-    for (const [id, english] of Object.entries(LABELS)) {
-      const element = document.getElementById(id);
-      if (element) element.setAttribute('aria-label', tr(english));
-    }
-    // Read the words of a cover or a notice already up again in the new language.
+    // Read the words of a cover, a notice or a label already up again in the new language.
     for (const element of document.querySelectorAll('[data-english]')) element.textContent = tr(element.dataset.english);
+    for (const element of document.querySelectorAll('[data-english-label]')) {
+      element.setAttribute('aria-label', tr(element.dataset.englishLabel));
+    }
   }
 
   // Shows `english` in `element` in the language in use, and again in another one.
   function show(element, english) {
     element.dataset.english = english;
     element.textContent = tr(english);
+  }
+
+  // Labels `element` for a screen reader with `english` in the language in use, and again
+  // in another one.
+  function label(element, english) {
+    element.dataset.englishLabel = english;
+    element.setAttribute('aria-label', tr(english));
   }
 
   // The language the game speaks now (a code the page offers); the page's words follow it.
@@ -72,5 +75,5 @@
   if (message) show(message, LOADING);
   apply();
 
-  window.houseEscapeTexts = { N_, tr, show, use, language: () => language };
+  window.houseEscapeTexts = { N_, tr, show, label, use, language: () => language };
 })();

@@ -961,7 +961,7 @@ await test('with &lang=de the page speaks German, and follows the title\'s langu
     check(seen.lang === 'de', `the page's language is "${seen.lang}"`);
     check(seen.turn === 'Dreh dein Handy quer, um House Escape zu spielen.', `the upright cover reads "${seen.turn}"`);
     check(seen.playHere === 'Hier spielen', `the other tab's button reads "${seen.playHere}"`);
-    check(seen.label === 'House Escape, das Spiel', `the canvas is labelled "${seen.label}"`);
+    check(seen.label.startsWith('House Escape. Tab und Umschalt+Tab'), `the canvas is labelled "${seen.label}"`);
     // A message the page shows while the game runs: the walkthrough's button, opened away
     // from a click.
     const cdp = await page.createCDPSession();
