@@ -69,9 +69,9 @@ SpeechDaemon::SpeechDaemon(double secondsPerLine) : secondsPerLine_(secondsPerLi
 
 SpeechDaemon::~SpeechDaemon() {
     kill();
-    if (hadAddress_) {
+    if (addressSaved_ && hadAddress_) {
         setenv("SPEECHD_ADDRESS", oldAddress_.c_str(), 1);
-    } else {
+    } else if (addressSaved_) {
         unsetenv("SPEECHD_ADDRESS");
     }
     std::error_code ignored;
@@ -131,12 +131,19 @@ bool SpeechDaemon::start(std::string& why) {
         return false;
     }
     pid_ = pid;
-    if (const char* old = std::getenv("SPEECHD_ADDRESS")) {
-        hadAddress_ = true;
-        oldAddress_ = old;
+    pointClientsAt(socket);
+    return waitUntilAnswering(why);
+}
+
+void SpeechDaemon::pointClientsAt(const std::string& socket) {
+    if (!addressSaved_) {
+        addressSaved_ = true;
+        if (const char* old = std::getenv("SPEECHD_ADDRESS")) {
+            hadAddress_ = true;
+            oldAddress_ = old;
+        }
     }
     setenv("SPEECHD_ADDRESS", ("unix_socket:" + socket).c_str(), 1);
-    return waitUntilAnswering(why);
 }
 
 bool SpeechDaemon::waitUntilAnswering(std::string& why) {

@@ -35,6 +35,9 @@ class SpeechDaemon {
     // Starts it and points this process's speech clients at it (SPEECHD_ADDRESS, put back
     // as it was by the destructor); false with why when it does not come up.
     bool start(std::string& why);
+    // Points this process's speech clients at `socket` (start() does so at its own); the
+    // address is put back as it was by the destructor.
+    void pointClientsAt(const std::string& socket);
     // Ends it at once, as a crash would.
     void kill();
 
@@ -53,6 +56,7 @@ class SpeechDaemon {
     double secondsPerLine_;
     std::string folder_;
     int pid_ = -1;
+    bool addressSaved_ = false;
     bool hadAddress_ = false;
     std::string oldAddress_;
 };

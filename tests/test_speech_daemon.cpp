@@ -176,6 +176,26 @@ TEST_F(QuickSpeechDaemonTest, AServiceThatDiesIsToldOnceAndTheGamePlaysOnInSilen
     EXPECT_EQ(log.size(), 2u) << "connected, then gone";
 }
 
+// The usual machine without speech: the client library is there, no service answers at
+// the address (and none may be started there).
+TEST(SpeechWithoutService, NoServiceAtTheAddressIsToldOnceAndNothingIsSaid) {
+    if (const std::string why = SpeechDaemon::missing(); !why.empty()) GTEST_SKIP() << why;
+    SpeechDaemon unstarted(0.0);  // never started: its scratch folder holds no socket
+    unstarted.pointClientsAt(unstarted.folder() + "/no-socket");
+    std::vector<std::string> log;
+    {
+        SpeechService speech([&](std::string_view line) { log.emplace_back(line); });
+        speech.speak("Entrance hall", "en", LineKind::Happened);
+        for (int i = 0; i < 500 && speech.state() != SpeechService::State::Silent; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(speech.state(), SpeechService::State::Silent);
+        speech.speak("Taken: green bottle", "en", LineKind::Happened);
+    }
+    ASSERT_EQ(log.size(), 1u) << "one line for the whole run";
+    EXPECT_NE(log[0].find("does not answer"), std::string::npos) << log[0];
+}
+
 // The whole game in German through the real service: the room, the focus names and the
 // take the keyboard walk says, as a player with --speak --lang de hears them.
 TEST_F(QuickSpeechDaemonTest, TheGameSaysItsLinesInItsLanguage) {
