@@ -972,7 +972,8 @@ await test('with &lang=de the page speaks German, and follows the title\'s langu
     const open = await page.evaluate(() => document.getElementById('link-open').textContent);
     check(open === 'Lösung öffnen', `the walkthrough's button reads "${open}"`);
     // The title's language button moves the game on to Spanish; the page's words follow,
-    // the button up already among them.
+    // the bar's button put away meanwhile among them.
+    await page.click('#link-close');
     await clickOn(page, 'langBtn');
     await page.waitForFunction(() => document.documentElement.lang === 'es', { timeout: 5000 });
     seen = await words();
