@@ -154,8 +154,10 @@ void BM_FrameTickBarFullPanelOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTickBarFullPanelOpen)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
 
-void softwareRenderAt(benchmark::State& state, std::initializer_list<const char*> controls, int language = 0) {
+void softwareRenderAt(benchmark::State& state, std::initializer_list<const char*> controls, int language = 0,
+                      float textScale = 1) {
     auto h = inAView(controls, language);
+    if (h) h->stage().setTextScale(textScale);
     escape::app::OffscreenCanvas canvas(escape::app::fontFilesIn(ESCAPE_ASSET_DIR));
     if (!h || !canvas.ok()) {
         state.SkipWithError("could not set up");
@@ -179,6 +181,17 @@ BENCHMARK(BM_ViewFrameSoftwareRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 // The painting is decoded on the first frame; the steady frames only draw its texture.
 void BM_PaintingCloseUpSoftwareRender(benchmark::State& state) { softwareRenderAt(state, kToThePainting); }
 BENCHMARK(BM_PaintingCloseUpSoftwareRender)->Unit(benchmark::kMillisecond);
+
+// The painting's close-up with its heading and a hint, at the text size of the second
+// argument (per cent): the size each growing text is set at is chosen when it is first
+// drawn, so the steady frames at 150% measure nothing and cost what they cost at 100%.
+constexpr std::initializer_list<const char*> kToThePaintingWithAHint = {"play_btn", "next_btns", "dor1.dor.m1",
+                                                                         "hintBtn"};
+void BM_GrownTextsSoftwareRender(benchmark::State& state) {
+    softwareRenderAt(state, kToThePaintingWithAHint, static_cast<int>(state.range(0)),
+                     static_cast<float>(state.range(1)) / 100.0f);
+}
+BENCHMARK(BM_GrownTextsSoftwareRender)->Args({0, 100})->Args({0, 150})->Args({1, 150})->Unit(benchmark::kMillisecond);
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -241,7 +254,8 @@ void BM_FrameTickWithFocusRing(benchmark::State& state) {
 BENCHMARK(BM_FrameTickWithFocusRing)->Arg(0)->Arg(1)->Iterations(kSteadyFrames)->Unit(benchmark::kMicrosecond);
 
 // What the keyboard ring's clip is called when it gets the focus (a piece of furniture,
-// the whole close-up read as it opens): made once per key press.
+// the whole close-up read as it opens, the room's line as the player enters it): made
+// once per key press.
 void BM_DescriptionLookup(benchmark::State& state) {
     auto h = inAView(kToThePainting);
     if (!h) {
@@ -249,13 +263,20 @@ void BM_DescriptionLookup(benchmark::State& state) {
         return;
     }
     const escape::platform::Clip* zone = h->stage().find("dor1.dor.m1");
-    const bool wholeCloseUp = state.range(0) == 1;
+    const escape::platform::Clip* room = h->stage().find("dor1.dor");
+    std::vector<std::string> parts;
     for (auto _ : state) {
-        std::string said = wholeCloseUp ? escape::shell::describeShown(*zone, h->stage().texts())
-                                        : escape::shell::focusName(*zone, h->stage().texts());
+        std::string said;
+        switch (state.range(0)) {
+            case 0: said = escape::shell::focusName(*zone, h->stage().texts()); break;
+            case 1: said = escape::shell::describeShown(*zone, h->stage().texts()); break;
+            default:
+                escape::shell::screenParts(*room, h->stage().texts(), parts);
+                said = escape::shell::joinParts(parts);
+        }
         benchmark::DoNotOptimize(said);
     }
 }
-BENCHMARK(BM_DescriptionLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DescriptionLookup)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@ namespace {
 const char* kGood = R"({"symbols": [
   {"name": "Dot", "shapes": [{"type": "ellipse", "x": 0, "y": 0, "w": 4, "h": 4, "fill": "#ffffff"}]},
   {"name": "Holder", "frames": 10, "labels": {"start": 1, "end": 10}, "stops": [1, 10],
+   "describe": [{"span": [2, 4], "text": "a square"}, {"span": 10, "text": "the end"}],
    "shapes": [{"type": "rect", "span": [2, 5], "x": 0, "y": 0, "w": 10, "h": 10, "fill": "#102030"}],
    "children": [
      {"name": "dot", "symbol": "Dot", "span": [1, 10], "keys": [{"frame": 1, "x": 0}, {"frame": 10, "x": 90, "alpha": 0}]},
@@ -97,6 +98,13 @@ TEST(ArtLoader, ReadsSymbolsChildrenAndKeys) {
 
     Symbol unlabelled;
     EXPECT_EQ(unlabelled.labelAt(1), "");
+
+    // A description per span of frames; frames between them have none.
+    EXPECT_EQ(h->describeAt(1), "");
+    EXPECT_EQ(h->describeAt(2), "a square");
+    EXPECT_EQ(h->describeAt(4), "a square");
+    EXPECT_EQ(h->describeAt(5), "");
+    EXPECT_EQ(h->describeAt(10), "the end");
 }
 
 TEST(ArtLoader, RefusesBrokenDocumentsNamingTheCulprit) {
@@ -131,6 +139,15 @@ TEST(ArtLoader, RefusesBrokenDocumentsNamingTheCulprit) {
         {"child with symbol and text", replaced(g, "\"text\": {", "\"symbol\": \"Dot\", \"text\": {"),
          {"Holder", "txt"}},
         {"two children with one name", replaced(g, "\"name\": \"txt\"", "\"name\": \"dot\""), {"Holder", "dot"}},
+        {"describe span outside the frames", replaced(g, "\"span\": 10, \"text\"", "\"span\": 11, \"text\""),
+         {"Holder", "describe #2", "11"}},
+        {"describe spans that overlap", replaced(g, "\"span\": 10, \"text\"", "\"span\": [4, 10], \"text\""),
+         {"Holder", "describe #2", "overlaps"}},
+        {"describe entry without a span", replaced(g, "\"span\": 10, \"text\"", "\"text\""),
+         {"Holder", "describe #2", "span"}},
+        {"describe entry with an empty text", replaced(g, "\"the end\"", "\"\""), {"Holder", "describe #2"}},
+        {"describe that is a number", replaced(g, "[{\"span\": [2, 4], \"text\": \"a square\"}, {\"span\": 10, \"text\": \"the end\"}]", "3"),
+         {"Holder", "describe"}},
         {"symbol inside itself", replaced(g, "\"symbol\": \"Dot\"", "\"symbol\": \"Holder\""),
          {"Holder", "contains itself"}},
     };

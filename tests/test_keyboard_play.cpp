@@ -9,6 +9,8 @@
 
 #include "guide/planner.h"
 #include "harness/autoplayer.h"
+#include "inventory/catalogue.h"
+#include "platform/text_catalogue.h"
 #include "new_game_fixture.h"
 #include "platform/draw_list.h"
 #include "scenes/zone_reveal.h"
@@ -338,8 +340,9 @@ TEST_F(KeysOnly, TheWalkthroughIsPlayedToTheEndScreenByKeysAlone) {
 }
 
 // Every step of the house played by keys; after each, everything that reacts in the view
-// or the examine view (the outline reveal's own list) and every arrow shown is met by Tab.
-TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTab) {
+// or the examine view (the outline reveal's own list) and every arrow shown is met by Tab,
+// and says what it is.
+TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTabAndTold) {
     escape::harness::Autoplayer player(*h);
     player.playByKeys(true);
     const auto& planner = escape::guide::planner();
@@ -364,6 +367,12 @@ TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTab) {
         for (const std::string& p : wanted) {
             EXPECT_TRUE(seen.contains(p)) << "after step " << step.id << ": Tab never reaches " << p;
         }
+        // And each says what it is when the ring lands on it, not its instance name.
+        for (const auto* c : reacting) {
+            const std::string name = escape::shell::focusName(*c, escape::platform::Texts::english());
+            EXPECT_TRUE(!name.empty() && name != c->name()) << "after step " << step.id << ": " << c->path()
+                                                            << " is told as \"" << name << "\"";
+        }
         ++checked;
     }
     EXPECT_GT(checked, 30);
@@ -372,9 +381,10 @@ TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTab) {
 // Play by ear: each lock's code can be read from what its clue shows, as the game says it.
 class CluesByEar : public escape_test::NewGameFixture {
 protected:
-    // Commas and line breaks read as pauses: "5, 3, 6" and "5 3 6" are one code to the ear.
+    // Commas, colons and semicolons read as pauses: "5, 3, 6" and "5 3 6" are one code to
+    // the ear, as are the rows of a poster told one after the other.
     static std::string words(std::string s) {
-        std::replace(s.begin(), s.end(), ',', ' ');
+        for (char pause : {',', ';', ':'}) std::replace(s.begin(), s.end(), pause, ' ');
         std::string out;
         for (char c : s) {
             if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
@@ -395,6 +405,24 @@ protected:
     }
 };
 
+// Every item says what it is wherever its picture is drawn, and its examine view says what
+// it shows.
+TEST_F(CluesByEar, EveryItemAndEveryExamineViewIsTold) {
+    const auto& texts = escape::platform::Texts::english();
+    for (const escape::inventory::ItemInfo& item : escape::inventory::catalogue()) {
+        if (item.name.empty()) continue;
+        auto picture = h->stage().create("ItemPic" + std::to_string(item.id), "picture");
+        EXPECT_EQ(escape::shell::describeShown(*picture, texts), item.label) << "item " << item.id;
+        if (item.examineFrame == 0) continue;
+        auto panel = h->stage().create("ExaminePanel", "panel");
+        panel->gotoAndStop(item.examineFrame);
+        const escape::platform::Clip* view = panel->child("box");
+        ASSERT_NE(view, nullptr) << "item " << item.id;
+        const std::string told = escape::shell::describeShown(*view, texts);
+        EXPECT_TRUE(!told.empty() && told != view->name()) << "the view of item " << item.id << " is told as \"" << told << "\"";
+    }
+}
+
 TEST_F(CluesByEar, EveryLocksCodeIsInItsCluesDescription) {
     struct Case {
         const char* lock;
@@ -411,6 +439,18 @@ TEST_F(CluesByEar, EveryLocksCodeIsInItsCluesDescription) {
         {"TapeWireLock", "TapeWireClue", 1},      {"PlateLock", "PlateClue", 1},
         {"KnifeLock", "CombusPanelClip", 0},      {"FinalKeyLock", "LaptopPanelClip", 0},
     };
+    // Every clue of the art is above: a clue carries the sign of the lock it opens. The
+    // notice board's pictures in the Kitchen repeat its close-up's clue.
+    std::set<std::string> listed = {"ZoneF2M5"};
+    for (const Case& c : cases) listed.insert(c.clue);
+    for (const auto& [name, symbol] : h->stage().library().symbols()) {
+        if (escape::scenes::lockBySymbol(name)) continue;
+        for (const auto& child : symbol.children) {
+            if (child.symbol.ends_with("LockSign")) {
+                EXPECT_TRUE(listed.contains(name)) << name << " shows a code no case reads";
+            }
+        }
+    }
     std::set<std::string> pictureNames;
     for (int n = 1; n <= 12; ++n) pictureNames.insert(h->stage().library().find("Pic" + std::to_string(n))->describe);
     EXPECT_EQ(pictureNames.size(), 12u) << "every picture of the locks has a name of its own";

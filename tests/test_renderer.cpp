@@ -436,6 +436,79 @@ TEST_F(OffscreenCanvasTest, SteadyFrameCreatesNoTextTexture) {
     EXPECT_EQ(r.openFonts(), 1u) << "one font per size and weight";
 }
 
+// A text the player's text size enlarges takes the largest size, up to its own size times
+// the factor, whose lines still fit its box, and never less than its own size.
+TEST_F(OffscreenCanvasTest, GrowingTextTakesTheLargestSizeThatFitsItsBox) {
+    Renderer& r = *canvas.renderer();
+    // The width the words take at 20 px in one line, to draw boxes around.
+    ListBuilder probe;
+    probe.text("Open the drawer", {0, 0, 800, 40}, kWhite, 20, TextAlign::Center, true);
+    const float width = r.textBounds(probe.list.commands[0]).w;
+    ASSERT_GT(width, 50);
+
+    struct Case {
+        const char* what;
+        std::string text;
+        Rect box;
+        float growth;
+        float least, most;  // the size it must be set at, stage pixels
+    };
+    const std::string words = "Open the drawer";
+    const std::string sentence = words + " and look inside it, then take what lies there";
+    const Case cases[] = {
+        {"room all round", words, {100, 100, width * 2, 36}, 1.5f, 30, 30},
+        {"a factor below the largest", words, {100, 100, width * 2, 36}, 1.2f, 24, 24},
+        {"no factor", words, {100, 100, width * 2, 36}, 1, 20, 20},
+        {"a box a quarter wider than the words", words, {100, 100, width * 1.25f, 36}, 1.5f, 23, 25},
+        {"a box 24 high", words, {100, 100, width * 2, 24}, 1.5f, 24, 24},
+        {"words wider than their box", words, {100, 100, width * 0.8f, 36}, 1.5f, 20, 20},
+        // One line each, in boxes too low for two; the last wraps to two lines at 20 px, three would not fit, so it grows only as far as two lines
+        // of the larger size still hold it.
+        {"a wrapping line", sentence, {100, 100, width * 2.2f, 46}, 1.5f, 20.5f, 23},
+    };
+    for (const Case& c : cases) {
+        ListBuilder b;
+        b.text(c.text, c.box, kWhite, 20, TextAlign::Center, true);
+        DrawCommand& cmd = b.list.commands.back();
+        cmd.textGrowth = c.growth;
+        const float size = r.shownFontSize(cmd);
+        EXPECT_GE(size, c.least) << c.what;
+        EXPECT_LE(size, c.most) << c.what;
+        const Rect ink = r.textBounds(cmd);
+        const int lines = r.textLines(cmd);
+        if (size > 20) {
+            EXPECT_LE(ink.w, c.box.w) << c.what << ": set " << ink.w << " wide at " << size;
+            EXPECT_LE(lines * size, c.box.h) << c.what << ": " << lines << " lines at " << size;
+        }
+        if (c.box.w < width) continue;  // too wide at its own size already
+        ASSERT_TRUE(canvas.render(b.list));
+        LitCount lit = countLit(canvas, int(c.box.x), int(c.box.y) - 4, int(c.box.x + c.box.w) + 1,
+                                int(c.box.y + c.box.h) + 4);
+        EXPECT_EQ(lit.outside, 0) << c.what << ": glyphs outside the box";
+    }
+}
+
+// The size is chosen once: a steady frame of grown texts makes no texture, in a window of
+// any size, and reports the size in stage pixels.
+TEST(OffscreenCanvas, GrownTextIsChosenOnceAndScalesWithTheWindow) {
+    for (auto [w, h] : {std::pair{800, 480}, std::pair{1600, 960}}) {
+        OffscreenCanvas canvas(defaultFontFiles(), w, h);
+        ASSERT_TRUE(canvas.ok()) << canvas.error();
+        ListBuilder b;
+        for (int i = 0; i < 5; ++i) {
+            b.text("Caption " + std::to_string(i), {10, 60.0f * i, 400, 40}, kWhite, 16);
+            b.list.commands.back().textGrowth = 1.5f;
+        }
+        ASSERT_TRUE(canvas.render(b.list));
+        Renderer& r = *canvas.renderer();
+        const std::uint64_t created = r.textTexturesCreated();
+        EXPECT_EQ(created, 5u);
+        ASSERT_TRUE(canvas.render(b.list));
+        EXPECT_EQ(r.textTexturesCreated(), created) << w << " x " << h;
+        EXPECT_FLOAT_EQ(r.shownFontSize(b.list.commands[0]), 24) << w << " x " << h;
+    }
+}
+
 TEST_F(OffscreenCanvasTest, ChangingTextDoesNotPileUpTextures) {
     // A clock whose text changes every frame for longer than the idle time.
     Renderer& r = *canvas.renderer();

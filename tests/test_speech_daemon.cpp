@@ -55,6 +55,12 @@ bool heardWhole(const std::vector<HeardLine>& heard, const std::string& text) {
                        [&](const HeardLine& h) { return h.whole && h.text == text; });
 }
 
+// A line heard whole that begins with `start`: a room's line, "Eingangshalle: Gemälde, ...".
+bool heardWholeStarting(const std::vector<HeardLine>& heard, const std::string& start) {
+    return std::any_of(heard.begin(), heard.end(),
+                       [&](const HeardLine& h) { return h.whole && h.text.starts_with(start); });
+}
+
 class SpeechDaemonTest : public ::testing::Test {
   protected:
     // How long the daemon's voice takes over a line: long enough for lines said at once
@@ -221,7 +227,7 @@ TEST_F(QuickSpeechDaemonTest, TheGameSaysItsLinesInItsLanguage) {
     ASSERT_TRUE(game.idle(error)) << error;
     const auto heard =
         daemon->heardWhen([](const auto& h) { return heardWhole(h, "Genommen: grüne Flasche"); });
-    EXPECT_TRUE(heardWhole(heard, "Eingangshalle")) << "heard:" << listed(heard);
+    EXPECT_TRUE(heardWholeStarting(heard, "Eingangshalle: ")) << "heard:" << listed(heard);
     EXPECT_TRUE(heardWhole(heard, "Genommen: grüne Flasche")) << "heard:" << listed(heard);
     for (const HeardLine& h : heard) EXPECT_EQ(h.language, "de") << h.text;
 }
@@ -272,8 +278,8 @@ TEST_F(QuickSpeechDaemonTest, TheWindowReadsOutWhatTheKeysDoInGerman) {
     tabToAndPress("Spielen");
     tabToAndPress("Weiter");
     const auto heard =
-        daemon->heardWhen([](const auto& h) { return heardWhole(h, "Eingangshalle"); });
-    EXPECT_TRUE(heardWhole(heard, "Eingangshalle")) << "heard:" << listed(heard);
+        daemon->heardWhen([](const auto& h) { return heardWholeStarting(h, "Eingangshalle: "); });
+    EXPECT_TRUE(heardWholeStarting(heard, "Eingangshalle: ")) << "heard:" << listed(heard);
     for (const HeardLine& h : heard) EXPECT_EQ(h.language, "de") << h.text;
     EXPECT_TRUE(window.running()) << "the window ended while speaking";
 #ifndef ESCAPE_SANITIZED  // there the X libraries' own leaks would set the exit status

@@ -1,7 +1,9 @@
 // Every text of the shipped art, on every frame that shows it, read as a player sees
-// it, in each language the game speaks: set with the shipped font it fits its box, nothing drawn later covers it, and its
+// it, in each language the game speaks and at the smallest and the largest text size:
+// set with the shipped font it fits its box, nothing drawn later covers it, and its
 // colour stands out from what is drawn behind it by a contrast ratio of at least 4.5:1
-// (relative luminance as accessibility guidelines define it).
+// (relative luminance as accessibility guidelines define it). At the largest size a text
+// that may grow is set larger wherever its box has the room.
 //
 // Each symbol is drawn inside the symbols that place it, up to the screen that holds
 // it, so a caption is judged against the close-up, view or panel it really stands on.
@@ -101,23 +103,32 @@ std::string hex(Color c) {
     return buf;
 }
 
+// A language and the player's text size.
+struct Reading {
+    std::string language;
+    float textScale = 1;
+};
+std::string readingName(const Reading& r) { return r.language + "_" + std::to_string(std::lround(r.textScale * 100)); }
+void PrintTo(const Reading& r, std::ostream* out) { *out << readingName(r); }
+
 // Where a symbol is placed: the placing symbol and the index of the placement.
 struct Placing {
     const Symbol* parent;
     std::size_t index;
 };
 
-class TextLegibility : public ::testing::TestWithParam<std::string> {
+class TextLegibility : public ::testing::TestWithParam<Reading> {
   protected:
     void SetUp() override {
         platform::LoadResult loaded = platform::loadArtLibrary(ESCAPE_ASSET_DIR, library);
         ASSERT_TRUE(loaded.ok) << loaded.error;
-        if (GetParam() != "en") {
+        if (language() != "en") {
             std::string error;
-            auto catalogue = platform::readCatalogue(ESCAPE_ASSET_DIR, GetParam(), error);
+            auto catalogue = platform::readCatalogue(ESCAPE_ASSET_DIR, language(), error);
             ASSERT_TRUE(catalogue) << error;
-            stage.setTexts(platform::Texts(GetParam(), catalogue));
+            stage.setTexts(platform::Texts(language(), catalogue));
         }
+        stage.setTextScale(GetParam().textScale);
         ASSERT_TRUE(canvas.ok()) << canvas.error();
         for (const auto& [name, symbol] : library.symbols()) {
             for (std::size_t i = 0; i < symbol.children.size(); ++i) {
@@ -243,6 +254,22 @@ class TextLegibility : public ::testing::TestWithParam<std::string> {
         return {r.x - pad, r.y - pad, r.w + 2 * pad + 1, r.h + 2 * pad + 1};
     }
 
+    const std::string& language() const { return GetParam().language; }
+    std::string testName() const { return readingName(GetParam()); }
+
+    // A growing text's lines, set at its own size, would still fit its box made smaller by
+    // the player's text size (with a pixel or two to spare for the font's rounding): then
+    // the box has the room for the text at the full size, and it must be set larger.
+    bool roomToGrow(const DrawCommand& cmd) {
+        if (cmd.textGrowth <= 1) return false;
+        DrawCommand own = cmd;
+        own.textGrowth = 1;
+        Rect ink = canvas.renderer()->textBounds(own);
+        int lines = canvas.renderer()->textLines(own);
+        return !ink.empty() && ink.w * cmd.textGrowth + 2 <= cmd.box.w &&
+               lines * std::ceil(cmd.fontSize * cmd.textGrowth) <= cmd.box.h;
+    }
+
     // Judges the text command `i` of `list`; returns what is wrong, or "".
     std::string judge(const DrawList& list, std::size_t i) {
         const DrawCommand& cmd = list.commands[i];
@@ -250,10 +277,18 @@ class TextLegibility : public ::testing::TestWithParam<std::string> {
         if (ink.empty()) return "cannot be set with the shipped font";
         if (cmd.fill.a == 0) return "";
         int lines = canvas.renderer()->textLines(cmd);
-        if (ink.w > cmd.box.w + 1 || lines * cmd.fontSize > cmd.box.h + 1) {
+        const float size = canvas.renderer()->shownFontSize(cmd);
+        if (ink.w > cmd.box.w + 1 || lines * size > cmd.box.h + 1) {
             return "does not fit its box: set " + std::to_string(int(std::ceil(ink.w))) + " x " +
-                   std::to_string(int(lines * cmd.fontSize)) + " in " + std::to_string(int(cmd.box.w)) +
+                   std::to_string(int(lines * size)) + " in " + std::to_string(int(cmd.box.w)) +
                    " x " + std::to_string(int(cmd.box.h));
+        }
+        if (size < cmd.fontSize - 0.5f) return "is set smaller than its own size";
+        if (roomToGrow(cmd) && size < cmd.fontSize * cmd.textGrowth - 1) {
+            char buf[120];
+            std::snprintf(buf, sizeof buf, "stays at %.0f px where its box has room for %.0f px", size,
+                          cmd.fontSize * cmd.textGrowth);
+            return buf;
         }
         if (ink.x < 0 || ink.y < 0 || ink.x + ink.w > 800 || ink.y + ink.h > 480)
             return "runs off the screen";
@@ -410,7 +445,7 @@ TEST_P(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround
                         std::string fault = judge(list, i);
                         if (!fault.empty() && !excused(name, label) && std::getenv("ESCAPE_TEXT_SHOTS")) {
                             canvas.render(list);
-                            canvas.savePng(std::string(std::getenv("ESCAPE_TEXT_SHOTS")) + "/" + GetParam() + "_" + name + "_" +
+                            canvas.savePng(std::string(std::getenv("ESCAPE_TEXT_SHOTS")) + "/" + testName() + "_" + name + "_" +
                                            std::to_string(frame) + ".png");
                         }
                         if (!fault.empty() && !excused(name, label))
@@ -424,12 +459,22 @@ TEST_P(TextLegibility, EveryTextOfTheArtFitsIsUncoveredAndStandsOutFromItsGround
     EXPECT_GT(judged, 400u) << "the walk over the library found too few texts";
     std::string all;
     for (const auto& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " texts a player cannot read in " << GetParam() << ":" << all;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts a player cannot read in " << testName() << ":" << all;
 }
 
-// English, and every language whose catalogue ships with the art.
-INSTANTIATE_TEST_SUITE_P(Languages, TextLegibility, ::testing::ValuesIn(platform::languagesIn(ESCAPE_ASSET_DIR)),
-                         [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
+// English, and every language whose catalogue ships with the art, each at the smallest
+// and at the largest text size.
+std::vector<Reading> readings() {
+    std::vector<Reading> out;
+    for (const std::string& language : platform::languagesIn(ESCAPE_ASSET_DIR)) {
+        out.push_back({language, 1.0f});
+        out.push_back({language, platform::Stage::kMaxTextScale});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextLegibility, ::testing::ValuesIn(readings()),
+                         [](const ::testing::TestParamInfo<Reading>& r) { return readingName(r.param); });
 
 // The shipped fonts have a glyph for every character of every catalogue, so no
 // translation shows as boxes.
@@ -517,6 +562,7 @@ TEST_P(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
         std::string path;      // the text field, from the root
         std::string plate;     // what is drawn under it and shows with it; may be empty
         const Lines* lines;
+        bool grows = false;    // enlarged by the player's text size
         std::vector<std::pair<std::string, int>> open = {};  // clips sent to a frame first, in order
     };
     Lines counts;
@@ -525,13 +571,13 @@ TEST_P(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
                             platform::fillIn(texts.tr("Locks opened: {1} of {2}"), {opened, "16"}));
     }
     const Field fields[] = {
-        {4, "answerText", "answerPlate", &answers},
-        {4, "hintText", "hintPlate", &hints},
+        {4, "answerText", "answerPlate", &answers, true},
+        {4, "hintText", "hintPlate", &hints, true},
         {4, "Right_btn.label", "Right_btn.labelPlate", &rooms},
         {4, "Left_btn.label", "Left_btn.labelPlate", &rooms},
         {4, "Up_btn.label", "Up_btn.labelPlate", &rooms},
         {10, "locksOpened", "", &counts},
-        {5, "dor2.dor.m4.box.holes.caption", "", &captions, {{"dor2.dor.m4", 2}, {"dor2.dor.m4.box", 15}}},
+        {5, "dor2.dor.m4.box.holes.caption", "", &captions, false, {{"dor2.dor.m4", 2}, {"dor2.dor.m4.box", 15}}},
     };
     std::vector<std::string> faults;
     DrawList list;
@@ -560,16 +606,22 @@ TEST_P(TextLegibility, TheLinesPlayWritesAreReadableWhereTheyShow) {
                 drawn = true;
                 if (std::string fault = judge(list, i); !fault.empty())
                     faults.push_back(f.path + ": \"" + text + "\" " + fault);
+                // The hint and the answer have the room to grow for every
+                // line play writes into them: one that stays at its own size is a fault
+                // of the box or of the choice of size.
+                const DrawCommand& cmd = list.commands[i];
+                if (f.grows && GetParam().textScale > 1 && canvas.renderer()->shownFontSize(cmd) < cmd.fontSize + 0.5f)
+                    faults.push_back(f.path + ": \"" + text + "\" keeps its own size at the largest text size");
             }
             if (!drawn) faults.push_back(f.path + ": \"" + text + "\" is not drawn");
         }
     }
     std::string all;
     for (const auto& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " lines a player cannot read in " << GetParam() << ":" << all;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " lines a player cannot read in " << testName() << ":" << all;
     std::string missing;
     for (const std::string& m : texts.missing()) missing += "\n  " + m;
-    EXPECT_TRUE(texts.missing().empty()) << "lines without a translation in " << GetParam() << ":" << missing;
+    EXPECT_TRUE(texts.missing().empty()) << "lines without a translation in " << testName() << ":" << missing;
 }
 
 }  // namespace

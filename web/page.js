@@ -11,7 +11,7 @@
   // The fields of a command row and its flags, as src/web/draw_encoder.h lays them out.
   const F = { kind: 0, x: 1, y: 2, w: 3, h: 4, radius: 5, firstPoint: 6, pointCount: 7, flags: 8,
     fill: 9, stroke: 13, strokeWidth: 17, fontSize: 18, align: 19, text: 20, clip: 21, alpha: 25, picture: 26,
-    size: 27 };
+    textGrowth: 27, size: 28 };
   const HAS_FILL = 1, HAS_STROKE = 2, BOLD = 4, CLIPPED = 8;
   const KIND = { rect: 0, roundRect: 1, ellipse: 2, polygon: 3, line: 4, text: 5, picture: 6 };
   const ALIGN = ['left', 'center', 'right'];
@@ -24,6 +24,8 @@
   const FONT = 'HouseEscape';
   // DejaVu Sans's line spacing, as the desktop's font library lays out lines.
   const LINE_HEIGHT = 1.164;
+  // The largest text the desktop sets, in canvas pixels (src/app/renderer.cpp).
+  const MAX_FONT_PIXELS = 512;
   // Where the game data holds the art library, and the largest picture the game decodes,
   // in pixels each way (as src/platform/picture_file.h has it).
   const ART = '/assets/';
@@ -232,30 +234,52 @@
     if (close) ctx.closePath();
   }
 
-  // The lines of a text as the desktop sets them: its own, or, when one line is too long
-  // for a box that holds two lines or more, wrapped at its spaces to the box's width.
-  // Measured once per text, size and box (ctx.font is the text's font).
-  let wrapped = new Map();
-  function linesOf(id, text, size, w, h) {
-    if (text.includes('\n') || h + 1 < 2 * size) return text.split('\n');
-    const key = id + ':' + size + ':' + w;
-    let lines = wrapped.get(key);
-    if (lines === undefined) {
-      lines = [];
-      let line = '';
-      for (const word of text.split(' ')) {
-        const next = line ? line + ' ' + word : word;
-        if (line && ctx.measureText(next).width > w) {
-          lines.push(line);
-          line = word;
-        } else {
-          line = next;
-        }
+  // How a text is set, as the desktop sets it: its size (stage pixels) and its lines, its
+  // own or, when one line is too long for a box that holds two lines or more at its own
+  // size, wrapped at its spaces to the box's width. A text the player's text size lets grow
+  // takes the largest size, in whole canvas pixels up to its own size times the factor,
+  // whose lines still fit the box. Measured once per text, size, factor, box, weight and
+  // canvas height; `font(size)` is the text's font at a size.
+  let settings = new Map();
+  function wrapLines(text, w, wraps) {
+    if (text.includes('\n') || !wraps) return text.split('\n');
+    const lines = [];
+    let line = '';
+    for (const word of text.split(' ')) {
+      const next = line ? line + ' ' + word : word;
+      if (line && ctx.measureText(next).width > w) {
+        lines.push(line);
+        line = word;
+      } else {
+        line = next;
       }
-      lines.push(line);
-      wrapped.set(key, lines);
     }
+    lines.push(line);
     return lines;
+  }
+  function settingOf(id, text, size, growth, w, h, bold, font) {
+    const scale = canvas.height / STAGE_H;
+    const key = id + ':' + size + ':' + growth + ':' + w + ':' + h + ':' + scale + (bold ? 'b' : '');
+    let setting = settings.get(key);
+    if (setting !== undefined) return setting;
+    const wraps = h + 1 >= 2 * size;
+    const own = Math.round(size * scale);
+    const largest = growth > 1 ? Math.min(Math.round(size * growth * scale), MAX_FONT_PIXELS) : 0;
+    for (let pixels = largest; pixels > own && setting === undefined; pixels--) {
+      const at = pixels / scale;
+      ctx.font = font(at);
+      const lines = wrapLines(text, Math.floor(w * scale) / scale, wraps);
+      const fits = lines.length * pixels <= Math.floor(h * scale + 0.001) &&
+        lines.every((line) => ctx.measureText(line).width * scale <= Math.floor(w * scale));
+      if (fits) setting = { size: at, lines };
+    }
+    if (setting === undefined) {
+      ctx.font = font(size);
+      setting = { size, lines: wrapLines(text, w, wraps) };
+    }
+    fontNow = null;  // measuring left another font set
+    settings.set(key, setting);
+    return setting;
   }
 
   function drawText(row, at, fill) {
@@ -263,15 +287,16 @@
     if (id < 0) return;
     const text = textOf(id);
     if (!text) return;
-    const size = row[at + F.fontSize];
     const x = row[at + F.x], y = row[at + F.y], w = row[at + F.w], h = row[at + F.h];
     const align = ALIGN[row[at + F.align]] || 'left';
-    const font = ((row[at + F.flags] & BOLD) ? 'bold ' : '') + size + 'px ' + FONT + ', sans-serif';
+    const bold = (row[at + F.flags] & BOLD) !== 0;
+    const fontAt = (px) => (bold ? 'bold ' : '') + px + 'px ' + FONT + ', sans-serif';
+    const { size, lines } = settingOf(id, text, row[at + F.fontSize], row[at + F.textGrowth], w, h, bold, fontAt);
+    const font = fontAt(size);
     if (font !== fontNow) { ctx.font = font; fontNow = font; }
     ctx.textAlign = align;
     ctx.textBaseline = 'middle';
     setFill(fill);
-    const lines = linesOf(id, text, size, w, h);
     const lineHeight = size * LINE_HEIGHT;
     const top = y + (h - lines.length * lineHeight) / 2;
     const tx = align === 'center' ? x + w / 2 : align === 'right' ? x + w : x;
@@ -370,7 +395,7 @@
     const [rowsAt, count, pointsAt, pointCount, , epoch, hand, pointerVisible] = words;
     if (epoch !== textEpoch) {
       texts = [];
-      wrapped = new Map();
+      settings = new Map();
       textEpoch = epoch;
     }
     const row = module.HEAPF32.subarray(rowsAt >> 2, (rowsAt >> 2) + count * F.size);
@@ -483,6 +508,7 @@
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
+      settings = new Map();  // sizes were chosen in the old canvas's pixels
       if (module && play.started) module._web_redraw();
     }
   }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 #include <algorithm>
 #include <cmath>
@@ -65,11 +66,10 @@ FontFiles defaultFontFiles() {
 
 template <class A, class B>
 bool Renderer::TextKeyLess::operator()(const A& a, const B& b) const {
-    return std::tie(a.pixelSize, a.bold, a.align, a.rgb, a.wrapWidth) <
-               std::tie(b.pixelSize, b.bold, b.align, b.rgb, b.wrapWidth) ||
-           (std::tie(a.pixelSize, a.bold, a.align, a.rgb, a.wrapWidth) ==
-                std::tie(b.pixelSize, b.bold, b.align, b.rgb, b.wrapWidth) &&
-            std::string_view(a.text) < std::string_view(b.text));
+    auto fields = [](const auto& k) {
+        return std::tie(k.pixelSize, k.bold, k.align, k.rgb, k.wrapWidth, k.grownPixelSize, k.fitWidth, k.fitHeight);
+    };
+    return fields(a) < fields(b) || (fields(a) == fields(b) && std::string_view(a.text) < std::string_view(b.text));
 }
 
 Renderer::Renderer(SDL_Renderer* target, FontFiles fonts, LogFunction log)
@@ -85,9 +85,7 @@ Renderer::~Renderer() {
 
 void Renderer::draw(const DrawList& list, Color background) {
     ++frame_;
-    SDL_GetRendererOutputSize(target_, &outWidth_, &outHeight_);
-    scaleX_ = static_cast<float>(outWidth_) / platform::Stage::kWidth;
-    scaleY_ = static_cast<float>(outHeight_) / platform::Stage::kHeight;
+    refreshScale();
 
     SDL_RenderSetClipRect(target_, nullptr);
     blendMode_ = -1;
@@ -523,6 +521,33 @@ bool everyWordFits(TTF_Font* f, const std::string& text, int width) {
     }
     return true;
 }
+
+int widthOf(TTF_Font* f, const std::string& text) {
+    int w = 0;
+    return TTF_SizeUTF8(f, text.c_str(), &w, nullptr) == 0 ? w : std::numeric_limits<int>::max();
+}
+
+// How many lines `text` takes when its words are laid greedily into lines of `width`,
+// as the font library wraps them; 0 when a line is wider than `width` anyway.
+int wrappedLineCount(TTF_Font* f, const std::string& text, int width) {
+    std::string line, next;
+    int lines = 1;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = std::min(text.find(' ', start), text.size());
+        next = line;
+        if (!next.empty()) next += ' ';
+        next.append(text, start, end - start);
+        if (!line.empty() && widthOf(f, next) > width) {
+            ++lines;
+            line.assign(text, start, end - start);
+        } else {
+            line.swap(next);
+        }
+        if (widthOf(f, line) > width) return 0;
+        start = end + 1;
+    }
+    return lines;
+}
 }  // namespace
 
 TTF_Font* Renderer::font(int pixelSize, bool bold) {
@@ -544,6 +569,49 @@ TTF_Font* Renderer::font(int pixelSize, bool bold) {
     return f;
 }
 
+SDL_Surface* Renderer::setText(const DrawCommand& cmd, const TextKeyView& key, int pixelSize, int& lines) {
+    TTF_Font* f = font(pixelSize, cmd.bold);
+    if (!f) return nullptr;
+    const SDL_Color colour{cmd.fill.r, cmd.fill.g, cmd.fill.b, 255};
+    const bool multiline = cmd.text->find('\n') != std::string::npos;
+    const bool wraps = key.wrapWidth > 0 && widthOf(f, *cmd.text) > key.wrapWidth &&
+                       everyWordFits(f, *cmd.text, key.wrapWidth);
+    SDL_Surface* surface = nullptr;
+    if (multiline || wraps) {
+        TTF_SetFontWrappedAlign(f, key.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                   : key.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                   : TTF_WRAPPED_ALIGN_LEFT);
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, cmd.text->c_str(), colour,
+                                                 wraps ? static_cast<Uint32>(key.wrapWidth) : 0);
+    } else {
+        surface = TTF_RenderUTF8_Blended(f, cmd.text->c_str(), colour);
+    }
+    if (!surface) return nullptr;
+    const int skip = std::max(TTF_FontLineSkip(f), 1);
+    lines = std::max(1, (surface->h + skip / 2) / skip);
+    return surface;
+}
+
+bool Renderer::linesFit(const DrawCommand& cmd, const TextKeyView& key, int pixelSize) {
+    TTF_Font* f = font(pixelSize, cmd.bold);
+    if (!f) return false;
+    int lines = 0;
+    if (cmd.text->find('\n') != std::string::npos) {
+        std::string line;
+        for (std::size_t start = 0; start <= cmd.text->size(); ++lines) {
+            std::size_t end = std::min(cmd.text->find('\n', start), cmd.text->size());
+            line.assign(*cmd.text, start, end - start);
+            if (widthOf(f, line) > key.fitWidth) return false;
+            start = end + 1;
+        }
+    } else if (widthOf(f, *cmd.text) <= key.fitWidth) {
+        lines = 1;
+    } else if (key.wrapWidth > 0) {
+        lines = wrappedLineCount(f, *cmd.text, key.wrapWidth);
+    }
+    return lines > 0 && lines * pixelSize <= key.fitHeight;
+}
+
 const Renderer::TextEntry* Renderer::textEntry(const DrawCommand& cmd) {
     if (!cmd.text || cmd.text->empty()) return nullptr;
     int pixelSize = static_cast<int>(std::lround(cmd.fontSize * scaleY_));
@@ -552,41 +620,55 @@ const Renderer::TextEntry* Renderer::textEntry(const DrawCommand& cmd) {
     bool multiline = cmd.text->find('\n') != std::string::npos;
     // A line too long for a box that holds two lines or more wraps at its spaces to the
     // box's width (a translation is often longer than the English the box was drawn for).
+    // The box is judged at the text's own size, so a grown text wraps where it would.
     int wrapWidth = !multiline && cmd.box.h + 1 >= 2 * cmd.fontSize
                         ? static_cast<int>(std::floor(cmd.box.w * scaleY_))
                         : 0;
     TextAlign align = multiline || wrapWidth > 0 ? cmd.align : TextAlign::Left;  // single lines align by placement
     std::uint32_t rgb = std::uint32_t{cmd.fill.r} << 16 | std::uint32_t{cmd.fill.g} << 8 | cmd.fill.b;
     TextKeyView view{*cmd.text, pixelSize, cmd.bold, align, rgb, wrapWidth};
+    if (cmd.textGrowth > 1) {
+        int grown = std::min(static_cast<int>(std::lround(cmd.fontSize * cmd.textGrowth * scaleY_)), kMaxFontPixels);
+        if (grown > pixelSize) {
+            view.grownPixelSize = grown;
+            // Glyphs are set at the vertical scale, so the box is measured in that scale too.
+            view.fitWidth = static_cast<int>(std::floor(cmd.box.w * scaleY_));
+            view.fitHeight = static_cast<int>(std::floor(cmd.box.h * scaleY_ + 0.001f));
+        }
+    }
 
     auto it = textCache_.find(view);
     if (it == textCache_.end()) {
-        TTF_Font* f = font(pixelSize, cmd.bold);
-        if (!f) return nullptr;
-        const SDL_Color colour{cmd.fill.r, cmd.fill.g, cmd.fill.b, 255};
+        // The largest size whose lines fit, down to the text's own size, which it keeps
+        // whether it fits or not. Measuring first leaves out the sizes that cannot fit;
+        // the set lines decide, since only they are what shows.
         SDL_Surface* surface = nullptr;
-        int lineWidth = 0;
-        bool wraps = wrapWidth > 0 && TTF_SizeUTF8(f, cmd.text->c_str(), &lineWidth, nullptr) == 0 &&
-                     lineWidth > wrapWidth && everyWordFits(f, *cmd.text, wrapWidth);
-        if (multiline || wraps) {
-            TTF_SetFontWrappedAlign(f, align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                   : TTF_WRAPPED_ALIGN_LEFT);
-            surface = TTF_RenderUTF8_Blended_Wrapped(f, cmd.text->c_str(), colour,
-                                                     wraps ? static_cast<Uint32>(wrapWidth) : 0);
-        } else {
-            surface = TTF_RenderUTF8_Blended(f, cmd.text->c_str(), colour);
+        int shownSize = pixelSize, lines = 1;
+        for (int size = view.grownPixelSize; size > pixelSize && !surface; --size) {
+            if (!linesFit(cmd, view, size)) continue;
+            surface = setText(cmd, view, size, lines);
+            if (surface && (surface->w > view.fitWidth || lines * size > view.fitHeight)) {
+                SDL_FreeSurface(surface);
+                surface = nullptr;
+            }
+            if (surface) shownSize = size;
+        }
+        if (!surface) {
+            shownSize = pixelSize;
+            surface = setText(cmd, view, pixelSize, lines);
         }
         if (!surface) return nullptr;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
-        int skip = std::max(TTF_FontLineSkip(f), 1);
-        int lines = std::max(1, (surface->h + skip / 2) / skip);
-        TextEntry entry{texture, surface->w, surface->h, frame_, lines};
+        TextEntry entry{texture, surface->w, surface->h, frame_, lines, shownSize};
         SDL_FreeSurface(surface);
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         ++texturesCreated_;
-        it = textCache_.emplace(TextKey{*cmd.text, pixelSize, cmd.bold, align, rgb, wrapWidth}, entry).first;
+        it = textCache_
+                 .emplace(TextKey{*cmd.text, pixelSize, cmd.bold, align, rgb, wrapWidth, view.grownPixelSize,
+                                  view.fitWidth, view.fitHeight},
+                          entry)
+                 .first;
     }
     it->second.lastUsed = frame_;
     return &it->second;
@@ -616,15 +698,26 @@ void Renderer::drawText(const DrawCommand& cmd) {
     SDL_RenderCopyF(target_, entry->texture, nullptr, &dest);
 }
 
+void Renderer::refreshScale() {
+    SDL_GetRendererOutputSize(target_, &outWidth_, &outHeight_);
+    scaleX_ = static_cast<float>(outWidth_) / platform::Stage::kWidth;
+    scaleY_ = static_cast<float>(outHeight_) / platform::Stage::kHeight;
+}
+
 int Renderer::textLines(const DrawCommand& cmd) {
+    refreshScale();
     const TextEntry* entry = textEntry(cmd);
     return entry ? entry->lines : 0;
 }
 
+float Renderer::shownFontSize(const DrawCommand& cmd) {
+    refreshScale();
+    const TextEntry* entry = textEntry(cmd);
+    return entry && scaleY_ > 0 ? static_cast<float>(entry->pixelSize) / scaleY_ : 0.0f;
+}
+
 platform::Rect Renderer::textBounds(const DrawCommand& cmd) {
-    SDL_GetRendererOutputSize(target_, &outWidth_, &outHeight_);
-    scaleX_ = static_cast<float>(outWidth_) / platform::Stage::kWidth;
-    scaleY_ = static_cast<float>(outHeight_) / platform::Stage::kHeight;
+    refreshScale();
     const TextEntry* entry = textEntry(cmd);
     if (!entry) return {};
     SDL_FRect dest = textDestination(cmd, *entry);

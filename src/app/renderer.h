@@ -68,6 +68,9 @@ class Renderer {
     platform::Rect textBounds(const platform::DrawCommand& cmd);
     // How many lines the text is set in: its own, or more where it wraps to its box.
     int textLines(const platform::DrawCommand& cmd);
+    // The size the text is set at, in stage pixels: its own, or larger where the player's
+    // text size lets it grow and its lines still fit the box; 0 when it cannot be set.
+    float shownFontSize(const platform::DrawCommand& cmd);
 
   private:
     struct TextKey {
@@ -77,6 +80,10 @@ class Renderer {
         platform::TextAlign align = platform::TextAlign::Left;  // matters for multi-line text
         std::uint32_t rgb = 0;  // the glyphs' colour, 0xRRGGBB
         int wrapWidth = 0;      // output pixels a line too long wraps at; 0: the box holds one line
+        // A text that may grow: the largest size it may take and the box its lines must fit,
+        // in output pixels; all 0 for a text that keeps its size.
+        int grownPixelSize = 0;
+        int fitWidth = 0, fitHeight = 0;
     };
     struct TextKeyView {
         std::string_view text;
@@ -85,6 +92,8 @@ class Renderer {
         platform::TextAlign align = platform::TextAlign::Left;
         std::uint32_t rgb = 0;
         int wrapWidth = 0;
+        int grownPixelSize = 0;
+        int fitWidth = 0, fitHeight = 0;
     };
     struct TextKeyLess {
         using is_transparent = void;
@@ -98,6 +107,7 @@ class Renderer {
         int width = 0, height = 0;       // texture size in output pixels
         std::uint64_t lastUsed = 0;      // frame number of its last draw
         int lines = 1;                   // lines it is set in
+        int pixelSize = 0;               // the size it is set at, in output pixels
     };
     struct PictureEntry {
         SDL_Texture* texture = nullptr;  // null: the file could not be decoded; a placeholder shows
@@ -135,6 +145,13 @@ class Renderer {
     const PictureEntry& pictureEntry(const platform::Picture& picture);
     // The cached texture of the command's text, made on first use; null when it cannot be set.
     const TextEntry* textEntry(const platform::DrawCommand& cmd);
+    // The command's text set at `pixelSize` in its colour, with its line count; null when
+    // it cannot be set.
+    SDL_Surface* setText(const platform::DrawCommand& cmd, const TextKeyView& key, int pixelSize, int& lines);
+    // Whether the text's lines, set at `pixelSize` as setText sets them, would fit the
+    // key's box: measured without drawing, so only the sizes that fit are set.
+    bool linesFit(const platform::DrawCommand& cmd, const TextKeyView& key, int pixelSize);
+    void refreshScale();
     SDL_FRect textDestination(const platform::DrawCommand& cmd, const TextEntry& entry) const;
     // Limits drawing to the command's window, or lifts the limit.
     void applyClip(const platform::DrawCommand& cmd);

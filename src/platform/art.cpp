@@ -21,6 +21,13 @@ Rect Rect::united(const Rect& o) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+const std::string& Symbol::describeAt(int frame) const {
+    for (const FrameDescription& d : describeOn) {
+        if (d.span.holds(frame)) return d.text;
+    }
+    return describe;
+}
+
 bool Symbol::stopsOn(int frame) const { return std::find(stops.begin(), stops.end(), frame) != stops.end(); }
 
 std::optional<int> Symbol::frameOf(const std::string& label) const {

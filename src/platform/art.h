@@ -117,7 +117,16 @@ struct Symbol {
     std::string source = {};                 // the file that defines it, for messages
     // What a player who cannot see it learns from it, in a sentence (a clue's says its
     // code); spoken when the keyboard focus comes to it. Empty: the game names it.
+    // `describe` holds on every frame that no entry of `describeOn` covers.
     std::string describe = {};
+    struct FrameDescription {
+        FrameSpan span;
+        std::string text;
+    };
+    std::vector<FrameDescription> describeOn = {};  // frames apart: a zone in its view and as its close-up
+
+    // The description that holds on `frame`; empty when there is none.
+    const std::string& describeAt(int frame) const;
 
     bool stopsOn(int frame) const;
     std::optional<int> frameOf(const std::string& label) const;

@@ -250,6 +250,31 @@ private:
         return true;
     }
 
+    // "describe": a text for every frame, or [{"span": ..., "text": ...}, ...] for frames
+    // that show different things (a piece of furniture in its view and as its close-up).
+    bool parseDescribe(const json& js, Symbol& s) {
+        auto it = js.find("describe");
+        if (it == js.end() || it->is_string()) return getString(js, "describe", s.describe, false);
+        if (!it->is_array()) return fail("\"describe\" must be a text or a list of {\"span\", \"text\"}");
+        for (const json& entry : *it) {
+            at_.part = "describe #" + std::to_string(s.describeOn.size() + 1);
+            if (!entry.is_object()) return fail("each entry must be an object {\"span\", \"text\"}");
+            if (!onlyKeys(entry, {"span", "text", "note"})) return false;
+            Symbol::FrameDescription d;
+            if (!entry.contains("span")) return fail("missing required field \"span\"");
+            if (!getSpan(entry, s.frames, d.span) || !getString(entry, "text", d.text, true)) return false;
+            if (d.text.empty()) return fail("\"text\" must not be empty");
+            for (const Symbol::FrameDescription& other : s.describeOn) {
+                if (d.span.first <= other.span.last && other.span.first <= d.span.last) {
+                    return fail("its span overlaps an earlier one: a frame has one description");
+                }
+            }
+            s.describeOn.push_back(std::move(d));
+        }
+        at_.part.clear();
+        return true;
+    }
+
     bool parseSymbol(const json& js, int index, Symbol& s) {
         at_.symbol.clear();
         at_.part = "symbol #" + std::to_string(index);
@@ -261,9 +286,9 @@ private:
         at_.part.clear();
         if (!onlyKeys(js, {"name", "frames", "labels", "stops", "autoplay", "shapes", "children", "note", "describe"}))
             return false;
-        if (!getString(js, "describe", s.describe, false)) return false;
         if (!getInt(js, "frames", s.frames, false)) return false;
         if (s.frames < 1 || s.frames > 100000) return fail("\"frames\" must be between 1 and 100000");
+        if (!parseDescribe(js, s)) return false;
         if (!getBool(js, "autoplay", s.autoplay)) return false;
 
         if (auto it = js.find("labels"); it != js.end()) {

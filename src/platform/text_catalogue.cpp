@@ -182,6 +182,7 @@ std::vector<ArtText> artTextsToTranslate(const ArtLibrary& library) {
     };
     for (const auto& [name, symbol] : library.symbols()) {
         add(symbol.describe, symbol.source);
+        for (const Symbol::FrameDescription& d : symbol.describeOn) add(d.text, symbol.source);
         for (const Shape& s : symbol.shapes) {
             if (s.kind == ShapeKind::Text) add(s.text, symbol.source);
         }

@@ -144,8 +144,8 @@ void Ads::viewFrame(int frame) {
     // An answer belongs to the view it was given in.
     answerLine_.hide();
     setArrowsFor(clip().currentLabel());
-    const std::string_view room = guide::roomName(clip().currentLabel());
-    ctx_.stage.say(room, ctx_.stage.texts().tr(room));
+    // The room's line (its name, what is in it, where the arrows lead) is said by the
+    // keyboard's narration as the new screen shows.
     ctx_.record.lastFrame = frame;
     SavedGame::writeLastFrame(ctx_.store, frame);
     // Every view runs this; on the first view the call above has set `once` already.

@@ -121,6 +121,8 @@ void KeyboardPlay::narrateScreen(Ads* ads) {
         const int open = ads ? ads->record().TopCount : 0;
         const Clip* zone = content && open > 0 ? content->child("m" + std::to_string(open)) : nullptr;
         shown = zone && zone->currentFrame() != 1 ? zone : content;
+    } else {
+        shown = root;  // the title, the instructions, the end screen
     }
     // A new screen is read whole; on the same screen only what came into sight (a dial's
     // new picture, a caption, a code that shows).
@@ -129,9 +131,9 @@ void KeyboardPlay::narrateScreen(Ads* ads) {
     toldScreen_ = screen;
     const platform::Texts& texts = stage_.texts();
     std::vector<std::string> parts, english;
-    if (shown) shownParts(*shown, texts, parts);
+    if (shown) screenParts(*shown, texts, parts);
     // The same walk in English, part for part, for the scripts' checks.
-    if (shown && !texts.isEnglish()) shownParts(*shown, platform::Texts::english(), english);
+    if (shown && !texts.isEnglish()) screenParts(*shown, platform::Texts::english(), english);
     const bool aligned = english.size() == parts.size();
     std::vector<std::string> fresh, freshEnglish;
     std::vector<std::string> before = told_;

@@ -44,6 +44,10 @@ public:
     // by a timer, a view turned). Compares a few numbers; nothing else when unchanged.
     void watch(Ads* ads);
 
+    // Puts `out` in reading order: by group, and in each group line by line, a line being
+    // the controls that stand beside each other, left to right.
+    static void sortForReading(std::vector<platform::Clip*>& out);
+
     // The ring around the focused control, above everything else.
     void appendRing(platform::DrawList& out) const;
 
@@ -78,10 +82,6 @@ private:
     bool pressNamed(std::string_view path);
     // A pointer press and release at `at`; `asKey` marks it as the keyboard's.
     void pressAt(platform::Point at, bool asKey);
-
-    // Puts `out` in reading order: by group, and in each group line by line, a line being
-    // the controls that stand beside each other, left to right.
-    static void sortForReading(std::vector<platform::Clip*>& out);
 
     platform::Stage& stage_;
     platform::ClipRef focus_;

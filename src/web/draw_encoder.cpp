@@ -48,6 +48,7 @@ const FrameHeader& DrawEncoder::encode(const platform::DrawList& list) {
         row[kClipH] = cmd.clip.h;
         row[kAlpha] = cmd.alpha;
         row[kPicture] = cmd.picture ? static_cast<float>(pictureId(*cmd.picture)) : -1.0f;
+        row[kTextGrowth] = cmd.textGrowth;
         row += kCommandFloats;
     }
     header_.commands = address(rows_.data());

@@ -33,6 +33,7 @@ enum CommandField : int {
     kStrokeWidth, kFontSize, kAlign, kText, kClipX, kClipY, kClipW, kClipH,
     kAlpha,    // a picture's opacity, 0 to 1
     kPicture,  // a picture's number, -1 for other commands
+    kTextGrowth,  // how far the player's text size lets a text grow, 1 for one that keeps its size
     kCommandFloats
 };
 enum CommandFlag : int { kHasFill = 1, kHasStroke = 2, kBold = 4, kClipped = 8 };
