@@ -220,6 +220,9 @@ TEST_F(Answers, ALockAtItsCodeThatStillWaitsSaysSoAndAWrongCodeSaysNothing) {
     idle();
     EXPECT_TRUE(myVar().num6453);
     EXPECT_FALSE(answerShows());
+    // Heard, though: a player who cannot see it swing open is told.
+    std::string error;
+    EXPECT_TRUE(h->expectSaid("The lock opens.", error)) << error;
 }
 
 TEST_F(Answers, ALockThatTakesItemsFromTheBagNamesThem) {

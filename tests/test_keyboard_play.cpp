@@ -76,8 +76,8 @@ TEST_F(KeyboardPlay, TabWalksTheViewInReadingOrderThenTheArrowsBarAndControlsAnd
         key("Tab");
         if (focus() == first) break;
     }
-    const std::vector<std::string> expected = {"dor1", "Up_btn", "Left_btn", "Right_btn", "pannals",
-                                               "pause_btn", "walk_btn", "rateBtn", "hintBtn"};
+    // The hall's Up and Left arrows lead nowhere and are passed by.
+    const std::vector<std::string> expected = {"dor1", "Right_btn", "pannals", "pause_btn", "walk_btn", "rateBtn", "hintBtn"};
     EXPECT_EQ(tops, expected);
 }
 
@@ -116,6 +116,9 @@ TEST_F(KeyboardPlay, AnItemIsHeldByEnterAndPutBackByEscapeWithNothingUsed) {
     EXPECT_TRUE(held());
     EXPECT_EQ(value("pannals.content.heldMark.visible"), "true");
     EXPECT_EQ(value("answerText.text"), escape::shell::kHeldPlain);
+    // Held, the game waits for the player's next key: a script's idle comes back.
+    idle();
+    EXPECT_TRUE(held());
     // While held, Tab offers only where the item could be put down: the bar's arrows and
     // icons put it back, the view's things take the drop.
     key("Tab");
@@ -270,6 +273,51 @@ TEST_F(KeyboardPlay, TheFocusStaysWithThePlayerAfterATakeAndAfterEscape) {
     EXPECT_EQ(focus(), "none");
 }
 
+// Held, an item goes to a place in the view: the first Tab is the view's first thing, not
+// the bar's next icon. A box on top of the screen is read with its question before its
+// first button.
+TEST_F(KeyboardPlay, AHeldItemTabsToTheViewFirstAndABoxIsReadBeforeItsButtons) {
+    give(18);
+    idle();
+    focusOn("pannals.content.md18");
+    key("Tab");
+    const std::string first = [&] {
+        std::vector<escape::platform::Clip*> order;
+        h->game().keyboard().reachable(h->game().controller(), order);
+        return order.front()->path();
+    }();
+    focusOn("pannals.content.md18");
+    key("Return");
+    ASSERT_TRUE(held());
+    key("Tab");
+    EXPECT_EQ(focus(), first);
+    EXPECT_TRUE(first.starts_with("dor1.")) << first;
+    key("Escape");
+    idle();
+
+    focusOn("walk_btn");
+    key("Return");
+    idle();
+    std::string error;
+    for (int i = 0; i < 20 && !focus().starts_with("watch_vid."); ++i) key("Tab");
+    ASSERT_TRUE(focus().starts_with("watch_vid.")) << focus();
+    EXPECT_TRUE(h->expectSaid("Watch a short video", error)) << "the offer's words come with its first button: " << error;
+}
+
+// A drawer slides out frame by frame after its press: what it brings into sight is said
+// a moment later, without waiting for the next key.
+TEST_F(KeyboardPlay, WhatAPieceBringsIntoSightAfterThePressIsSaidByItself) {
+    focusOn("dor1.dor.m3");
+    key("Return");
+    idle();
+    focusOn("dor1.dor.m3.box.cc");
+    key("Return");
+    idle();
+    h->wait(static_cast<int>(escape::shell::KeyboardPlay::kLookAgainUs / 1000) + 100);
+    EXPECT_NE(h->game().narration().lastLine().find("The drawer is open."), std::string::npos)
+        << h->game().narration().lastLine();
+}
+
 // A button that shows its state in words says the new words when pressed by key; the
 // volume, a bare number on screen, is said with what it is.
 TEST_F(KeyboardPlay, ASettingPressedByKeySaysWhatItIsNow) {
@@ -360,10 +408,16 @@ TEST_F(KeysOnly, EveryReactingClipOfEveryViewIsReachedByTabAndTold) {
         escape::scenes::reactingClips(h->stage(), reacting);
         Paths wanted;
         for (const auto* c : reacting) wanted.insert(c->path());
+        Paths deadArrows;
         for (const char* arrow : {"Right_btn", "Left_btn", "Up_btn"}) {
-            if (value(std::string(arrow) + ".visible") == "true" && value("MyVar.TopCount") == "0") wanted.insert(arrow);
+            if (value(std::string(arrow) + ".visible") != "true" || value("MyVar.TopCount") != "0") continue;
+            // An arrow that leads nowhere from this room is dimmed, and Tab passes it by.
+            (h->stage().find(arrow)->alpha() < 1.0f ? deadArrows : wanted).insert(arrow);
         }
         const Paths seen = visitedByTab();
+        for (const std::string& p : deadArrows) {
+            EXPECT_FALSE(seen.contains(p)) << "after step " << step.id << ": Tab stops on " << p << ", which leads nowhere";
+        }
         for (const std::string& p : wanted) {
             EXPECT_TRUE(seen.contains(p)) << "after step " << step.id << ": Tab never reaches " << p;
         }

@@ -78,7 +78,13 @@
     return { x, y, scroll: scroll !== 0 };
   }
   const quiet = () => (module && play.started ? module._web_quiet() !== 0 : false);
-  window.houseEscape = { shots, stats, inspect, locate, aim, quiet, pictures: pictureCounts, pictureBox,
+  // For tests: how the growing text TEXT was set when last drawn ({size and its own size, in
+  // stage pixels, lines}), or null.
+  const textSetting = (text) => {
+    const setting = shownAt.get(text);
+    return setting ? { size: setting.size, own: setting.own, lines: setting.lines.length } : null;
+  };
+  window.houseEscape = { shots, stats, inspect, locate, aim, quiet, pictures: pictureCounts, pictureBox, textSetting,
     firstFrame: false, failed: null, drawn: 0 };
 
   function showMessage(text) {
@@ -241,6 +247,7 @@
   // whose lines still fit the box. Measured once per text, size, factor, box, weight and
   // canvas height; `font(size)` is the text's font at a size.
   let settings = new Map();
+  const shownAt = new Map();  // for tests: the setting each growing text was last drawn in
   function wrapLines(text, w, wraps) {
     if (text.includes('\n') || !wraps) return text.split('\n');
     const lines = [];
@@ -271,11 +278,11 @@
       const lines = wrapLines(text, Math.floor(w * scale) / scale, wraps);
       const fits = lines.length * pixels <= Math.floor(h * scale + 0.001) &&
         lines.every((line) => ctx.measureText(line).width * scale <= Math.floor(w * scale));
-      if (fits) setting = { size: at, lines };
+      if (fits) setting = { size: at, own: size, lines };
     }
     if (setting === undefined) {
       ctx.font = font(size);
-      setting = { size, lines: wrapLines(text, w, wraps) };
+      setting = { size, own: size, lines: wrapLines(text, w, wraps) };
     }
     fontNow = null;  // measuring left another font set
     settings.set(key, setting);
@@ -291,7 +298,10 @@
     const align = ALIGN[row[at + F.align]] || 'left';
     const bold = (row[at + F.flags] & BOLD) !== 0;
     const fontAt = (px) => (bold ? 'bold ' : '') + px + 'px ' + FONT + ', sans-serif';
-    const { size, lines } = settingOf(id, text, row[at + F.fontSize], row[at + F.textGrowth], w, h, bold, fontAt);
+    const growth = row[at + F.textGrowth];
+    const setting = settingOf(id, text, row[at + F.fontSize], growth, w, h, bold, fontAt);
+    if (growth > 1) shownAt.set(text, setting);
+    const { size, lines } = setting;
     const font = fontAt(size);
     if (font !== fontNow) { ctx.font = font; fontNow = font; }
     ctx.textAlign = align;

@@ -17,9 +17,11 @@ using platform::Clip;
 
 bool waitsForPlayer(shell::Game& game) {
     platform::Stage& s = game.stage();
-    const shell::Ads* ads = game.controller();
-    return ads && !ads->inputLocked() && !s.tweens().running() && !s.timers().oneShotPending() &&
-           !s.anyClipPlaying();
+    shell::Ads* ads = game.controller();
+    // An item held by a tap or a key keeps the root from taking input until it is put down,
+    // which is the player's move: the game waits for it.
+    const bool free = ads && (!ads->inputLocked() || ads->inventory().drops().held());
+    return free && !s.tweens().running() && !s.timers().oneShotPending() && !s.anyClipPlaying();
 }
 
 GameHarness::GameHarness(shell::GameConfig config)

@@ -5,6 +5,7 @@
 #include "inventory/answers.h"
 #include "inventory/counted_pickups.h"
 #include "platform/stage.h"
+#include "platform/text_catalogue.h"
 #include "scenes/scripted_clip.h"
 #include "state/controller.h"
 #include "state/my_var.h"
@@ -121,6 +122,9 @@ void DialLock::NumberFunDone() {
     // Input stays locked through the wait and the animation; its frame 3 locks again.
     ads->DisabledFunc();
     clip().stage().sound(platform::Sound::LockOpen);
+    // Seen, the lock swinging open says it all; heard, it needs its words.
+    constexpr std::string_view kOpens = platform::N_("The lock opens.");
+    clip().stage().say(kOpens, clip().stage().texts().tr(kOpens));
     std::vector<int> usedUp;
     for (const OpeningStep& step : row_.opening) {
         if (step.setsSolved()) {

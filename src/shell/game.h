@@ -86,6 +86,7 @@ public:
     void pointerUp(float x, float y) override {
         stage_->pointerUp(x, y);
         keyboard_->narrateScreen(controller());
+        keyboard_->pressed();
     }
     void lifecycle(platform::Lifecycle event) override;
     void key(const std::string& name) override;

@@ -106,9 +106,14 @@ std::string keyboardKeyName(std::string_view name) {
 
 bool KeyboardPlay::key(std::string_view name, Ads* ads) {
     const bool handled = handleKey(keyboardKeyName(name), ads);
-    if (handled) narrateScreen(ads);
+    if (handled) {
+        narrateScreen(ads);
+        pressed();
+    }
     return handled;
 }
+
+void KeyboardPlay::pressed() { lookAgainAtUs_ = stage_.nowUs() + kLookAgainUs; }
 
 void KeyboardPlay::narrateScreen(Ads* ads) {
     const Clip* root = stage_.root();
@@ -208,6 +213,9 @@ void KeyboardPlay::reachable(Ads* ads, std::vector<Clip*>& out) const {
     // or a close-up opens, and while an item is held (the root ignores input until it is
     // put down) it offers what the item can be put down on, with the drop areas shown.
     collect(stage_, *root, true, out);
+    // An arrow that leads nowhere from here is dimmed and takes the player nowhere: Tab
+    // passes it by, as the room's line leaves it out.
+    std::erase_if(out, [](const Clip* c) { return groupOf(*c) == Group::Arrows && topOf(*c)->alpha() < 1.0f; });
     // An item's view is read as a screen of its own: the room and the arrows around it
     // wait until it is closed (the arrow keys still turn, Escape closes it).
     if (std::any_of(out.begin(), out.end(), [](const Clip* c) { return groupOf(*c) == Group::Examine; })) {
@@ -304,6 +312,22 @@ void KeyboardPlay::noteOpening(Ads* ads) {
 
 void KeyboardPlay::watch(Ads* ads) {
     noteOpening(ads);
+    // Something came to rest (a clip stopped, the last animation or timer of a drawer
+    // sliding out ended): what it shows now is said then, not at the next key. A few
+    // numbers compared per frame.
+    const std::size_t playing = stage_.clipsPlayingLastTick();
+    const bool busy = stage_.tweens().running() || stage_.timers().oneShotPending();
+    const bool cameToRest = playing < playingSeen_ || (wasBusy_ && !busy);
+    playingSeen_ = playing;
+    wasBusy_ = busy;
+    // And some pieces move frame by frame in code: a look a moment after the last press
+    // catches what they bring into sight.
+    const bool lookAgain = lookAgainAtUs_ != 0 && stage_.nowUs() >= lookAgainAtUs_;
+    if (lookAgain) lookAgainAtUs_ = 0;
+    if (cameToRest || lookAgain) {
+        narrateScreen(ads);
+        return;
+    }
     if (screenNow(ads) != toldScreen_) narrateScreen(ads);
 }
 
@@ -322,7 +346,11 @@ void KeyboardPlay::moveFocus(int step, Ads* ads) {
         return;
     }
     const auto n = static_cast<long>(order_.size());
-    const auto at = std::find(order_.begin(), order_.end(), focus_.get());
+    // Just held, the item goes somewhere in the view: Tab starts at the view's first place.
+    const auto at = fromTop_ ? order_.end() : std::find(order_.begin(), order_.end(), focus_.get());
+    if (fromTop_) placeKept_ = false;
+    fromTop_ = false;
+    const Clip* before = focused();
     long next = 0;
     if (at != order_.end()) {
         next = ((at - order_.begin()) + step + n) % n;
@@ -338,6 +366,13 @@ void KeyboardPlay::moveFocus(int step, Ads* ads) {
     focusAt_ = static_cast<std::size_t>(next);
     placeKept_ = true;
     const platform::Texts& texts = stage_.texts();
+    // Coming into a box of its own on top of the screen (an offer, a prompt, a banner), the
+    // ring first reads what the box says, so "Yes" comes with its question.
+    const Clip* box = topOf(*c);
+    if (groupOf(*c) == Group::Controls && box != c && (!before || topOf(*before) != box)) {
+        const std::string english = describeShown(*box, platform::Texts::english());
+        stage_.say(english, texts.isEnglish() ? std::string() : describeShown(*box, texts));
+    }
     stage_.say(focusName(*c, platform::Texts::english()), texts.isEnglish() ? std::string() : focusName(*c, texts),
                platform::LineKind::Focus);
     if (const int id = iconItem(*c); id != 0 && ads && !holding(ads)) ads->inventory().bar().scrollToShow(id);
@@ -368,15 +403,19 @@ void KeyboardPlay::pressFocused(Ads* ads) {
         const Rect b = c->globalBounds();
         pressAt({b.x + b.w / 2, b.y + b.h / 2}, true);
     }
-    if (!wasHolding && holding(ads)) tellHeld(*ads);
+    if (!wasHolding && holding(ads)) {
+        tellHeld(*ads);
+        fromTop_ = true;
+    }
     pressed_ = pressed;
     pressedOn_ = before;
     pressPending_ = true;
     noteOpening(ads);
     if (!pressPending_) return;
     // A button that shows its new state in its own words (the sound, a setting, the
-    // language) is heard saying them, unless its press said something itself.
-    if (const Clip* still = focused(); still && stage_.linesSaid() == said) {
+    // language) is heard saying them, unless its press said something itself; what the
+    // view or a close-up shows anew (a dial's picture) the screen's reading says.
+    if (const Clip* still = focused(); still && groupOf(*still) == Group::Controls && stage_.linesSaid() == said) {
         const std::string now = focusName(*still, platform::Texts::english());
         const platform::Texts& texts = stage_.texts();
         if (now != name) stage_.say(now, texts.isEnglish() ? std::string() : focusName(*still, texts));

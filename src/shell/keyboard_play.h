@@ -7,6 +7,7 @@
 // holds it, and the next press on a place drops it there.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     // After time passed: says the screen when it became another one (a close-up opened
     // by a timer, a view turned). Compares a few numbers; nothing else when unchanged.
     void watch(Ads* ads);
+    // A key or the pointer pressed something: watch() looks at the screen again a moment
+    // later, for what a piece moving by itself brings into sight.
+    void pressed();
+    static constexpr std::int64_t kLookAgainUs = 1'200'000;
 
     // Puts `out` in reading order: by group, and in each group line by line, a line being
     // the controls that stand beside each other, left to right.
@@ -101,6 +106,10 @@ private:
     bool pressPending_ = false;
     bool keepFocus_ = false;   // the next new screen keeps the focus (it came back to the opener)
     bool ringHidden_ = false;  // a press opened a new screen: no ring until the next Tab
+    std::size_t playingSeen_ = 0;  // clips playing at the last look, see watch()
+    bool wasBusy_ = false;         // an animation or a timer was under way at the last look
+    std::int64_t lookAgainAtUs_ = 0;  // when watch() looks again after a press; 0: no look due
+    bool fromTop_ = false;     // an item was just held: the next Tab starts the round afresh
     std::vector<std::string> told_;  // what the screen showed when narrateScreen last looked
     Screen toldScreen_;              // and which screen that was
     mutable std::vector<platform::Clip*> order_;  // reused by every Tab

@@ -780,6 +780,37 @@ await test('pictures of the title and two views match the desktop renders', asyn
   }
 });
 
+// The page chooses the size of a growing text with its own measuring: on a close-up at the
+// largest text size its heading and the hint are set at 150% in one line, as the window sets
+// them (the legibility test holds the window to the same).
+await test('at the largest text size the page sets a close-up\'s heading and the hint at 150%', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}index.html`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    await clickUntil(page, 'accessCtl.textSize', 'accessCtl.textSize.label.text', 'Text size: 125%');
+    await clickUntil(page, 'accessCtl.textSize', 'accessCtl.textSize.label.text', 'Text size: 150%');
+    await clickUntil(page, 'play_btn', 'root.label', 'instrcutionpage');
+    await clickUntil(page, 'next_btns', 'root.label', 'main');
+    await clickUntil(page, 'Right_btn', 'root.label', 'f1');
+    await clickUntil(page, 'dor2.dor.m1', 'dor2.dor.m1.frame', '2');
+    await clickUntil(page, 'hintBtn', 'hintText.visible', 'true');
+    await new Promise((r) => setTimeout(r, 300));
+    const hint = await page.evaluate(() => window.houseEscape.inspect('hintText.text'));
+    const [heading, hinted] = await page.evaluate((h) =>
+      [window.houseEscape.textSetting('The aquarium cabinet'), window.houseEscape.textSetting(h)], hint);
+    // The heading in its 540 x 36 box and the hint in its 566 x 42 box have the room for one
+    // line at 150% of their own size (within the rounding to whole pixels).
+    for (const [what, set] of [['the heading', heading], [`the hint "${hint}"`, hinted]]) {
+      check(set && set.lines === 1 && Math.abs(set.size - set.own * 1.5) <= 0.6,
+        `${what} was set ${JSON.stringify(set)}, not one line at 150%`);
+    }
+  } finally {
+    await page.closeAll();
+  }
+});
+
 // ---- pictures of the art drawn from their files
 const PAINTING = 'images/hall_painting.png';
 
