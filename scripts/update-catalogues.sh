@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Gathers every text a player reads into the template po/house-escape.pot (the art's
-# texts through tools/extract_art_texts, the code's texts marked N_("...") through
-# gettext's xgettext) and merges it into each catalogue of assets/lang/: new texts come
-# in untranslated, changed ones marked fuzzy (the game uses neither until a translator
-# fills them in and takes the mark away). Run it after changing or merging texts, then
+# texts through tools/extract_art_texts, the code's texts marked N_("...") and the
+# page's marked N_('...') in web/*.js through gettext's xgettext) and merges it into each
+# catalogue of assets/lang/: new texts come in untranslated, changed ones marked fuzzy
+# (the game uses neither until a translator fills them in and takes the mark away). Run it after changing or merging texts, then
 # translate what it reports and run build/dev/make_walkthrough.
 #
 #   scripts/update-catalogues.sh [BUILD_DIR]     (default build/dev)
@@ -19,7 +19,11 @@ trap 'rm -rf "$work"' EXIT
 find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$work/files"
 xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=N_ --add-location=file --no-wrap \
   --package-name=house-escape --files-from="$work/files" --output="$work/code.pot"
-msgcat --use-first --no-wrap --sort-by-file "$work/code.pot" "$work/art.pot" --output-file=po/house-escape.pot
+# The page's own texts, marked N_('...') in its scripts.
+find web -maxdepth 1 -name '*.js' | LC_ALL=C sort > "$work/page-files"
+xgettext --language=JavaScript --from-code=UTF-8 --keyword= --keyword=N_ --add-location=file --no-wrap \
+  --package-name=house-escape --files-from="$work/page-files" --output="$work/page.pot"
+msgcat --use-first --no-wrap --sort-by-file "$work/code.pot" "$work/page.pot" "$work/art.pot" --output-file=po/house-escape.pot
 # No creation date: a run that changes no text changes no file.
 sed -i '/^"POT-Creation-Date:/d' po/house-escape.pot
 

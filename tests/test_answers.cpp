@@ -1,7 +1,9 @@
 // What the game says back when an action changes nothing the player could see: an item
 // let go where it has no use, a lock whose dials are right while it still waits, items a
 // lock takes from the bag by itself; where the arrows lead; what the end screen counts.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,12 @@ TEST_F(Answers, AnItemThatFindsNoUseOverAPlaceThatReactsSaysSoAndElsewhereFliesH
          "The sideboard has no place for a ball."},
         {"an item on another item's view", "main", nullptr, 55, 7, "panel.box", escape::inventory::kNoUseHere},
         {"scissors on the knotted cloth", "main", nullptr, 29, 6, "panel.box", "The knot is too hard for scissors."},
+        {"the fingerprint on the shut laptop", "main", nullptr, 32, 22, "panel.box", "Open the lid first: click it."},
+        {"the cloth strip on the board's flap", "main", nullptr, 55, 47, "panel.box", "Lift the flap first: click it."},
+        {"a battery on the remote with its cover on", "main", nullptr, 16, 17, "panel.box",
+         "Take the cover off first: click it."},
+        // No place of the room takes an item while an item's view is open over it.
+        {"the room around an open item's view", "main", nullptr, 55, 7, "@110,300", escape::inventory::kNoUseHere},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +119,33 @@ TEST_F(Answers, AnItemThatFindsNoUseOverAPlaceThatReactsSaysSoAndElsewhereFliesH
         }
         if (c.panelItem != 0) click("panel.btn");
         if (c.openZone) leave(c.openZone);
+    }
+}
+
+TEST_F(Answers, AnItemLetGoOnAnotherInTheBagSaysWhetherThatOnesViewTakesIt) {
+    struct Case {
+        const char* name;
+        int item;
+        int onto;                   // the icon it is let go on
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"the battery pack on the dead phone", 51, 11, escape::inventory::kLookCloserFirst},
+        {"the scissors on the dead phone", 6, 11, escape::inventory::kNoUseHere},
+        {"the battery pack on an item with no view", 51, 7, escape::inventory::kNoUseHere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h->ads().answerLine().hide();
+        for (int id : {c.item, c.onto}) {
+            if (copiesInBar(id) == 0) give(id);
+        }
+        outcomes.clear();
+        drop(c.item, "pannals.content.md" + std::to_string(c.onto));
+        EXPECT_EQ(outcomes, std::vector<DropOutcome>{DropOutcome::Refused});
+        EXPECT_EQ(copiesInBar(c.item), 1) << "the item is back in the bar";
+        EXPECT_EQ(answer(), std::string(c.expected));
+        EXPECT_EQ(value("panel.frame"), "1") << "no view opened";
     }
 }
 
@@ -228,6 +263,39 @@ TEST_F(Answers, AnItemHandedOverForTheLastTimeIsNamedAsItLeavesTheBag) {
     EXPECT_EQ(answer(), "Used up: the knife.");
 }
 
+TEST_F(Answers, AToolADropSpendsOutOfSightIsNamedAndAnItemThePictureKeepsIsNot) {
+    struct Case {
+        const char* view;
+        const char* zone;
+        int item;
+        const char* line;  // "": nothing said
+    };
+    const Case cases[] = {
+        {"f3", "dor4.dor.m3", 18, "Used up: the cutter."},  // the wardrobe's wire is cut
+        {"f4", "dor5.dor.m1", 8, "Used up: the net."},      // the barrel is fished
+        {"f3", "dor4.dor.m2", 12, ""},                      // the plate stays on the easel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        h->ads().answerLine().hide();
+        give(c.item);
+        open(c.view, c.zone);
+        drop(c.item, std::string(c.zone) + ".box.hit");
+        EXPECT_EQ(copiesInBar(c.item), 0) << "the drop took item " << c.item;
+        EXPECT_EQ(answer(), c.line);
+        idle();
+        leave(c.zone);
+    }
+    EXPECT_EQ(outcomes, std::vector<DropOutcome>(std::size(cases), DropOutcome::Used));
+    // Only a drop that takes its item for good may say it is used up.
+    for (int number : escape::inventory::rulesSpendingOutOfSight()) {
+        const auto& rules = escape::inventory::dropRules();
+        const auto rule = std::find_if(rules.begin(), rules.end(), [&](const auto& r) { return r.number == number; });
+        ASSERT_NE(rule, rules.end()) << "no drop rule " << number;
+        EXPECT_EQ(rule->kind, escape::inventory::DropKind::Consume) << "rule " << number << " hands its item back";
+    }
+}
+
 TEST_F(Answers, EachArrowNamesTheRoomItLeadsToAndOneThatLeadsNowhereIsDimmed) {
     struct Case {
         const char* view;
@@ -298,6 +366,39 @@ TEST_F(Answers, AnItemArrivingOutOfTheBarsWindowLightsTheArrowThatLeadsToItUntil
     ASSERT_TRUE(marked("Down_Arr"));
     h->ads().inventory().bar().remove(8, 1500, 1500);
     EXPECT_FALSE(marked("Down_Arr"));
+}
+
+TEST_F(Answers, ABagArrowBeyondWhichNoItemLiesIsDimmedAndStillScrollsItsPage) {
+    // Up_Arr at the foot of the column brings up what lies below, Down_Arr what lies above.
+    auto dimmed = [&](const char* arrow) {
+        const escape::platform::Clip* a = h->stage().find(std::string("pannals.") + arrow);
+        EXPECT_EQ(value(std::string("pannals.") + arrow + ".visible"), "true") << arrow;
+        return a && a->alpha() == escape::platform::kDimmedControlAlpha;
+    };
+    EXPECT_TRUE(dimmed("Up_Arr")) << "an empty bag";
+    EXPECT_TRUE(dimmed("Down_Arr"));
+    // Seven items: six fill the window, the first taken lies below it.
+    for (int id : {1, 2, 3, 4, 5, 6, 7}) give(id);
+    EXPECT_FALSE(dimmed("Up_Arr"));
+    EXPECT_TRUE(dimmed("Down_Arr"));
+    click("pannals.Up_Arr");
+    idle();
+    EXPECT_TRUE(dimmed("Up_Arr")) << "the last item is in view";
+    EXPECT_FALSE(dimmed("Down_Arr"));
+    // Dimmed, it still moves on a page, onto an empty one, and says so still.
+    click("pannals.Up_Arr");
+    idle();
+    EXPECT_EQ(value("pannals.content.y"), "-694");
+    EXPECT_TRUE(dimmed("Up_Arr"));
+    click("pannals.Down_Arr");
+    idle();
+    // An item used up closes the column up: the last one comes into the window.
+    click("pannals.Down_Arr");
+    idle();
+    EXPECT_FALSE(dimmed("Up_Arr"));
+    h->ads().inventory().bar().remove(7, 1500, 1500);
+    EXPECT_TRUE(dimmed("Up_Arr"));
+    EXPECT_TRUE(dimmed("Down_Arr"));
 }
 
 TEST_F(Answers, TheAnswerStandsClearOfTheBarTheClockTheArrowsAndWhatItAnswers) {

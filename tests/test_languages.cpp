@@ -365,27 +365,44 @@ TEST_F(ShippedCatalogues, ExamineHeadingsBeginWithACapitalInEveryLanguage) {
     EXPECT_GE(headings, 20);
 }
 
-TEST_F(ShippedCatalogues, EveryTextTheCodeMarksHasATranslationInEveryLanguage) {
-    // The code's texts as the catalogues' own extraction finds them.
-    if (std::system("xgettext --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs xgettext (package gettext)";
-    const fs::path out = fs::temp_directory_path() / ("escape-code-texts-" + std::to_string(::getpid()) + ".pot");
+// The texts marked N_ in the files under `folder` ending in `extension`, as the
+// catalogues' own extraction (scripts/update-catalogues.sh) finds them with xgettext.
+std::vector<std::string> markedTexts(const fs::path& folder, const std::string& extension, const std::string& language) {
+    const fs::path out = fs::temp_directory_path() / ("escape-marked-texts-" + std::to_string(::getpid()) + ".pot");
     const fs::path list = out.string() + ".files";
     {
         std::ofstream files(list);
-        for (const auto& e : fs::recursive_directory_iterator(fs::path(ESCAPE_SOURCE_DIR) / "src")) {
-            if (e.path().extension() == ".cpp" || e.path().extension() == ".h") files << e.path().string() << "\n";
+        for (const auto& e : fs::recursive_directory_iterator(folder)) {
+            if (e.path().extension() == extension) files << e.path().string() << "\n";
         }
     }
-    const std::string cmd = "xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=N_ --files-from=" +
+    const std::string cmd = "xgettext --language=" + language + " --from-code=UTF-8 --keyword= --keyword=N_ --files-from=" +
                             list.string() + " --output=" + out.string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    TextCatalogue code;
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    TextCatalogue marked;
     std::string error;
-    ASSERT_TRUE(code.parse(readText(out), error)) << error;
+    EXPECT_TRUE(marked.parse(readText(out), error)) << error;
     fs::remove(out);
     fs::remove(list);
-    EXPECT_GT(code.messageIds().size(), 200u);
-    std::string missing = lacking(code.messageIds());
+    return marked.messageIds();
+}
+
+TEST_F(ShippedCatalogues, EveryTextTheCodeMarksHasATranslationInEveryLanguage) {
+    if (std::system("xgettext --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs xgettext (package gettext)";
+    std::vector<std::string> code = markedTexts(fs::path(ESCAPE_SOURCE_DIR) / "src", ".cpp", "C++");
+    const std::vector<std::string> headers = markedTexts(fs::path(ESCAPE_SOURCE_DIR) / "src", ".h", "C++");
+    code.insert(code.end(), headers.begin(), headers.end());
+    EXPECT_GT(code.size(), 200u);
+    std::string missing = lacking(code);
+    EXPECT_TRUE(missing.empty()) << "run scripts/update-catalogues.sh and translate:" << missing;
+}
+
+// The page's own words (its covers, notices and fault sentences) as well.
+TEST_F(ShippedCatalogues, EveryTextThePageMarksHasATranslationInEveryLanguage) {
+    if (std::system("xgettext --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs xgettext (package gettext)";
+    const std::vector<std::string> page = markedTexts(fs::path(ESCAPE_SOURCE_DIR) / "web", ".js", "JavaScript");
+    EXPECT_GE(page.size(), 15u);
+    std::string missing = lacking(page);
     EXPECT_TRUE(missing.empty()) << "run scripts/update-catalogues.sh and translate:" << missing;
 }
 

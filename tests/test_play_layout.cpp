@@ -1,5 +1,6 @@
 // Where things stand on the play screens: the inventory column at the left edge, the
 // views beside it, and the house banner at the bottom centre over none of them.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -55,23 +56,43 @@ TEST_F(PlayLayout, TheColumnAndTheBannerCoverNoControlAndNoPartOfAnyView) {
     }
 }
 
-// The Up arrow stands over the middle of the room, where the doors are: its sign under
-// it once lay on the Living room's front door, hiding the door's own sign, and read as
-// the door's name. It stands beside the arrow, clear of every place of the view.
-TEST_F(PlayLayout, TheUpArrowsSignCoversNoPlaceOfItsView) {
-    int signed_ = 0;
+// An arrow's sign names the room it leads to and must not read as the name of a piece of
+// furniture: it stands clear of every place and loose item of every view. The Up arrow
+// stands over the middle of the room, where the doors are (its sign once lay on the
+// Living room's front door, hiding the door's own sign); the side arrows stand at one
+// height in all six views, beside the furniture at the walls.
+TEST_F(PlayLayout, NoArrowsSignCoversAnyPartOfItsView) {
+    int signs = 0;
     for (const escape::state::HouseView& v : escape::state::kHouseViews) {
         SCOPED_TRACE(v.label);
         goTo(std::string(v.label));
-        if (value("Up_btn.visible") != "true" || value("Up_btn.labelPlate.visible") != "true") continue;
-        ++signed_;
-        for (int zone = 1; zone <= v.zones; ++zone) {
-            const std::string place = std::string(v.wrapper) + ".dor.m" + std::to_string(zone);
-            expectApart("Up_btn.labelPlate", place);
-            expectApart("Up_btn.label", place);
+        const std::string content = std::string(v.wrapper) + ".dor";
+        Clip* room = h->stage().find(content);
+        ASSERT_NE(room, nullptr);
+        for (const char* arrow : {"Right_btn", "Left_btn", "Up_btn"}) {
+            const std::string a(arrow);
+            if (value(a + ".visible") != "true" || value(a + ".labelPlate.visible") != "true") continue;
+            ++signs;
+            for (const auto& part : room->children()) {
+                if (part->name().empty()) continue;
+                const std::string place = content + "." + part->name();
+                // A zone's later frame is its close-up, over the whole view; any other
+                // part (a loose item, a piece of furniture drawn as it changes, one that
+                // shows only later) may show each of its frames in the view as play goes on.
+                const bool zone = part->name().size() > 1 && part->name()[0] == 'm' &&
+                                  std::isdigit(static_cast<unsigned char>(part->name()[1]));
+                const int shown = part->currentFrame();
+                for (int frame = 1; frame <= (zone ? 1 : part->totalFrames()); ++frame) {
+                    SCOPED_TRACE(place + " on frame " + std::to_string(zone ? shown : frame));
+                    if (!zone) part->gotoAndStop(frame);
+                    expectApart(a + ".labelPlate", place);
+                    expectApart(a + ".label", place);
+                }
+                if (!zone) part->gotoAndStop(shown);
+            }
         }
     }
-    EXPECT_GT(signed_, 0) << "no view signs its Up arrow";
+    EXPECT_GT(signs, 10) << "most views sign two or three arrows";
 }
 
 TEST_F(PlayLayout, TheExaminePanelOpensBesideTheColumnAndAboveTheBanner) {

@@ -404,7 +404,7 @@ TEST_F(SaveInPlay, ADamagedSaveIsRepairedAndThePlayerIsToldOnTheTitle) {
     const Case cases[] = {
         // Page 2 is the root of the store's table; the rows stand on the pages below it.
         {"the table's root page zeroed", 4096, 4096, "nothing was lost", true},
-        {"the page of the last rows zeroed", lastLeaf, 4096, "values could not be read (", true},
+        {"the page of the last rows zeroed", lastLeaf, 4096, "could not be read.", true},
         {"every page zeroed", 0, whole.size(), "nothing in it could be read", false},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/local_store.h"
 #include "state/run_values.h"
 #include "shell/saved_game.h"
+#include "shell/saved_words.h"
 #include "state/my_var.h"
 
 namespace {
@@ -307,6 +309,60 @@ TEST_F(SavedGameTest, RandomStatesSurviveSaveAndReopen) {
         EXPECT_EQ(SavedGame::savedLastFrame(store), myVar().lastFrame);
     }
     EXPECT_TRUE(log_.empty()) << ::testing::PrintToString(log_);
+}
+
+// A store its backend rebuilt after damage, holding what could still be read.
+class RebuiltBackend final : public escape::platform::StoreBackend {
+public:
+    explicit RebuiltBackend(escape::platform::StoreValues rows) : rows_(std::move(rows)) {}
+    bool open(const std::string&, escape::platform::StoreValues& values) override {
+        values = rows_;
+        return true;
+    }
+    bool hasStorage() const override { return true; }
+    bool write(const escape::platform::StoreValues&, int) override { return true; }
+    const std::string& lastWriteError() const override { return noError_; }
+    bool lastWriteBusy() const override { return false; }
+    std::optional<std::int64_t> readSide(std::string_view) const override { return std::nullopt; }
+    bool writeSide(std::string_view, std::int64_t) override { return true; }
+    escape::platform::StoreRepair lastRepair() const override {
+        return {escape::platform::StoreRepair::Outcome::RebuiltInPart, rows_.size()};
+    }
+
+private:
+    escape::platform::StoreValues rows_;
+    std::string noError_;
+};
+
+// The repair message names what could not be read as the player knows it, never by the
+// saved game's own keys: every key has its words, or holds nothing the player made.
+TEST_F(SavedGameTest, TheRepairMessageSaysInThePlayersWordsWhatCouldNotBeRead) {
+    for (std::string_view key : SavedGame::savedKeyOrder()) {
+        EXPECT_TRUE(escape::shell::savedKeyWords(key).has_value()) << "no words for the saved key " << key;
+    }
+    LocalStore full;
+    SavedGame::writeAll(full, myVar(), RunValues{});
+    struct Case {
+        std::vector<const char*> lost;
+        const char* told;  // the message's second line
+    };
+    const Case cases[] = {
+        {{"min", "sec"}, "the play clock could not be read."},
+        {{"array", "score"}, "the score and the items in your bag could not be read."},
+        {{"cutter_taken", "num6453", "TopCount", "click2", "knife1_hit", "hint3", "hint4"},
+         "where you were, the items you found and 4 more could not be read."},
+        // A timer's handle and a placeholder sound hold nothing of the run.
+        {{"gid", "bgSndObj"}, "nothing was lost."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        escape::platform::StoreValues rows = full.values();
+        for (const char* key : c.lost) ASSERT_EQ(rows.erase(key), 1u) << key;
+        LocalStore store(std::make_unique<RebuiltBackend>(rows));
+        ASSERT_TRUE(store.open(path_));
+        EXPECT_EQ(SavedGame::repairMessage(store),
+                  std::string("Your saved game was damaged and has been repaired;\n") + c.told);
+    }
 }
 
 TEST_F(SavedGameTest, MissingKeysLeaveInitialValues) {

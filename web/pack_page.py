@@ -9,8 +9,8 @@
         page fetches them after its first frame.
 
     pack_page.py page WEB_DIR PAGE_DIR ICON_DIR
-        The page around the game: its scripts minified, its HTML, style and manifest, the
-        icons, and the service worker with the list of every file to keep offline under a
+        The page around the game: its scripts minified, its own texts in every language
+        (page-lang.js), its HTML, style and manifest, the icons, and the service worker with the list of every file to keep offline under a
         cache named after the build (a new build, a new cache).
 """
 import gzip
@@ -145,7 +145,68 @@ def minify_js(source, target):
         die(f'terser could not minify {source}: {run.stderr.strip()}')
 
 
+def page_words(web):
+    """The page's own texts, as its scripts mark them: N_('...')."""
+    found = set()
+    for name in sorted(os.listdir(web)):
+        if not name.endswith('.js'):
+            continue
+        with open(os.path.join(web, name), encoding='utf-8') as f:
+            source = f.read()
+        for m in re.finditer(r"N_\(\s*'((?:[^'\\\n]|\\.)*)'\s*\)", source):
+            found.add(re.sub(r'\\(.)', lambda e: {'n': '\n', 't': '\t'}.get(e.group(1), e.group(1)), m.group(1)))
+    return found
+
+
+def catalogue(path):
+    """A .po file's translations, {English: translation}, without fuzzy or obsolete entries."""
+    entries, current, field, fuzzy = {}, {}, None, False
+
+    def finish():
+        if current.get('msgid') and current.get('msgstr') and not fuzzy:
+            entries[current['msgid']] = current['msgstr']
+
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            line = line.strip()
+            if not line:
+                finish()
+                current, field, fuzzy = {}, None, False
+            elif line.startswith('#,'):
+                fuzzy = fuzzy or 'fuzzy' in line
+            elif line.startswith('#'):
+                continue
+            elif line.startswith(('msgid ', 'msgstr ')):
+                field, _, quoted = line.partition(' ')
+                current[field] = json.loads(quoted)
+            elif line.startswith('"') and field:
+                current[field] += json.loads(line)
+    finish()
+    return entries
+
+
+def page_catalogues(web, page):
+    """page-lang.js: the page's own texts in every language of the art, read before the
+    game runs (web/page_texts.js shows them)."""
+    words = page_words(web)
+    lang = os.path.join(web, '..', 'assets', 'lang')
+    out = {}
+    for name in sorted(os.listdir(lang)):
+        if not name.endswith('.po'):
+            continue
+        code = name[:-3]
+        known = catalogue(os.path.join(lang, name))
+        missing = sorted(w for w in words if w not in known)
+        if missing:
+            print(f'pack_page: {name} does not translate the page\'s {missing}; they show in English',
+                  file=sys.stderr)
+        out[code] = {w: known[w] for w in sorted(words) if w in known}
+    with open(os.path.join(page, 'page-lang.js'), 'w', encoding='utf-8') as f:
+        f.write('window.houseEscapeCatalogues = ' + json.dumps(out, ensure_ascii=False, separators=(',', ':')) + ';\n')
+
+
 def pack_page(web, page, icons):
+    page_catalogues(web, page)
     for name in ('shell.js', 'page.js') + tuple(sorted(
             n for n in os.listdir(web) if n.endswith('.js') and n not in ('shell.js', 'page.js', 'sw.js'))):
         minify_js(os.path.join(web, name), os.path.join(page, name))

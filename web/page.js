@@ -36,6 +36,7 @@
   const canvas = document.getElementById('stage');
   const messageBox = document.getElementById('message');
   const shell = window.houseEscapeShell;
+  const { N_, show: showWords } = window.houseEscapeTexts;
   const ctx = canvas.getContext('2d');
   const params = new URLSearchParams(window.location.search);
   const scriptUrl = params.get('script');
@@ -87,7 +88,7 @@
     firstFrame: false, failed: null, drawn: 0 };
 
   function showMessage(text) {
-    messageBox.textContent = text;
+    showWords(messageBox, text);
     if (text) console.info('house-escape: ' + text);
   }
 
@@ -100,15 +101,15 @@
     if (window.houseEscape.failed) return;
     window.houseEscape.failed = sentence;
     play.stopped = true;
-    messageBox.textContent = '';
+    showWords(messageBox, '');
     shell.showFault(sentence);
     if (scriptUrl && !document.title.includes(':')) {
       document.title = scriptUrl + ':0: ' + sentence + (detail ? ' (' + detail + ')' : '');
     }
   }
-  const MISSING = 'A file of the game is missing on the server, so House Escape cannot start.';
-  const NO_START = 'House Escape could not start in this browser.';
-  const STOPPED = 'House Escape stopped because of a fault.';
+  const MISSING = N_('A file of the game is missing on the server, so House Escape cannot start.');
+  const NO_START = N_('House Escape could not start in this browser.');
+  const STOPPED = N_('House Escape stopped because of a fault.');
 
   function colour(heap, at) {
     return colourOf(heap[at], heap[at + 1], heap[at + 2], heap[at + 3]);
@@ -566,6 +567,7 @@
       if (e.pointerId !== active) return;
       active = null;
       module._web_pointer(2, ...stagePoint(e), pointerKind(e));
+      followLanguage();
     };
     canvas.addEventListener('pointerup', up);
     canvas.addEventListener('pointercancel', up);
@@ -603,6 +605,7 @@
     window.addEventListener('keyup', (e) => {
       const name = keyName(e);
       if (name && play.started && !play.stopped) module.ccall('web_key_up', null, ['string'], [name]);
+      if (name) followLanguage();
     });
     // Hiding the page (another tab, minimised, leaving or reloading it) saves the run, and
     // so does the phone turned upright, which pauses the game under its notice.
@@ -660,11 +663,18 @@
       play.stopped = true;
       shell.releaseWakeLock();
       shell.releaseTab();
-      shell.showFault('The game has ended.');
+      shell.showFault(N_('The game has ended.'));
       console.info('house-escape: the game has ended');
       return;
     }
     requestAnimationFrame(frame);
+  }
+
+  // The page's own words follow the game's language, which a click or a key on the title's
+  // language button may change: asked after each, never per frame.
+  function followLanguage() {
+    const at = play.started && !play.stopped ? module._web_language() : 0;
+    if (at) window.houseEscapeTexts.use(module.UTF8ToString(at));
   }
 
   function startPlay() {
@@ -674,6 +684,7 @@
       return;
     }
     play.started = true;
+    followLanguage();
     listenToPointer();
     listenToPage();
     fitCanvas();
@@ -696,7 +707,7 @@
       if (!answer.ok) throw new Error('HTTP ' + answer.status);
       text = await answer.text();
     } catch (e) {
-      fail('The script cannot be fetched.', scriptUrl + ': ' + e.message);
+      fail(N_('The script cannot be fetched.'), scriptUrl + ': ' + e.message);
       return;
     }
     fitCanvas();
@@ -755,7 +766,7 @@
 
   async function start() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-      fail('This browser cannot run House Escape: it needs WebAssembly, which a current browser has.');
+      fail(N_('This browser cannot run House Escape: it needs WebAssembly, which a current browser has.'));
       return;
     }
     const page = { draw, keepShot, showMessage, openAddress: shell.openAddress, keepAwake: shell.keepAwake };

@@ -7,13 +7,14 @@
 (function () {
   const byId = (id) => document.getElementById(id);
   const canvas = byId('stage');
+  const { N_, show } = window.houseEscapeTexts;
 
   // ---- a fault, or the end of the game: one sentence and a button to reload
   function showFault(sentence) {
     canvas.hidden = true;
-    byId('message').textContent = '';
+    show(byId('message'), '');
     for (const id of ['tabs', 'notice', 'link']) byId(id).hidden = true;
-    byId('fault-text').textContent = sentence;
+    show(byId('fault-text'), sentence);
     byId('fault').hidden = false;
     byId('reload').focus();
   }
@@ -77,17 +78,15 @@
     }
   }
   const STORAGE_NOTICES = {
-    none: 'This browser keeps no saved game for this page: its storage is blocked or switched off for this ' +
-      'site. You can play on, but leaving the page loses the run; allow this site to keep data to save it.',
-    full: 'Your progress cannot be saved in this browser: its storage for this site is full. A saved game ' +
-      'already here still continues; free some of the site\'s data to save again.',
+    none: N_('This browser keeps no saved game for this page: its storage is blocked or switched off for this site. You can play on, but leaving the page loses the run; allow this site to keep data to save it.'),
+    full: N_('Your progress cannot be saved in this browser: its storage for this site is full. A saved game already here still continues; free some of the site\'s data to save again.'),
   };
   function tellStorage() {
     const state = storageState();
     const text = STORAGE_NOTICES[state.kind];
     if (!text) return;
     console.warn('house-escape: ' + text + (state.why ? ' (' + state.why + ')' : ''));
-    byId('notice-text').textContent = text;
+    show(byId('notice-text'), text);
     byId('notice').hidden = false;
   }
   byId('notice-ok').addEventListener('click', () => {
@@ -106,7 +105,7 @@
     }
     const link = byId('link-open');
     link.href = address;
-    link.textContent = /walkthrough/.test(address) ? 'Open the walkthrough' : 'Open the page';
+    show(link, /walkthrough/.test(address) ? N_('Open the walkthrough') : N_('Open the page'));
     byId('link').hidden = false;
     link.focus();
   }

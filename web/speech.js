@@ -12,11 +12,10 @@
   document.body.appendChild(region);
 
   const canvas = document.getElementById('stage');
+  const { N_, label } = window.houseEscapeTexts;
   if (canvas) {
     canvas.setAttribute('role', 'application');
-    canvas.setAttribute('aria-label',
-      'House Escape. Tab and Shift+Tab move between the things you can use, Enter uses one, ' +
-      'the arrow keys turn, Escape steps back. What happens is read out.');
+    label(canvas, N_('House Escape. Tab and Shift+Tab move between the things you can use, Enter uses one, the arrow keys turn, Escape steps back. What happens is read out.'));
     canvas.setAttribute('aria-describedby', 'said');
   }
 

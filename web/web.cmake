@@ -75,12 +75,15 @@ if(NOT EXISTS "${ESCAPE_WEB_ICONS}/house-escape-192.png")
   message(FATAL_ERROR "browser build: no icons in '${ESCAPE_WEB_ICONS}'; build with scripts/build-web.sh, "
     "which draws them with the desktop build's make_icon")
 endif()
+# The catalogues give the page's own texts in each language (page-lang.js).
+file(GLOB ESCAPE_PAGE_CATALOGUES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/lang/*.po")
 file(GLOB ESCAPE_PAGE_FILES CONFIGURE_DEPENDS web/*.js web/*.html web/*.css web/*.webmanifest "${ESCAPE_WEB_ICONS}/*.png")
 add_custom_command(OUTPUT "${ESCAPE_PAGE_DIR}.stamp"
   COMMAND "${ESCAPE_PYTHON}" "${CMAKE_SOURCE_DIR}/web/pack_page.py" page "${CMAKE_SOURCE_DIR}/web" "${ESCAPE_PAGE_DIR}"
     "${ESCAPE_WEB_ICONS}"
   COMMAND "${CMAKE_COMMAND}" -E touch "${ESCAPE_PAGE_DIR}.stamp"
-  DEPENDS house-escape "${CMAKE_SOURCE_DIR}/web/pack_page.py" ${ESCAPE_PAGE_FILES} ${ESCAPE_WALKTHROUGH_PAGES}
+  DEPENDS house-escape "${CMAKE_SOURCE_DIR}/web/pack_page.py" ${ESCAPE_PAGE_FILES} ${ESCAPE_PAGE_CATALOGUES}
+    ${ESCAPE_WALKTHROUGH_PAGES}
     ${ESCAPE_SOUND_FILES}
   COMMENT "Packing the page and its service worker")
 add_custom_target(page ALL DEPENDS "${ESCAPE_PAGE_DIR}.stamp")

@@ -1,6 +1,7 @@
 #include "app/speech_service.h"
 
 #include <dlfcn.h>
+#include <cstdlib>
 #include <pthread.h>
 #include <speech-dispatcher/libspeechd.h>
 
@@ -64,9 +65,9 @@ class Client {
                   "); nothing is said aloud";
             return false;
         }
-        auto open =
-            symbol<SPDConnection* (*)(const char*, const char*, const char*, SPDConnectionMode)>(
-                library_, "spd_open");
+        // The form that hands back its error: the plain spd_open drops (and leaks) it.
+        auto open = symbol<SPDConnection* (*)(const char*, const char*, const char*, SPDConnectionMode,
+                                              const SPDConnectionAddress*, int, char**)>(library_, "spd_open2");
         say_ = symbol<int (*)(SPDConnection*, SPDPriority, const char*)>(library_, "spd_say");
         setLanguage_ = symbol<int (*)(SPDConnection*, const char*)>(library_, "spd_set_language");
         close_ = symbol<void (*)(SPDConnection*)>(library_, "spd_close");
@@ -76,10 +77,14 @@ class Client {
                 "aloud";
             return false;
         }
-        // Starts the service when it is installed but not running yet.
-        connection_ = open("house-escape", "main", nullptr, SPD_MODE_SINGLE);
+        // The address from the environment or the default; starts the service when it is
+        // installed but not running yet.
+        char* error = nullptr;
+        connection_ = open("house-escape", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+        const std::string reason = error ? std::string(" (") + error + ")" : std::string();
+        std::free(error);
         if (!connection_) {
-            why = "speech: the speech service does not answer; nothing is said aloud";
+            why = "speech: the speech service does not answer" + reason + "; nothing is said aloud";
             return false;
         }
         return true;

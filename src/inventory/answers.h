@@ -38,6 +38,12 @@ std::span<const RefusalReason> refusalReasons();
 // What the game answers when `item` finds no use over the close-up `place` on `frame`.
 std::string_view refusalLine(int item, std::string_view place, int frame);
 
+// A drop of rule `ruleNumber` spends a tool that the close-up no longer shows (the wire
+// is cut, the cutter gone): the bag's loss is named as when a lock or an animation takes
+// an item. Drops that put the item where the picture keeps it say nothing.
+bool dropSpendsOutOfSight(int ruleNumber);
+std::span<const int> rulesSpendingOutOfSight();
+
 // The line that tells the player which items a puzzle used up and took from the bag:
 // "Used up: the burner." / "Used up: the red ball, the yellow ball and the blue ball."
 // Empty for no items. In another language the items are named by their bar labels.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "inventory/answers.h"
+#include "inventory/catalogue.h"
 #include "inventory/counted.h"
 #include "inventory/inventory_bar.h"
 #include "platform/stage.h"
@@ -271,7 +272,12 @@ void DragAndDrop::hitfunscheck() {
 
 void DragAndDrop::settle(const DropResult& result) {
     soundOf(result);
-    if (!result.answer.empty()) controller_.answer(result.answer);
+    if (!result.answer.empty()) {
+        controller_.answer(result.answer);
+    } else if (result.outcome == DropOutcome::Used && dropSpendsOutOfSight(result.rule->number)) {
+        const std::span<const int> spent(&result.item, 1);
+        controller_.answer(usedUpLine(spent), usedUpLine(spent, stage_.texts()));
+    }
     if (dropListener_) dropListener_(result);
 }
 
@@ -280,10 +286,12 @@ void DragAndDrop::soundOf(const DropResult& result) const {
         case DropOutcome::Used: stage_.sound(platform::Sound::DropUsed); break;
         case DropOutcome::Placed: stage_.sound(platform::Sound::DropPlaced); break;
         case DropOutcome::Refused: {
-            // Let go back over the bar, the drag was only called off; anywhere else it was refused.
+            // Let go back over the bar, the drag was only called off (unless it was let go
+            // on another item, which answers); anywhere else it was refused.
             const platform::Point at = stage_.pointer();
             const Clip* column = bar_.bar();
-            if (!column || !column->globalBounds().contains(at.x, at.y)) stage_.sound(platform::Sound::DropRefused);
+            if (!result.answer.empty() || !column || !column->globalBounds().contains(at.x, at.y))
+                stage_.sound(platform::Sound::DropRefused);
             break;
         }
     }
@@ -311,6 +319,10 @@ bool anyRuleFor(int item, std::string_view view, int zone) {
 
 std::string_view DragAndDrop::refusalAnswer() const {
     const platform::Point at = stage_.pointer();
+    const Clip* root = stage_.root();
+    const state::HouseView* view = root ? state::viewByLabel(root->currentLabel()) : nullptr;
+    const Clip* room = view ? stage_.find(std::string(view->wrapper) + ".dor") : nullptr;
+    if (const std::string_view onItem = bagAnswer(at); !onItem.empty()) return onItem;
     // Over an open view or close-up the player meant it, wherever on it they let go; the
     // part under the pointer may have a reason of its own.
     if (drag_.DragClip) {
@@ -319,23 +331,45 @@ std::string_view DragAndDrop::refusalAnswer() const {
         if (box && box->onScreen() && box->globalBounds().contains(at.x, at.y))
             return refusalLine(drag_.item, box->symbolName(), box->currentFrame());
         if (panel && panel->onScreen() && panel->globalBounds().contains(at.x, at.y)) return kNoUseHere;
-        return {};
+        // Let go on the room around the item's view: no place of the room takes an item
+        // while the view is open, so anywhere on it the drop is refused, with the reason
+        // of the part under the pointer where it has one. Clicking closer first would not
+        // help, so that advice is left out.
+        if (!room || !room->globalBounds().contains(at.x, at.y)) return {};
+        const std::string_view line = roomAnswer(*view, *room, at);
+        return line.empty() || line == kLookCloserFirst ? kNoUseHere : line;
     }
-    const Clip* root = stage_.root();
-    const state::HouseView* view = root ? state::viewByLabel(root->currentLabel()) : nullptr;
-    const Clip* content = view ? stage_.find(std::string(view->wrapper) + ".dor") : nullptr;
-    if (!content) return {};
+    return room ? roomAnswer(*view, *room, at) : std::string_view{};
+}
+
+std::string_view DragAndDrop::bagAnswer(platform::Point at) const {
+    // Let go on another item's icon in the bag: items are never put together in the bag
+    // itself, but the view of the other one may take it.
+    for (int id : values_.array) {
+        const Clip* icon = bar_.icon(id);
+        if (id == drag_.item || !icon || !bar_.inView(id) || !icon->globalBounds().contains(at.x, at.y)) continue;
+        const ItemInfo* other = item(id);
+        const bool itsViewTakesIt = other && other->examineFrame != 0 &&
+            std::any_of(kRules.begin(), kRules.end(), [&](const DropRule& r) {
+                return r.item == drag_.item && r.view.empty() && r.panelFrame == other->examineFrame;
+            });
+        return itsViewTakesIt ? kLookCloserFirst : kNoUseHere;
+    }
+    return {};
+}
+
+std::string_view DragAndDrop::roomAnswer(const state::HouseView& view, const Clip& room, platform::Point at) const {
     // An open close-up covers the rest of its view.
-    for (int k = 1; k <= view->zones; ++k) {
-        const Clip* zone = content->child("m" + std::to_string(k));
+    for (int k = 1; k <= view.zones; ++k) {
+        const Clip* zone = room.child("m" + std::to_string(k));
         if (!zone || zone->currentFrame() < 2) continue;
         if (const Clip* part = partUnder(*zone, at)) return refusalLine(drag_.item, part->symbolName(), part->currentFrame());
         return zone->globalBounds().contains(at.x, at.y) ? kNoUseHere : std::string_view{};
     }
-    for (int k = 1; k <= view->zones; ++k) {
-        const Clip* zone = content->child("m" + std::to_string(k));
+    for (int k = 1; k <= view.zones; ++k) {
+        const Clip* zone = room.child("m" + std::to_string(k));
         if (!zone || !zone->buttonMode() || !zone->onScreen() || !zone->globalBounds().contains(at.x, at.y)) continue;
-        return anyRuleFor(drag_.item, view->label, k) ? kLookCloserFirst : kNoUseHere;
+        return anyRuleFor(drag_.item, view.label, k) ? kLookCloserFirst : kNoUseHere;
     }
     return {};
 }

@@ -24,6 +24,7 @@ class Stage;
 namespace escape::state {
 class Controller;
 struct RunValues;
+struct HouseView;
 }  // namespace escape::state
 
 namespace escape::inventory {
@@ -106,7 +107,8 @@ struct DropResult {
     DropOutcome outcome;
     int item;
     const DropRule* rule;     // the rule that held; null when refused
-    std::string_view answer;  // what the player is told; empty when the picture tells it
+    std::string_view answer;  // why a refusal failed; empty when the picture tells it (a tool spent
+                              // out of sight is named by the drop itself, dropSpendsOutOfSight)
 };
 
 class DragAndDrop {
@@ -182,6 +184,11 @@ private:
     // What a refused drop answers where it was let go: a line over a place that reacts
     // (an open close-up's part, the examine view, a piece of furniture), else nothing.
     std::string_view refusalAnswer() const;
+    // What a refusal on another item's icon in the bag is answered with; empty elsewhere.
+    std::string_view bagAnswer(platform::Point at) const;
+    // What a refusal over the room `room` of `view` at `at` is answered with: an open
+    // close-up's reasons, or the zone under the pointer; empty over the bare room.
+    std::string_view roomAnswer(const state::HouseView& view, const platform::Clip& room, platform::Point at) const;
     void fallback();
     void runAction(const DropRule& rule, const Action& action);
     void armGuard(int ms);

@@ -145,6 +145,7 @@ void Inventory::inventrys() {
         close->addListener(PointerEvent::Press, "btncloserfuns", [this] { btncloserfuns(); });
     }
     bar_.armScroller();
+    bar_.refreshNews();
 }
 
 void Inventory::freeze() {

@@ -294,11 +294,20 @@ void InventoryBar::refreshNews() {
     });
     Clip* b = bar();
     if (!b) return;
+    const int held = static_cast<int>(values_.array.size());
+    const bool itemsAbove = held > 0 && slotSide(0) < 0;
+    const bool itemsBelow = held > 0 && slotSide(held - 1) > 0;
     // Down_Arr at the head of the column brings the items above into view, Up_Arr at
     // its foot those below.
-    for (const auto& [arrowName, lit] : {std::pair{"Down_Arr", above}, std::pair{"Up_Arr", below}}) {
+    const struct {
+        const char* name;
+        bool lit;      // news lies that way
+        bool leadsOn;  // any item lies that way
+    } arrows[] = {{"Down_Arr", above, itemsAbove}, {"Up_Arr", below, itemsBelow}};
+    for (const auto& [arrowName, lit, leadsOn] : arrows) {
         Clip* arrow = b->child(arrowName);
         if (!arrow) continue;
+        arrow->setAlpha(leadsOn ? 1.0f : platform::kDimmedControlAlpha);
         Clip* mark = arrow->child(kNewsMarkName);
         if (!lit) {
             if (mark) arrow->removeChild(*mark);

@@ -96,7 +96,9 @@ public:
     // window lights the scroll arrow that leads to it with a mark (`newsMark`) until the
     // player scrolls to where it lies. The scroll position itself never moves for it.
     void noteNews(int id);
-    // Drops what the player now sees or what left the bar; marks the arrows for the rest.
+    // Drops what the player now sees or what left the bar; marks the arrows for the rest,
+    // and dims an arrow beyond which no item lies (it still scrolls its page: the pages
+    // are the bar's own, but the player sees there is nothing further that way).
     void refreshNews();
     bool hasNews(int id) const;
     // The slot `slot` lies in the bar's window at the present scroll position: 0 when it

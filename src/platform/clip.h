@@ -23,6 +23,11 @@ class Stage;
 
 enum class PointerEvent { Press, Release, Click };
 
+// The opacity of a control that shows but leads to nothing from where the player is (a
+// room arrow with no room beyond, a bag arrow with nothing further): still there, still
+// pressable where the game lets it be, plainly of no use now.
+inline constexpr float kDimmedControlAlpha = 0.35f;
+
 // A handle that knows when its clip is gone. Copy it freely; never keep a raw Clip*.
 class ClipRef {
 public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/art.h"
+#include "platform/clip.h"
 
 namespace escape::platform {
 class Clip;
@@ -15,7 +16,7 @@ class Clip;
 
 namespace escape::shell {
 
-inline constexpr float kDimmedArrowAlpha = 0.35f;
+inline constexpr float kDimmedArrowAlpha = platform::kDimmedControlAlpha;
 
 // Signs the three arrows of `root` for the view `label`.
 void signArrows(platform::Clip& root, std::string_view label);

@@ -11,6 +11,7 @@
 #include "inventory/item_uses.h"
 #include "platform/text_catalogue.h"
 #include "shell/play_clock.h"
+#include "shell/saved_words.h"
 #include "state/house_views.h"
 #include "state/my_var.h"
 
@@ -554,26 +555,39 @@ std::string SavedGame::repairMessage(const LocalStore& store, const platform::Te
         case Outcome::Rebuilt:
         case Outcome::RebuiltInPart: break;
     }
-    constexpr std::size_t kMostNamed = 3;
-    std::vector<std::string_view> lost;
+    // Two named, the rest counted: the second line stays within the notice in every language.
+    constexpr std::size_t kMostNamed = 2;
+    std::size_t lostKeys = 0;
+    std::vector<std::string_view> lost;  // what the player would miss, in their words, once each
     for (std::string_view key : savedKeyOrder()) {
-        if (!store.has(key)) lost.push_back(key);
+        if (store.has(key)) continue;
+        ++lostKeys;
+        const std::string_view words = savedKeyWords(key).value_or(std::string_view{});
+        if (!words.empty() && std::find(lost.begin(), lost.end(), words) == lost.end()) lost.push_back(words);
     }
     const std::size_t all = savedKeyOrder().size();
     // Two lines on screen (the notice's width), one line in the log.
-    if (lost.empty()) return std::string(texts.tr(N_("Your saved game was damaged and has been repaired;\nnothing was lost.")));
+    constexpr std::string_view kNothingLost = N_("Your saved game was damaged and has been repaired;\nnothing was lost.");
+    if (lostKeys == 0) return std::string(texts.tr(kNothingLost));
     // A store holding only a take's few keys was never a full save: what it lacks it never had.
-    if (lost.size() + store.size() < all || store.size() <= 2) {
+    if (lostKeys + store.size() < all || store.size() <= 2) {
         return fillIn(texts.tr(N_("Your saved game was damaged and has been repaired from the\n{1} values that could still be read.")),
                       {std::to_string(store.size())});
     }
-    // The keys are the saved game's own names and stand as they are in every language.
-    std::string names;
-    for (std::size_t i = 0; i < lost.size() && i < kMostNamed; ++i) names += (i ? ", " : "") + std::string(lost[i]);
+    // Only keys that hold nothing the player made (a timer's handle) went.
+    if (lost.empty()) return std::string(texts.tr(kNothingLost));
+    const std::size_t named = std::min(lost.size(), kMostNamed);
+    std::string names(texts.tr(lost[0]));
+    for (std::size_t i = 1; i < named; ++i) {
+        if (i + 1 < named || lost.size() > kMostNamed) {
+            names += ", " + std::string(texts.tr(lost[i]));
+        } else {
+            names = fillIn(texts.tr(N_("{1} and {2}")), {names, std::string(texts.tr(lost[i]))});
+        }
+    }
     if (lost.size() > kMostNamed)
         names = fillIn(texts.tr(N_("{1} and {2} more")), {names, std::to_string(lost.size() - kMostNamed)});
-    return fillIn(texts.tr(N_("Your saved game was damaged and has been repaired;\n{1} of its {2} values could not be read ({3}).")),
-                  {std::to_string(lost.size()), std::to_string(all), names});
+    return fillIn(texts.tr(N_("Your saved game was damaged and has been repaired;\n{1} could not be read.")), {names});
 }
 
 void SavedGame::writeLastFrame(LocalStore& store, int lastFrame) {

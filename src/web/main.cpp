@@ -175,6 +175,14 @@ EMSCRIPTEN_KEEPALIVE int web_start(int networkUp) {
     return 1;
 }
 
+// The language the game speaks now ("de"), for the page's own words; null before a game runs.
+EMSCRIPTEN_KEEPALIVE const char* web_language() {
+    static std::string code;
+    if (!play) return nullptr;
+    code = play->game->stage().texts().code();
+    return code.c_str();
+}
+
 // The page ends the game it runs: another tab of the page takes over. The run is saved
 // first, as leaving the page saves it, and nothing of this page writes the store again.
 EMSCRIPTEN_KEEPALIVE void web_stop() {

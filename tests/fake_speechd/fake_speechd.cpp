@@ -18,8 +18,9 @@ int connection = 0;  // its address is the connection handed out
 
 extern "C" {
 
-__attribute__((visibility("default"))) SPDConnection* spd_open(const char*, const char*,
-                                                               const char*, SPDConnectionMode) {
+__attribute__((visibility("default"))) SPDConnection* spd_open2(const char*, const char*, const char*,
+                                                                SPDConnectionMode, const SPDConnectionAddress*,
+                                                                int, char**) {
     std::unique_lock lock(mutex);
     opening = true;
     changed.notify_all();

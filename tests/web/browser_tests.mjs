@@ -975,6 +975,47 @@ await test('a browser without WebAssembly is told so', async () => {
   }
 });
 
+// ---- the page's own words in the game's language
+await test('with &lang=de the page speaks German, and follows the title\'s language button', async () => {
+  const page = await newPage();
+  try {
+    await page.goto(`${base}index.html?ads=none&lang=de`);
+    await untilDrawn(page);
+    await until(page, 'root.label', 'playpage');
+    const words = () => page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      turn: document.getElementById('turn-text').textContent,
+      playHere: document.getElementById('play-here').textContent,
+      label: document.getElementById('stage').getAttribute('aria-label'),
+    }));
+    let seen = await words();
+    check(seen.lang === 'de', `the page's language is "${seen.lang}"`);
+    check(seen.turn === 'Dreh dein Handy quer, um House Escape zu spielen.', `the upright cover reads "${seen.turn}"`);
+    check(seen.playHere === 'Hier spielen', `the other tab's button reads "${seen.playHere}"`);
+    check(seen.label.startsWith('House Escape. Tab und Umschalt+Tab'), `the canvas is labelled "${seen.label}"`);
+    // A message the page shows while the game runs: the walkthrough's button, opened away
+    // from a click.
+    const cdp = await page.createCDPSession();
+    await pause(5500);  // the page load's activation has run out
+    await cdp.send('Runtime.evaluate', { expression: "window.houseEscapeShell.openAddress('walkthrough.html')",
+      userGesture: false });
+    await page.waitForSelector('#link:not([hidden])', { timeout: 5000 });
+    const open = await page.evaluate(() => document.getElementById('link-open').textContent);
+    check(open === 'Lösung öffnen', `the walkthrough's button reads "${open}"`);
+    // The title's language button moves the game on to Spanish; the page's words follow,
+    // the bar's button put away meanwhile among them.
+    await page.click('#link-close');
+    await clickOn(page, 'langBtn');
+    await page.waitForFunction(() => document.documentElement.lang === 'es', { timeout: 5000 });
+    seen = await words();
+    check(seen.playHere === 'Jugar aquí', `in Spanish the other tab's button reads "${seen.playHere}"`);
+    const again = await page.evaluate(() => document.getElementById('link-open').textContent);
+    check(again === 'Abrir la guía', `in Spanish the walkthrough's button reads "${again}"`);
+  } finally {
+    await page.closeAll();
+  }
+});
+
 await test('the sounds load after the first frame, start with the first press and play', async () => {
   const page = await newPage();
   try {
