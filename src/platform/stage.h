@@ -66,9 +66,6 @@ public:
     // How many lines have been said since the stage was made: a caller can tell whether
     // a press said anything of its own.
     std::uint64_t linesSaid() const { return linesSaid_; }
-    // How many clips played their timeline on the last frame tick: a drop means one came
-    // to rest (a drawer slid out), which may have brought something into sight.
-    std::size_t clipsPlayingLastTick() const { return playingScratch_.size(); }
     void sound(Sound s) {
         if (soundCues_) soundCues_->cue(s);
     }

@@ -322,19 +322,12 @@ void KeyboardPlay::noteOpening(Ads* ads) {
 
 void KeyboardPlay::watch(Ads* ads) {
     noteOpening(ads);
-    // Something came to rest (a clip stopped, the last animation or timer of a drawer
-    // sliding out ended): what it shows now is said then, not at the next key. A few
-    // numbers compared per frame.
-    const std::size_t playing = stage_.clipsPlayingLastTick();
-    const bool busy = stage_.tweens().running() || stage_.timers().oneShotPending();
-    const bool cameToRest = playing < playingSeen_ || (wasBusy_ && !busy);
-    playingSeen_ = playing;
-    wasBusy_ = busy;
-    // And some pieces move frame by frame in code: a look a moment after the last press
-    // catches what they bring into sight.
+    // Some pieces move frame by frame after their press (a drawer sliding out): a look a
+    // moment after the last press says what they brought into sight. Animations that hold
+    // the input are read when it is given back (Game::start's unlock hook).
     const bool lookAgain = lookAgainAtUs_ != 0 && stage_.nowUs() >= lookAgainAtUs_;
     if (lookAgain) lookAgainAtUs_ = 0;
-    if (cameToRest || lookAgain) {
+    if (lookAgain) {
         narrateScreen(ads);
         return;
     }

@@ -106,8 +106,6 @@ private:
     bool pressPending_ = false;
     bool keepFocus_ = false;   // the next new screen keeps the focus (it came back to the opener)
     bool ringHidden_ = false;  // a press opened a new screen: no ring until the next Tab
-    std::size_t playingSeen_ = 0;  // clips playing at the last look, see watch()
-    bool wasBusy_ = false;         // an animation or a timer was under way at the last look
     std::int64_t lookAgainAtUs_ = 0;  // when watch() looks again after a press; 0: no look due
     bool fromTop_ = false;     // an item was just held: the next Tab starts the round afresh
     std::vector<std::string> told_;  // what the screen showed when narrateScreen last looked
